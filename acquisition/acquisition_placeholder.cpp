@@ -1,0 +1,1 @@
+// The acquisition layer lands here.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+#include <QVariant>
+
+class BalancingSession;
+
+// The one object the scene works through: the open researches, project files, the settings
+// store and the measuring device.
+class BalancerBackend : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList sessions READ sessions NOTIFY sessionsChanged)
+    Q_PROPERTY(QStringList drivers READ drivers NOTIFY deviceChanged)
+    Q_PROPERTY(int deviceState READ deviceState NOTIFY deviceChanged)
+    Q_PROPERTY(bool deviceAvailable READ deviceAvailable CONSTANT)
+
+public:
+    explicit BalancerBackend(QObject *parent = nullptr);
+    ~BalancerBackend() override;
+
+signals:
+    void sessionsChanged();
+    void deviceChanged();
+    void error(const QString &message);
+
+public:
+    Q_INVOKABLE int createSession(int mode);
+    Q_INVOKABLE bool closeSession(int index);
+    Q_INVOKABLE bool saveSession(int index, const QUrl &url);
+    Q_INVOKABLE int loadSession(const QUrl &url);
+    Q_INVOKABLE QVariant setting(const QString &key, const QVariant &fallback = QVariant()) const;
+    Q_INVOKABLE void setSetting(const QString &key, const QVariant &value);
+    Q_INVOKABLE void connectDevice();
+    Q_INVOKABLE void disconnectDevice();
+    Q_INVOKABLE void cancelMeasurement();
+
+    QVariantList sessions() const;
+    QStringList drivers() const;
+    int deviceState() const;
+    bool deviceAvailable() const { return true; }
+
+    // The open researches in tab order (for C++ callers and tests).
+    const QList<BalancingSession *> &sessionList() const { return _sessions; }
+
+private:
+    void addSession(BalancingSession *session);
+    void writeDefaultSettings();
+
+    QList<BalancingSession *> _sessions;
+    mutable QSettings _settings;
+    QTimer _measurementTimer;
+    BalancingSession *_measuringSession = nullptr;
+};

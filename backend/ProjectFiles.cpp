@@ -1,0 +1,51 @@
+// Project files: one research as an indented UTF-8 JSON document, saved atomically.
+#include "BalancerBackend.h"
+
+#include "BalancingSession.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+bool BalancerBackend::saveSession(int index, const QUrl &url)
+{
+    if (index < 0 || index >= _sessions.size() || !url.isLocalFile())
+        return false;
+    QSaveFile file(url.toLocalFile());
+    const QByteArray text = QJsonDocument(_sessions.at(index)->projectObject()).toJson(
+            QJsonDocument::Indented);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
+            && file.commit();
+    if (!ok) {
+        emit error(tr("Не удалось сохранить проект: %1").arg(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+int BalancerBackend::loadSession(const QUrl &url)
+{
+    QFile file(url.isLocalFile() ? url.toLocalFile() : QString());
+    if (!url.isLocalFile() || !file.open(QIODevice::ReadOnly)) {
+        emit error(tr("Не удалось открыть проект."));
+        return -1;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    file.close();
+    const QJsonObject project = document.object();
+    const int mode = int(BalancingSession::typeNames().indexOf(
+            project.value(QStringLiteral("project_type")).toString()));
+    if (parseError.error != QJsonParseError::NoError || mode < 0
+        || !project.value(QStringLiteral("research_data")).isObject()) {
+        emit error(tr("Неверный формат проекта."));
+        return -1;
+    }
+    auto *session = new BalancingSession(mode, this);
+    addSession(session);
+    const QJsonValue name = project.value(QStringLiteral("project_name"));
+    session->setTitle(name.isString() ? name.toString() : tr("Проект"));
+    session->mergeResearchData(project);
+    return int(_sessions.size()) - 1;
+}

@@ -1,0 +1,1 @@
+// The device controller lands here.

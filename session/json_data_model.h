@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QVariant>
+
+// The value store of one research: a JSON object of named values kept in one section of a
+// root object. Numbers always read back as doubles; a key is never removed.
+class json_data_model : public QObject
+{
+    Q_OBJECT
+public:
+    explicit json_data_model(unsigned number = 0, QObject *parent = nullptr);
+
+    void set_value(const QString &variable_name, const QVariant &value);
+    QVariant get_value(const QString &variable_name) const;
+    double get_double(const QString &variable_name, double fallback) const;
+    QJsonObject get_object() const;
+    void load_research_data(const QJsonObject &object);
+
+    // The JSON form a variant is stored as (booleans, numbers and texts directly, the rest by
+    // the framework's standard conversion).
+    static QJsonValue toJson(const QVariant &value);
+
+signals:
+    void signal_data_changed(const QString &variable_name, const QVariant &value);
+    void signal_model_reloaded();
+
+private:
+    QJsonObject _root;
+    QString _section;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+// Fixtures shared by the tests: a settings store in a temporary folder, paths of the build.
+
+#include <QDir>
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace testsupport {
+
+// Redirects the per-user settings store (of this process and of programs it starts) into a
+// fresh temporary folder for the lifetime of the object.
+class TempSettings
+{
+public:
+    TempSettings()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, _dir.path());
+        qputenv("XDG_CONFIG_HOME", _dir.path().toUtf8());
+    }
+    QString path() const { return _dir.path(); }
+    // A store object reading the same file the backend uses.
+    static QSettings store()
+    {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velkor"),
+                         QStringLiteral("velkord_balancer"));
+    }
+
+private:
+    QTemporaryDir _dir;
+};
+
+// Directory holding the program and its driver folder (build/bin).
+inline QString binDir()
+{
+    return QString::fromLocal8Bit(qgetenv("VELKORD_BIN_DIR"));
+}
+
+inline QString sourceDir()
+{
+    return QString::fromLocal8Bit(qgetenv("VELKORD_SOURCE_DIR"));
+}
+
+} // namespace testsupport
