@@ -38,6 +38,6 @@ private:
     std::unique_ptr<testsupport::TempSettings> _settings;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(VELKORD_QUICK_TEST_NAME, QuickTestSetup)
+QUICK_TEST_MAIN_WITH_SETUP(scene, QuickTestSetup)
 
 #include "quick_test_main.moc"
