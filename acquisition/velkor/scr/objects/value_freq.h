@@ -1,0 +1,60 @@
+#pragma once
+
+// Rotation frequency from a once-per-revolution tachometer (velkor.add_value_freq): rising
+// crossings of the level `dc`, one reading per window of `time` seconds, `value` the mean of the
+// last `avg_cnt` readings. A level of 0 means "not set": the level then follows the middle of
+// the signal's swing over the last second, which suits unipolar and bipolar tachometers alike.
+
+#include "velkor/scr/objects/graph_object.h"
+
+#include <QVariantList>
+#include <deque>
+#include <memory>
+#include <utility>
+
+namespace velkor::dsp {
+class FrequencyMeter;
+}
+
+namespace velkor::scr {
+
+class signal_node;
+
+class value_freq : public graph_object
+{
+    Q_OBJECT
+    Q_PROPERTY(double time READ time WRITE setTime)
+    Q_PROPERTY(int avg_cnt READ avgCount WRITE setAvgCount)
+    Q_PROPERTY(double dc READ dc WRITE setDc)
+    Q_PROPERTY(double value READ value)
+    Q_PROPERTY(QVariantList values READ values)
+public:
+    value_freq(processing_graph *graph, int line, signal_node *source);
+    ~value_freq() override;
+
+    double time() const { return _time; }
+    void setTime(double seconds);
+    int avgCount() const { return _avgCount; }
+    void setAvgCount(int count);
+    double dc() const { return _dc; }
+    void setDc(double level);
+    double value() const;
+    QVariantList values() const;
+    Q_INVOKABLE double valueOf() const { return value(); }
+
+    void process() override;
+
+protected:
+    void prepare() override;
+
+private:
+    signal_node *_source;
+    std::unique_ptr<dsp::FrequencyMeter> _meter;
+    std::deque<std::pair<double, double>> _swing; // (min, max) of recent blocks
+    std::size_t _swingSamples = 0;
+    double _time = 1.0;
+    int _avgCount = 1;
+    double _dc = 0.0;
+};
+
+} // namespace velkor::scr
