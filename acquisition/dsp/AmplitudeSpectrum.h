@@ -52,6 +52,8 @@ public:
     std::size_t blockCount() const;
 
 private:
+    void _update();
+
     struct Impl;
     std::unique_ptr<Impl> _d;
     std::vector<double> _data;

@@ -1,11 +1,13 @@
 #pragma once
 
-// Streaming frequency measure for a once-per-revolution tachometer: finds the rising crossings
-// of a level (time interpolated between the two samples around it, with a hysteresis of a
-// quarter of the signal's recent swing so that noise on a slow edge counts once) and reports,
-// for each window of windowSeconds, the rotation frequency (crossings - 1) / (t_last - t_first)
-// over the crossings inside that window. values() holds the last avgCount readings, value()
-// their mean. A window with fewer than two crossings yields no reading.
+// Streaming frequency measure for a once-per-revolution tachometer. It finds the rising
+// crossings of a level (CrossingDetector: interpolated times, hysteresis) and at the end of each
+// window of windowSeconds reports the rotation frequency as the number of periods completed
+// since the last crossing of the previous reading divided by their duration, so every period
+// counts once and a slow rotor whose periods outlast a window still gets a reading later.
+// values() holds the last avgCount readings, value() their mean.
+
+#include "dsp/CrossingDetector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +18,12 @@ namespace velkor::dsp {
 class FrequencyMeter
 {
 public:
+    // The middle of the recent swing (see CrossingDetector).
+    static constexpr double kAutoLevel = CrossingDetector::kAutoLevel;
+
     // Throws std::invalid_argument for fs <= 0, windowSeconds shorter than one sample or
     // avgCount < 1.
-    FrequencyMeter(double fs, double windowSeconds, int avgCount, double level);
+    FrequencyMeter(double fs, double windowSeconds, int avgCount, double level = kAutoLevel);
 
     void process(const double *in, std::size_t n);
     void reset();
@@ -28,25 +33,23 @@ public:
     // The last avgCount readings in Hz, oldest first.
     std::vector<double> values() const;
 
-    void setLevel(double level) { _level = level; }
-    double level() const { return _level; }
+    void setLevel(double level) { _detector.setLevel(level); }
+    double level() const { return _detector.level(); }
 
 private:
-    std::vector<double> _readings;
+    void _endWindow();
+
+    CrossingDetector _detector;
+    std::vector<double> _readings; // ring, oldest at _next once full
+    std::size_t _capacity;
+    std::size_t _next = 0;
     double _fs;
-    double _level;
-    std::size_t _window;
-    std::size_t _avgCount;
-    std::int64_t _sample = 0; // index of the next sample
-    std::int64_t _windowEnd;
-    double _previous = 0.0;
-    bool _havePrevious = false;
-    bool _armed = true;       // below the level minus the hysteresis since the last crossing
-    double _low = 0.0;        // recent swing, for the hysteresis
-    double _high = 0.0;
-    double _firstCrossing = -1.0;
-    double _lastCrossing = -1.0;
-    int _crossings = 0;
+    std::int64_t _window;    // samples per window
+    std::int64_t _windowEnd; // absolute index where the current window ends
+    double _reference = -1.0; // last crossing already accounted for
+    double _first = -1.0;
+    double _last = -1.0;
+    int _count = 0; // crossings after _reference
 };
 
 } // namespace velkor::dsp

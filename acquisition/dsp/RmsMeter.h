@@ -25,8 +25,10 @@ public:
     std::size_t windowCount() const { return _windows; }
 
 private:
-    std::vector<double> _ring;
-    std::size_t _window;   // samples per window
+    std::vector<double> _ring; // window values, oldest at _next once full
+    std::size_t _capacity = 1;
+    std::size_t _next = 0;
+    std::size_t _window = 1; // samples per window
     std::size_t _filled = 0;
     double _sumSquares = 0.0;
     std::size_t _windows = 0;

@@ -28,8 +28,9 @@ struct Harmonic
 enum class PickMode { Amplitude, Value };
 
 // For k = 1 .. count, the line with the largest value within toleranceHz of k * baseHz (0: the
-// nearest line). In Amplitude mode the tone's true amplitude and frequency are estimated from
-// that line and its larger neighbour, for the rectangular window's sin(pi d) / (pi d) shape.
+// nearest line) and, in Amplitude mode, the tone's true amplitude and frequency there
+// (correctedAmplitude, with the lines summed kept clear of the neighbouring harmonics). In Value
+// mode the line nearest k * baseHz is read as it is, whatever the tolerance.
 std::vector<Harmonic> pickHarmonics(const std::vector<double> &spectrum, double df, double baseHz,
                                     int count, double toleranceHz,
                                     PickMode mode = PickMode::Amplitude);
@@ -38,10 +39,13 @@ std::vector<Harmonic> pickHarmonics(const std::vector<double> &spectrum, double 
 // their one neighbour) whose value is at least level, in ascending frequency.
 std::vector<SpectrumPeak> findPeaks(const std::vector<double> &spectrum, double df, double level);
 
-// Amplitude of a tone near line `line`, corrected for the rectangular window's scalloping by
-// interpolation between the line and its larger neighbour; freq receives the estimated
-// frequency when not null.
+// Amplitude of a tone whose largest line is `line`, for the rectangular window. The tone's
+// position between the line and its larger neighbour follows from their ratio (for the window's
+// sin(pi d) / (pi d) shape); the amplitude is the power of the lines within `spread` of the
+// peak divided by the share of a pure tone's power those lines hold at that position. For a
+// steady tone this is the exact scalloping correction; the power a wavering speed moves into
+// the neighbouring lines is kept too. freq receives the estimated frequency when not null.
 double correctedAmplitude(const std::vector<double> &spectrum, double df, std::size_t line,
-                          double *freq = nullptr);
+                          double *freq = nullptr, int spread = 8);
 
 } // namespace velkor::dsp
