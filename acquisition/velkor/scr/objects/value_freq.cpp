@@ -3,7 +3,6 @@
 #include "dsp/FrequencyMeter.h"
 #include "velkor/scr/objects/signal_node.h"
 
-#include <algorithm>
 
 namespace velkor::scr {
 
@@ -29,8 +28,8 @@ void value_freq::setAvgCount(int count)
 void value_freq::setDc(double level)
 {
     _dc = level;
-    if (_meter && _dc != 0.0)
-        _meter->setLevel(_dc);
+    if (_meter)
+        _meter->setLevel(_dc == 0.0 ? dsp::FrequencyMeter::kAutoLevel : _dc);
 }
 
 double value_freq::value() const
@@ -50,32 +49,14 @@ QVariantList value_freq::values() const
 
 void value_freq::prepare()
 {
-    _meter = std::make_unique<dsp::FrequencyMeter>(_source->sampleRate(), _time, _avgCount, _dc);
-    _swing.clear();
-    _swingSamples = 0;
+    _meter = std::make_unique<dsp::FrequencyMeter>(
+            _source->sampleRate(), _time, _avgCount,
+            _dc == 0.0 ? dsp::FrequencyMeter::kAutoLevel : _dc);
 }
 
 void value_freq::process()
 {
     const std::vector<double> &in = _source->output();
-    if (in.empty())
-        return;
-    if (_dc == 0.0) {
-        const auto [lo, hi] = std::minmax_element(in.begin(), in.end());
-        _swing.emplace_back(*lo, *hi);
-        _swingSamples += in.size();
-        const std::size_t keep = static_cast<std::size_t>(_source->sampleRate());
-        while (_swing.size() > 1 && _swingSamples - in.size() >= keep) {
-            _swing.pop_front();
-            _swingSamples -= in.size();
-        }
-        double low = _swing.front().first, high = _swing.front().second;
-        for (const auto &[l, h] : _swing) {
-            low = std::min(low, l);
-            high = std::max(high, h);
-        }
-        _meter->setLevel(0.5 * (low + high));
-    }
     _meter->process(in.data(), in.size());
 }
 

@@ -3,14 +3,12 @@
 // Rotation frequency from a once-per-revolution tachometer (velkor.add_value_freq): rising
 // crossings of the level `dc`, one reading per window of `time` seconds, `value` the mean of the
 // last `avg_cnt` readings. A level of 0 means "not set": the level then follows the middle of
-// the signal's swing over the last second, which suits unipolar and bipolar tachometers alike.
+// the signal's recent swing, which suits unipolar and bipolar tachometers alike.
 
 #include "velkor/scr/objects/graph_object.h"
 
 #include <QVariantList>
-#include <deque>
 #include <memory>
-#include <utility>
 
 namespace velkor::dsp {
 class FrequencyMeter;
@@ -50,8 +48,6 @@ protected:
 private:
     signal_node *_source;
     std::unique_ptr<dsp::FrequencyMeter> _meter;
-    std::deque<std::pair<double, double>> _swing; // (min, max) of recent blocks
-    std::size_t _swingSamples = 0;
     double _time = 1.0;
     int _avgCount = 1;
     double _dc = 0.0;
