@@ -148,12 +148,12 @@ void virtual_rotor_device::_generate(int n, QVector<QVector<double>> *blocks)
         const double omega = omega0 * (1.0 + _deviation);
         const double step = omega / fs; // rotation during one sample
 
-        // Tacho: the pulse rises at the mark and lasts pulse_width degrees. Each edge is a
-        // linear ramp over two samples, so that a crossing interpolated between samples at the
-        // middle level falls exactly on the edge.
+        // Tacho: the pulse is centred on the mark and lasts pulse_width degrees. Each edge is a
+        // linear ramp over two samples, so that crossings interpolated between samples fall
+        // exactly on the edges and the pulse centre exactly on the mark.
         const double psi = std::remainder(_angle, kTwoPi);
-        const double rise = std::clamp(psi / (2.0 * step) + 0.5, 0.0, 1.0);
-        const double fall = std::clamp(0.5 - (psi - pulse) / (2.0 * step), 0.0, 1.0);
+        const double rise = std::clamp((psi + 0.5 * pulse) / (2.0 * step) + 0.5, 0.0, 1.0);
+        const double fall = std::clamp(0.5 - (psi - 0.5 * pulse) / (2.0 * step), 0.0, 1.0);
         inputs[0][k] = _config.tachoAmplitude * std::min(rise, fall);
 
         for (int s = 0; s < 2; ++s) {

@@ -1,7 +1,12 @@
 #include "velkor/scr/objects/value_freq.h"
 
 #include "dsp/FrequencyMeter.h"
+#include "velkor/scr/engine.h"
 #include "velkor/scr/objects/signal_node.h"
+#include "velkor/scr/processing_graph.h"
+#include "velkor/scr/script_error.h"
+
+#include <cmath>
 
 
 namespace velkor::scr {
@@ -30,6 +35,22 @@ void value_freq::setDc(double level)
     _dc = level;
     if (_meter)
         _meter->setLevel(_dc == 0.0 ? dsp::FrequencyMeter::kAutoLevel : _dc);
+}
+
+void value_freq::setDcValue(const QJSValue &level)
+{
+    if (level.isUndefined() || level.isNull()) {
+        setDc(0.0);
+        return;
+    }
+    const double v = level.toNumber();
+    if (!level.isNumber() || !std::isfinite(v)) {
+        graph()->owner()->throwScriptError(scriptErrorText(
+                script_error::bad_parameter, typeName(), QStringLiteral("dc"),
+                QStringLiteral("not a finite number")));
+        return;
+    }
+    setDc(v);
 }
 
 double value_freq::value() const

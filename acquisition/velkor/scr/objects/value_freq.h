@@ -7,6 +7,7 @@
 
 #include "velkor/scr/objects/graph_object.h"
 
+#include <QJSValue>
 #include <QVariantList>
 #include <memory>
 
@@ -23,7 +24,7 @@ class value_freq : public graph_object
     Q_OBJECT
     Q_PROPERTY(double time READ time WRITE setTime)
     Q_PROPERTY(int avg_cnt READ avgCount WRITE setAvgCount)
-    Q_PROPERTY(double dc READ dc WRITE setDc)
+    Q_PROPERTY(QJSValue dc READ dcValue WRITE setDcValue)
     Q_PROPERTY(double value READ value)
     Q_PROPERTY(QVariantList values READ values)
 public:
@@ -36,6 +37,10 @@ public:
     void setAvgCount(int count);
     double dc() const { return _dc; }
     void setDc(double level);
+    // As the script sets it: a number, or undefined / null for "not set" (a research without
+    // a tachometer level).
+    QJSValue dcValue() const { return QJSValue(_dc); }
+    void setDcValue(const QJSValue &level);
     double value() const;
     QVariantList values() const;
     Q_INVOKABLE double valueOf() const { return value(); }
