@@ -5,7 +5,8 @@ import QtQuick.Controls.Basic
 CheckBox {
     id: control
 
-    implicitHeight: 42
+    // One line of text fits 42; a wrapped text makes the box taller rather than overflow.
+    implicitHeight: Math.max(42, implicitContentHeight + topPadding + bottomPadding)
     padding: 0
     spacing: 12
     font.pixelSize: 19
