@@ -78,12 +78,17 @@ DesignDialog {
     ScrollView {
         id: scroll
         anchors.fill: parent
+        readonly property bool overflows: contentHeight > availableHeight
+        // Keep the bar in view while there is more below, and the fields clear of it.
+        readonly property real gutter: overflows ? ScrollBar.vertical.width + 8 : 0
+
         contentWidth: availableWidth
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        ScrollBar.vertical.policy: overflows ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         clip: true
 
         ColumnLayout {
-            width: scroll.availableWidth
+            width: scroll.availableWidth - scroll.gutter
             spacing: 18
 
             DesignComboBox {

@@ -199,7 +199,9 @@ Window {
         Rectangle {
             anchors.fill: parent
             color: "#ffffff"
-            property var sessions: [balancer.sessions[balancer.createSession(0)], balancer.sessions[balancer.createSession(1)]]
+            property var sessions: []
+            Component.onCompleted: sessions = [balancer.sessions[balancer.createSession(0)],
+                                               balancer.sessions[balancer.createSession(1)]]
             ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 30
