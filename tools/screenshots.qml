@@ -30,12 +30,32 @@ Window {
             return
         }
         const scene = queue.shift()
-        root.width = scene.width
-        root.height = scene.height
-        current = scene.component.createObject(stage)
+        if (scene.main) {
+            // The main window is a window of its own; it is grabbed from its root item.
+            while (balancer.sessions.length > 0)
+                balancer.closeSession(0)
+            current = mainComponent.createObject(null, { width: scene.width, height: scene.height })
+            shot.target = current.contentItem.Window.contentItem
+        } else {
+            root.width = scene.width
+            root.height = scene.height
+            current = scene.component.createObject(stage)
+            shot.target = root.contentItem
+        }
         scene.prepare && scene.prepare(current)
         shot.name = scene.name
         shot.restart()
+    }
+
+    readonly property Component mainComponent: Qt.createComponent("qrc:/qml/Main.qml")
+
+    // Types a text into a field as the keyboard would, which the numeric fields store.
+    function typeInto(field, text) {
+        field.forceActiveFocus()
+        field.selectAll()
+        field.insert(field.cursorPosition, text)
+        field.textEdited()
+        field.editingFinished()
     }
 
     Item {
@@ -46,8 +66,9 @@ Window {
     Timer {
         id: shot
         property string name
-        interval: 500
-        onTriggered: root.contentItem.grabToImage(result => {
+        property Item target
+        interval: 600
+        onTriggered: target.grabToImage(result => {
             const file = root.outDir + "/" + name + ".png"
             console.log(result.saveToFile(file) ? "saved " + file : "FAILED " + file)
             root.next()
@@ -225,7 +246,20 @@ Window {
               prepare: item => item.dialog.open() },
             { name: "settings", component: settings, width: 1000, height: 900,
               prepare: item => item.dialog.open() },
-            { name: "numeric", component: numeric, width: 700, height: 620 }
+            { name: "numeric", component: numeric, width: 700, height: 620 },
+            { name: "main-welcome", main: true, width: 1440, height: 960 },
+            { name: "main-menu", main: true, width: 1440, height: 960,
+              prepare: w => w.newResearchMenu.open() },
+            { name: "main-settings", main: true, width: 1440, height: 960,
+              prepare: w => w.settingsDialog.open() },
+            { name: "main-close", main: true, width: 1440, height: 960,
+              prepare: w => { w.createResearch(1); w.closeDialog.open() } },
+            { name: "main-error", main: true, width: 1440, height: 960,
+              prepare: w => { w.createResearch(0); w.createResearch(2); w.openProject("file:///nonexistent/project.json") } },
+            { name: "main-tabs", main: true, width: 1440, height: 960,
+              prepare: w => { w.createResearch(0); w.createResearch(1); w.createResearch(2); w.selected = 1 } },
+            { name: "main-min", main: true, width: 1150, height: 720,
+              prepare: w => { w.createResearch(2); w.createResearch(1) } }
         ]
         queue = all.filter(s => only.length === 0 || only.indexOf(s.name) >= 0)
         next()
