@@ -30,6 +30,7 @@ Column {
         text: plot.amplitudeOnly ? qsTr("Геометрическое построение без измерения фазы")
                                  : qsTr("Амплитуды и векторы (0° сверху)")
         color: "#20344c"
+        font.pixelSize: 20
         font.bold: true
         wrapMode: Text.WordWrap
     }
@@ -105,6 +106,7 @@ Column {
         visible: plot.amplitudeOnly && plot.amplitudeCircles.length > 0
         text: Geometry.radiiText(plot.amplitudeCircles)
         color: "#20344c"
+        font.pixelSize: 17
         wrapMode: Text.WordWrap
     }
 
@@ -117,6 +119,7 @@ Column {
             width: plot.width
             text: Geometry.legendText(modelData)
             color: Geometry.colors[index % Geometry.colors.length]
+            font.pixelSize: 17
             wrapMode: Text.WordWrap
         }
     }

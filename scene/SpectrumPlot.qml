@@ -20,6 +20,7 @@ Column {
         width: plot.width
         text: qsTr("Спектр вибрации")
         color: "#20344c"
+        font.pixelSize: 20
         font.bold: true
         wrapMode: Text.WordWrap
     }
@@ -29,6 +30,7 @@ Column {
         visible: plot.points.length === 0
         text: qsTr("Прибор не передал массив спектра.")
         color: "#647b98"
+        font.pixelSize: 18
         wrapMode: Text.WordWrap
     }
 

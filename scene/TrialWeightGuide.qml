@@ -91,6 +91,15 @@ Rectangle {
                     ctx.beginPath()
                     ctx.arc(dot.x, dot.y, dot.radius, 0, 2 * Math.PI)
                     ctx.fill()
+                }
+                // The labels of 120° and 240° reach into the large dot of the page's position;
+                // a rim in the panel colour keeps them legible there.
+                ctx.lineWidth = 4
+                ctx.lineJoin = "round"
+                ctx.strokeStyle = guide.color
+                for (const dot of diagram.dots) {
+                    ctx.strokeText(dot.label, dot.labelX, dot.labelY)
+                    ctx.fillStyle = dot.color
                     ctx.fillText(dot.label, dot.labelX, dot.labelY)
                 }
                 ctx.strokeStyle = "#526070"
