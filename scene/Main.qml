@@ -42,18 +42,25 @@ ApplicationWindow {
         return Math.min(closed, remaining - 1)
     }
 
+    // A chosen file as a file URL. The built-in file dialog hands a typed file name back as
+    // a bare absolute path, which the backend would refuse as not a local file.
+    function fileUrl(url) {
+        const text = String(url)
+        return text.startsWith("/") ? "file://" + text : text
+    }
+
     function createResearch(mode) {
         selected = balancer.createSession(mode)
     }
 
     function openProject(url) {
-        const index = balancer.loadSession(url)
+        const index = balancer.loadSession(fileUrl(url))
         if (index >= 0)
             selected = index
     }
 
     function saveProject(url) {
-        balancer.saveSession(selected, url)
+        balancer.saveSession(selected, fileUrl(url))
     }
 
     function closeCurrent() {
