@@ -119,6 +119,14 @@ private slots:
                                 { "start_speed", 1490 },
                                 { "step1_vibration_a0", 3.2 } }
                 << 0.9592841163310962 << 100.94055115559806;
+        // Another grouping of either formula is off in the last digit here.
+        QTest::newRow("grouping-sensitive")
+                << QVariantMap{ { "start_rotor_mass", 12.5 },
+                                { "start_radius_weigth", 333 },
+                                { "start_speed", 1490 },
+                                { "step1_vibration_a0", 0.7 },
+                                { "start_balancing_accuracy", 2.5 } }
+                << 0.14178608138339685 << 200.27887134047236;
     }
 
     // The recommended trial mass and the permissible residual imbalance are written on every
