@@ -28,14 +28,14 @@ void writeDerivedValues(json_data_model &values)
     const double r = values.get_double(QStringLiteral("start_radius_weigth"), 0.0);
     double n = values.get_double(QStringLiteral("start_speed"), 0.0);
     values.set_value(QStringLiteral("step2_calc_mass"),
-                     ((m * trialMassFactor) * a0) / (n * (r / radiusDivisor)));
+        ((m * trialMassFactor) * a0) / (n * (r / radiusDivisor)));
 
-    const double g = values.get_double(QStringLiteral("start_balancing_accuracy"),
-                                       fallbackAccuracy);
+    const double g
+        = values.get_double(QStringLiteral("start_balancing_accuracy"), fallbackAccuracy);
     m = values.get_double(QStringLiteral("start_rotor_mass"), 0.0);
     n = values.get_double(QStringLiteral("start_speed"), fallbackSpeed);
-    values.set_value(QStringLiteral("start_acceptable_residual_imbalance"),
-                     (m * (g * imbalanceFactor)) / n);
+    values.set_value(
+        QStringLiteral("start_acceptable_residual_imbalance"), (m * (g * imbalanceFactor)) / n);
 }
 
 } // namespace
@@ -46,9 +46,9 @@ CalcResult checkPositive(const json_data_model &values, const QStringList &keys)
         const double x = values.get_double(key, 0.0);
         if (!std::isfinite(x) || x <= 0.0) {
             return { false,
-                     QCoreApplication::translate("BalancingSession",
-                                                 "Не задано положительное значение: %1")
-                             .arg(key) };
+                QCoreApplication::translate(
+                    "BalancingSession", "Не задано положительное значение: %1")
+                    .arg(key) };
         }
     }
     return { true, QString() };
@@ -62,10 +62,9 @@ bool readFlag(const json_data_model &values, const QString &key)
 
 CalcResult calculate(int mode, int step, json_data_model &values)
 {
-    const CalcResult start = checkPositive(
-            values,
-            { QStringLiteral("start_speed"), QStringLiteral("start_radius_weigth"),
-              QStringLiteral("start_rotor_mass") });
+    const CalcResult start = checkPositive(values,
+        { QStringLiteral("start_speed"), QStringLiteral("start_radius_weigth"),
+            QStringLiteral("start_rotor_mass") });
     if (!start.ok)
         return start;
     values.set_value(QStringLiteral("flag_correct_start_data"), true);

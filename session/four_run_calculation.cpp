@@ -31,9 +31,10 @@ Point intersection(Point ci, Point cj, double a, double h, double d, Point ck, d
     const double baseY = ci.y + (cj.y - ci.y) * a / d;
     const double offsetX = (cj.y - ci.y) * h / d;
     const double offsetY = (cj.x - ci.x) * h / d;
-    const Point originSide{ baseX + offsetX, baseY - offsetY };
-    const Point farSide{ baseX - offsetX, baseY + offsetY };
-    const double originMisfit = std::fabs(std::hypot(originSide.x - ck.x, originSide.y - ck.y) - rk);
+    const Point originSide { baseX + offsetX, baseY - offsetY };
+    const Point farSide { baseX - offsetX, baseY + offsetY };
+    const double originMisfit
+        = std::fabs(std::hypot(originSide.x - ck.x, originSide.y - ck.y) - rk);
     const double farMisfit = std::fabs(std::hypot(farSide.x - ck.x, farSide.y - ck.y) - rk);
     return farMisfit < originMisfit ? farSide : originSide;
 }
@@ -54,28 +55,27 @@ double bearing(double x, double y, double length)
 CalcResult fourRunCalculation(json_data_model &values)
 {
     const CalcResult start = checkPositive(
-            values, { QStringLiteral("step1_vibration_a0"), QStringLiteral("step2_input_mass") });
+        values, { QStringLiteral("step1_vibration_a0"), QStringLiteral("step2_input_mass") });
     if (!start.ok)
         return start;
 
-    static const char *const prefixes[] = { "step3_circle0_", "step4_circle120_",
-                                            "step5_circle240_" };
+    static const char *const prefixes[]
+        = { "step3_circle0_", "step4_circle120_", "step5_circle240_" };
     const double initial = values.get_double(QStringLiteral("step1_vibration_a0"), 0.0);
     for (int i = 1; i <= 3; ++i) {
         const double alpha = toRadians(firstCentreAngle - centreStep * (i - 1));
         const QString prefix = QLatin1String(prefixes[i - 1]);
-        values.set_value(prefix + QStringLiteral("x0") + QString::number(i),
-                         std::cos(alpha) * initial);
-        values.set_value(prefix + QStringLiteral("y0") + QString::number(i),
-                         std::sin(alpha) * initial);
+        values.set_value(
+            prefix + QStringLiteral("x0") + QString::number(i), std::cos(alpha) * initial);
+        values.set_value(
+            prefix + QStringLiteral("y0") + QString::number(i), std::sin(alpha) * initial);
     }
 
-    const auto read = [&values](const char *key) {
-        return values.get_double(QLatin1String(key), 0.0);
-    };
-    const Point c1{ read("step3_circle0_x01"), read("step3_circle0_y01") };
-    const Point c2{ read("step4_circle120_x02"), read("step4_circle120_y02") };
-    const Point c3{ read("step5_circle240_x03"), read("step5_circle240_y03") };
+    const auto read
+        = [&values](const char *key) { return values.get_double(QLatin1String(key), 0.0); };
+    const Point c1 { read("step3_circle0_x01"), read("step3_circle0_y01") };
+    const Point c2 { read("step4_circle120_x02"), read("step4_circle120_y02") };
+    const Point c3 { read("step5_circle240_x03"), read("step5_circle240_y03") };
     const double a0 = read("step1_vibration_a0");
     const double a1 = read("step3_vibration_a1");
     const double a2 = read("step4_vibration_a2");
@@ -102,9 +102,8 @@ CalcResult fourRunCalculation(json_data_model &values)
     const double side = std::cos(sixthOfPi) * (a0 * 2);
     if (!(a1 + a2 >= side && a2 + a3 >= side && a1 + a3 >= side && k > minimumEffect)) {
         return { false,
-                 QCoreApplication::translate(
-                         "BalancingSession",
-                         "Проверьте измерения: влияние пробного груза недостаточно.") };
+            QCoreApplication::translate(
+                "BalancingSession", "Проверьте измерения: влияние пробного груза недостаточно.") };
     }
 
     const double angle = bearing(x, y, k);

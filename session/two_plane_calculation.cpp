@@ -22,29 +22,29 @@ struct Influence
 
 // The weights W1, W2 with va + Ka1·W1 + Ka2·W2 = 0 and vb + Kb1·W1 + Kb2·W2 = 0 (Cramer's
 // rule), the imbalances they correct and those imbalances in g·mm.
-void writeCorrection(json_data_model &values, const QString &prefix, Complex va, Complex vb,
-                     const Influence &k)
+void writeCorrection(
+    json_data_model &values, const QString &prefix, Complex va, Complex vb, const Influence &k)
 {
     const Complex n1 = vb * k.a2 - va * k.b2;
     const Complex n2 = va * k.b1 - vb * k.a1;
     const Complex w1 = divide(n1, k.det);
     const Complex w2 = divide(n2, k.det);
     writeVector(values, prefix + QStringLiteral("blnc_vibration_1"),
-                prefix + QStringLiteral("blnc_phase_1"), w1);
+        prefix + QStringLiteral("blnc_phase_1"), w1);
     writeVector(values, prefix + QStringLiteral("blnc_vibration_2"),
-                prefix + QStringLiteral("blnc_phase_2"), w2);
+        prefix + QStringLiteral("blnc_phase_2"), w2);
     writeVector(values, prefix + QStringLiteral("disblnc_vibration_1"),
-                prefix + QStringLiteral("disblnc_phase_1"), -w1);
+        prefix + QStringLiteral("disblnc_phase_1"), -w1);
     writeVector(values, prefix + QStringLiteral("disblnc_vibration_2"),
-                prefix + QStringLiteral("disblnc_phase_2"), -w2);
+        prefix + QStringLiteral("disblnc_phase_2"), -w2);
     const QString radiusKey = QStringLiteral("start_radius_weigth");
     double r = values.get_double(radiusKey, 0.0);
     values.set_value(prefix + QStringLiteral("disblnc_residual_1"), r * magnitude(w1));
     r = values.get_double(radiusKey, 0.0);
     values.set_value(prefix + QStringLiteral("disblnc_residual_2"), r * magnitude(w2));
     r = values.get_double(radiusKey, 0.0);
-    values.set_value(prefix + QStringLiteral("disblnc_residual_summ"),
-                     (magnitude(w1) + magnitude(w2)) * r);
+    values.set_value(
+        prefix + QStringLiteral("disblnc_residual_summ"), (magnitude(w1) + magnitude(w2)) * r);
 }
 
 Complex vector(const json_data_model &values, const char *amplitudeKey, const char *phaseKey)
@@ -65,7 +65,7 @@ CalcResult twoPlaneCalculation(json_data_model &values, bool control)
     const bool known = readFlag(values, QStringLiteral("flag_input_dci_values"));
     if (!known) {
         const CalcResult masses = checkPositive(
-                values, { QStringLiteral("step2_input_mass"), QStringLiteral("step4_input_mass") });
+            values, { QStringLiteral("step2_input_mass"), QStringLiteral("step4_input_mass") });
         if (!masses.ok)
             return masses;
     }
@@ -94,9 +94,8 @@ CalcResult twoPlaneCalculation(json_data_model &values, bool control)
     const double scale = std::max(magnitude(k.b1 * k.a2), magnitude(k.a1 * k.b2));
     if (scale == 0.0 || magnitude(k.det) <= relativeDeterminant * scale) {
         return { false,
-                 QCoreApplication::translate(
-                         "BalancingSession",
-                         "Невозможно разделить влияние плоскостей. Повторите пробные пуски.") };
+            QCoreApplication::translate("BalancingSession",
+                "Невозможно разделить влияние плоскостей. Повторите пробные пуски.") };
     }
 
     write(values, "step3_da1", "step3_da1_phase", da1);

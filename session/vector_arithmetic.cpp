@@ -79,16 +79,16 @@ double phaseDegrees(Complex v)
     return phase;
 }
 
-Complex polarVector(const json_data_model &values, const QString &amplitudeKey,
-                    const QString &phaseKey)
+Complex polarVector(
+    const json_data_model &values, const QString &amplitudeKey, const QString &phaseKey)
 {
     const double phase = toRadians(values.get_double(phaseKey, 0.0));
     const double amplitude = values.get_double(amplitudeKey, 0.0);
     return { std::cos(phase) * amplitude, std::sin(phase) * amplitude };
 }
 
-void writeVector(json_data_model &values, const QString &magnitudeKey, const QString &phaseKey,
-                 Complex v)
+void writeVector(
+    json_data_model &values, const QString &magnitudeKey, const QString &phaseKey, Complex v)
 {
     values.set_value(magnitudeKey, magnitude(v));
     values.set_value(phaseKey, phaseDegrees(v));

@@ -36,11 +36,11 @@ double magnitude(Complex v);
 double phaseDegrees(Complex v);
 
 // The vector of an amplitude and a phase (degrees) held in the values (absent keys read 0).
-Complex polarVector(const json_data_model &values, const QString &amplitudeKey,
-                    const QString &phaseKey);
+Complex polarVector(
+    const json_data_model &values, const QString &amplitudeKey, const QString &phaseKey);
 
 // Writes the magnitude, then the phase in [0, 360).
-void writeVector(json_data_model &values, const QString &magnitudeKey, const QString &phaseKey,
-                 Complex v);
+void writeVector(
+    json_data_model &values, const QString &magnitudeKey, const QString &phaseKey, Complex v);
 
 } // namespace balancing

@@ -55,18 +55,18 @@ inline bool near(const QString &key, double actual, double expected, double tole
 }
 
 // Compares every expected key; fails naming the first that is off.
-inline void compareValues(const BalancingSession &session, const QVariantMap &expected,
-                          double tolerance)
+inline void compareValues(
+    const BalancingSession &session, const QVariantMap &expected, double tolerance)
 {
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
         const QVariant stored = session.store().get_value(it.key());
         QVERIFY2(stored.isValid(), qPrintable(it.key() + QLatin1String(" not written")));
         const double actual = stored.toDouble();
         QVERIFY2(near(it.key(), actual, it.value().toDouble(), tolerance),
-                 qPrintable(QStringLiteral("%1 = %2, expected %3")
-                                    .arg(it.key())
-                                    .arg(actual, 0, 'g', 17)
-                                    .arg(it.value().toDouble(), 0, 'g', 17)));
+            qPrintable(QStringLiteral("%1 = %2, expected %3")
+                           .arg(it.key())
+                           .arg(actual, 0, 'g', 17)
+                           .arg(it.value().toDouble(), 0, 'g', 17)));
     }
 }
 

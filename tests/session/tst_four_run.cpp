@@ -14,12 +14,10 @@ const double pi = 3.141592653589793;
 QVariantMap trialRuns(double a0, double x, double y)
 {
     QVariantMap runs;
-    const char *const keys[] = { "step3_vibration_a1", "step4_vibration_a2",
-                                 "step5_vibration_a3" };
+    const char *const keys[] = { "step3_vibration_a1", "step4_vibration_a2", "step5_vibration_a3" };
     for (int i = 0; i < 3; ++i) {
         const double bearing = 120.0 * i * pi / 180.0;
-        runs.insert(keys[i],
-                    std::hypot(x - a0 * std::sin(bearing), y - a0 * std::cos(bearing)));
+        runs.insert(keys[i], std::hypot(x - a0 * std::sin(bearing), y - a0 * std::cos(bearing)));
     }
     return runs;
 }
@@ -32,11 +30,11 @@ QVariantMap consistentReadings(double a0, double trialMass, double x, double y)
     return values;
 }
 
-const QStringList centreKeys{ "step3_circle0_x01",   "step3_circle0_y01",
-                              "step4_circle120_x02", "step4_circle120_y02",
-                              "step5_circle240_x03", "step5_circle240_y03" };
+const QStringList centreKeys { "step3_circle0_x01", "step3_circle0_y01", "step4_circle120_x02",
+    "step4_circle120_y02", "step5_circle240_x03", "step5_circle240_y03" };
 
-const QString weakEffect = QStringLiteral("Проверьте измерения: влияние пробного груза недостаточно.");
+const QString weakEffect
+    = QStringLiteral("Проверьте измерения: влияние пробного груза недостаточно.");
 
 } // namespace
 
@@ -83,13 +81,10 @@ private slots:
         if (bearing < 0)
             bearing += 360.0;
         calcsupport::compareValues(*session,
-                                   { { "step6_calc_ok_x", x },
-                                     { "step6_calc_ok_y", y },
-                                     { "step6_calc_ok", k },
-                                     { "step6_blnc_mass", mass },
-                                     { "step6_blnc_angel", bearing },
-                                     { "step6_disblnc_residual", 100.0 * mass } },
-                                   1e-10);
+            { { "step6_calc_ok_x", x }, { "step6_calc_ok_y", y }, { "step6_calc_ok", k },
+                { "step6_blnc_mass", mass }, { "step6_blnc_angel", bearing },
+                { "step6_disblnc_residual", 100.0 * mass } },
+            1e-10);
         const double angle = calcsupport::value(*session, "step6_blnc_angel");
         QVERIFY(angle >= 0.0 && angle <= 360.0);
     }
@@ -100,14 +95,10 @@ private slots:
         const auto session = research(0, consistentReadings(10, 10, 3, 4));
         QVERIFY(session->calculate(6));
         calcsupport::compareValues(*session,
-                                   { { "step3_vibration_a1", 6.708 },
-                                     { "step4_vibration_a2", 10.632 },
-                                     { "step5_vibration_a3", 14.730 },
-                                     { "step6_calc_ok", 5 },
-                                     { "step6_blnc_mass", 20 },
-                                     { "step6_blnc_angel", 36.87 },
-                                     { "step6_disblnc_residual", 2000 } },
-                                   1e-4);
+            { { "step3_vibration_a1", 6.708 }, { "step4_vibration_a2", 10.632 },
+                { "step5_vibration_a3", 14.730 }, { "step6_calc_ok", 5 }, { "step6_blnc_mass", 20 },
+                { "step6_blnc_angel", 36.87 }, { "step6_disblnc_residual", 2000 } },
+            1e-4);
     }
 
     // The centres are computed as cos/sin of the bearing times A0 and written as such: the
@@ -116,12 +107,11 @@ private slots:
     {
         const auto session = research(0, consistentReadings(10, 10, 3, 4));
         QVERIFY(session->calculate(5));
-        const double expected[] = { 6.123233995736766e-16, 10.0,
-                                    8.660254037844387,     -4.999999999999999,
-                                    -8.660254037844387,    -4.999999999999999 };
+        const double expected[] = { 6.123233995736766e-16, 10.0, 8.660254037844387,
+            -4.999999999999999, -8.660254037844387, -4.999999999999999 };
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(calcsupport::digits(calcsupport::value(*session, centreKeys.at(i))),
-                     calcsupport::digits(expected[i]));
+                calcsupport::digits(expected[i]));
         }
     }
 
@@ -133,11 +123,11 @@ private slots:
         QStringList keys;
         for (const QList<QVariant> &args : written)
             keys << args.at(0).toString();
-        const QStringList expected = QStringList{ "flag_correct_start_data", "step2_calc_mass",
-                                                  "start_acceptable_residual_imbalance" }
-                + centreKeys
-                + QStringList{ "step6_calc_ok_x", "step6_calc_ok_y", "step6_calc_ok",
-                               "step6_blnc_mass", "step6_blnc_angel", "step6_disblnc_residual" };
+        const QStringList expected = QStringList { "flag_correct_start_data", "step2_calc_mass",
+            "start_acceptable_residual_imbalance" }
+            + centreKeys
+            + QStringList { "step6_calc_ok_x", "step6_calc_ok_y", "step6_calc_ok",
+                  "step6_blnc_mass", "step6_blnc_angel", "step6_disblnc_residual" };
         QCOMPARE(keys, expected);
     }
 
@@ -154,42 +144,36 @@ private slots:
         noMass.insert("step1_vibration_a0", 10);
         const QString positive = QStringLiteral("Не задано положительное значение: %1");
 
-        QTest::newRow("A0 missing") << false << noA0 << positive.arg("step1_vibration_a0")
-                                    << QStringList();
+        QTest::newRow("A0 missing")
+            << false << noA0 << positive.arg("step1_vibration_a0") << QStringList();
         QTest::newRow("trial mass missing")
-                << false << noMass << positive.arg("step2_input_mass") << QStringList();
-        QTest::newRow("A0 zero") << true << QVariantMap{ { "step1_vibration_a0", 0 } }
+            << false << noMass << positive.arg("step2_input_mass") << QStringList();
+        QTest::newRow("A0 zero") << true << QVariantMap { { "step1_vibration_a0", 0 } }
                                  << positive.arg("step1_vibration_a0") << QStringList();
-        QTest::newRow("trial mass zero") << true << QVariantMap{ { "step2_input_mass", 0 } }
+        QTest::newRow("trial mass zero") << true << QVariantMap { { "step2_input_mass", 0 } }
                                          << positive.arg("step2_input_mass") << QStringList();
-        QTest::newRow("trial mass negative")
-                << true << QVariantMap{ { "step2_input_mass", -2 } }
-                << positive.arg("step2_input_mass") << QStringList();
+        QTest::newRow("trial mass negative") << true << QVariantMap { { "step2_input_mass", -2 } }
+                                             << positive.arg("step2_input_mass") << QStringList();
         QTest::newRow("all runs equal A0: effect at the origin")
-                << true
-                << QVariantMap{ { "step1_vibration_a0", 20 },
-                                { "step3_vibration_a1", 20 },
-                                { "step4_vibration_a2", 20 },
-                                { "step5_vibration_a3", 20 } }
-                << weakEffect << centreKeys;
+            << true
+            << QVariantMap { { "step1_vibration_a0", 20 }, { "step3_vibration_a1", 20 },
+                   { "step4_vibration_a2", 20 }, { "step5_vibration_a3", 20 } }
+            << weakEffect << centreKeys;
         QTest::newRow("runs far below A0")
-                << true
-                << QVariantMap{ { "step3_vibration_a1", 1 },
-                                { "step4_vibration_a2", 1 },
-                                { "step5_vibration_a3", 1 } }
-                << weakEffect << QStringList();
+            << true
+            << QVariantMap { { "step3_vibration_a1", 1 }, { "step4_vibration_a2", 1 },
+                   { "step5_vibration_a3", 1 } }
+            << weakEffect << QStringList();
         QTest::newRow("one pair short of the side by a hair")
-                << true
-                << QVariantMap{ { "step3_vibration_a1", 8.66 },
-                                { "step4_vibration_a2", 8.66 },
-                                { "step5_vibration_a3", 15 } }
-                << weakEffect << QStringList();
+            << true
+            << QVariantMap { { "step3_vibration_a1", 8.66 }, { "step4_vibration_a2", 8.66 },
+                   { "step5_vibration_a3", 15 } }
+            << weakEffect << QStringList();
         QTest::newRow("first two circles do not meet")
-                << true
-                << QVariantMap{ { "step3_vibration_a1", 20 },
-                                { "step4_vibration_a2", 1 },
-                                { "step5_vibration_a3", 30 } }
-                << weakEffect << QStringList();
+            << true
+            << QVariantMap { { "step3_vibration_a1", 20 }, { "step4_vibration_a2", 1 },
+                   { "step5_vibration_a3", 30 } }
+            << weakEffect << QStringList();
     }
 
     // A refused construction keeps the results of the last good one; only the centres follow
@@ -200,8 +184,8 @@ private slots:
         QFETCH(QVariantMap, input);
         QFETCH(QString, message);
         QFETCH(QStringList, changed);
-        const auto session = research(0, afterSuccess ? consistentReadings(10, 10, 3, 4)
-                                                      : QVariantMap());
+        const auto session
+            = research(0, afterSuccess ? consistentReadings(10, 10, 3, 4) : QVariantMap());
         if (afterSuccess)
             QVERIFY(session->calculate(5));
         for (auto it = input.constBegin(); it != input.constEnd(); ++it)

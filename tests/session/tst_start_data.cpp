@@ -14,22 +14,21 @@ QVariantMap readings(int mode)
 {
     switch (mode) {
     case 0: // the effect point (3, 4) with A0 = 10
-        return { { "step1_vibration_a0", 10 },       { "step2_input_mass", 10 },
-                 { "step3_vibration_a1", 6.708203932499369 },
-                 { "step4_vibration_a2", 10.631955406835267 },
-                 { "step5_vibration_a3", 14.729613851933333 } };
+        return { { "step1_vibration_a0", 10 }, { "step2_input_mass", 10 },
+            { "step3_vibration_a1", 6.708203932499369 },
+            { "step4_vibration_a2", 10.631955406835267 },
+            { "step5_vibration_a3", 14.729613851933333 } };
     case 1:
-        return { { "step1_vibration_a0", 10 },    { "step2_input_mass", 10 },
-                 { "step3_vibration_a1", 10 },    { "step3_phase_a1", 90 },
-                 { "step5_vibration_result", 2 } };
+        return { { "step1_vibration_a0", 10 }, { "step2_input_mass", 10 },
+            { "step3_vibration_a1", 10 }, { "step3_phase_a1", 90 },
+            { "step5_vibration_result", 2 } };
     default:
         return { { "step1_vibration_a0", 10 }, { "step1_vibration_b0", 10 },
-                 { "step1_phase_b0", 90 },     { "step2_input_mass", 10 },
-                 { "step4_input_mass", 10 },   { "step3_vibration_a1", 20 },
-                 { "step3_vibration_b1", 11.180339887498949 },
-                 { "step3_phase_b1", 63.43494882292201 },
-                 { "step5_vibration_a2", 15 },  { "step5_vibration_b2", 14.142135623730951 },
-                 { "step5_phase_b2", 45 },      { "step7_vibration_a_result", 1 } };
+            { "step1_phase_b0", 90 }, { "step2_input_mass", 10 }, { "step4_input_mass", 10 },
+            { "step3_vibration_a1", 20 }, { "step3_vibration_b1", 11.180339887498949 },
+            { "step3_phase_b1", 63.43494882292201 }, { "step5_vibration_a2", 15 },
+            { "step5_vibration_b2", 14.142135623730951 }, { "step5_phase_b2", 45 },
+            { "step7_vibration_a_result", 1 } };
     }
 }
 
@@ -46,28 +45,23 @@ private slots:
         QTest::addColumn<QString>("key");
         const double inf = std::numeric_limits<double>::infinity();
         QTest::newRow("new research") << QVariantMap() << "start_speed";
-        QTest::newRow("rotor mass 0")
-                << QVariantMap{ { "start_speed", 3000 }, { "start_radius_weigth", 200 },
-                                { "start_rotor_mass", 0 } }
-                << "start_rotor_mass";
+        QTest::newRow("rotor mass 0") << QVariantMap { { "start_speed", 3000 },
+            { "start_radius_weigth", 200 }, { "start_rotor_mass", 0 } }
+                                      << "start_rotor_mass";
         QTest::newRow("radius missing, rotor mass missing")
-                << QVariantMap{ { "start_speed", 3000 } } << "start_radius_weigth";
-        QTest::newRow("negative radius")
-                << QVariantMap{ { "start_speed", 3000 }, { "start_radius_weigth", -5 },
-                                { "start_rotor_mass", 100 } }
-                << "start_radius_weigth";
-        QTest::newRow("infinite speed")
-                << QVariantMap{ { "start_speed", inf }, { "start_radius_weigth", 200 },
-                                { "start_rotor_mass", 100 } }
-                << "start_speed";
-        QTest::newRow("speed not a number")
-                << QVariantMap{ { "start_speed", std::nan("") }, { "start_radius_weigth", 200 },
-                                { "start_rotor_mass", 100 } }
-                << "start_speed";
-        QTest::newRow("speed a text that is no number")
-                << QVariantMap{ { "start_speed", "fast" }, { "start_radius_weigth", 200 },
-                                { "start_rotor_mass", 100 } }
-                << "start_speed";
+            << QVariantMap { { "start_speed", 3000 } } << "start_radius_weigth";
+        QTest::newRow("negative radius") << QVariantMap { { "start_speed", 3000 },
+            { "start_radius_weigth", -5 }, { "start_rotor_mass", 100 } }
+                                         << "start_radius_weigth";
+        QTest::newRow("infinite speed") << QVariantMap { { "start_speed", inf },
+            { "start_radius_weigth", 200 }, { "start_rotor_mass", 100 } }
+                                        << "start_speed";
+        QTest::newRow("speed not a number") << QVariantMap { { "start_speed", std::nan("") },
+            { "start_radius_weigth", 200 }, { "start_rotor_mass", 100 } }
+                                            << "start_speed";
+        QTest::newRow("speed a text that is no number") << QVariantMap { { "start_speed", "fast" },
+            { "start_radius_weigth", 200 }, { "start_rotor_mass", 100 } }
+                                                        << "start_speed";
     }
 
     // The message names the first failing key, and nothing at all is written.
@@ -88,7 +82,7 @@ private slots:
             QVERIFY(!session.calculate(mode == 2 ? 7 : 5));
             QCOMPARE(errors.count(), 1);
             QCOMPARE(errors.at(0).at(0).toString(),
-                     QStringLiteral("Не задано положительное значение: ") + key);
+                QStringLiteral("Не задано положительное значение: ") + key);
             QCOMPARE(changes.count(), 0);
             QCOMPARE(calcsupport::snapshot(session), before);
         }
@@ -99,10 +93,8 @@ private slots:
         QTest::addColumn<QVariantMap>("input");
         QTest::addColumn<double>("trialMass");
         QTest::addColumn<double>("permissible");
-        const QVariantMap example{ { "start_rotor_mass", 100 },
-                                   { "start_radius_weigth", 200 },
-                                   { "start_speed", 3000 },
-                                   { "step1_vibration_a0", 5 } };
+        const QVariantMap example { { "start_rotor_mass", 100 }, { "start_radius_weigth", 200 },
+            { "start_speed", 3000 }, { "step1_vibration_a0", 5 } };
         QTest::newRow("start-data example") << example << 6.7 << 2005.3522829578815;
         QVariantMap noA0 = example;
         noA0.remove("step1_vibration_a0");
@@ -111,22 +103,16 @@ private slots:
         grade.insert("start_balancing_accuracy", 2.5);
         QTest::newRow("grade 2.5") << grade << 6.7 << 795.7747154594769;
         QVariantMap unreadable = example;
-        unreadable.insert("start_balancing_accuracy", QVariantList{ 1, 2 });
+        unreadable.insert("start_balancing_accuracy", QVariantList { 1, 2 });
         QTest::newRow("grade unreadable: 6.3") << unreadable << 6.7 << 2005.3522829578815;
-        QTest::newRow("small rotor")
-                << QVariantMap{ { "start_rotor_mass", 2.5 },
-                                { "start_radius_weigth", 45 },
-                                { "start_speed", 1490 },
-                                { "step1_vibration_a0", 3.2 } }
-                << 0.9592841163310962 << 100.94055115559806;
+        QTest::newRow("small rotor") << QVariantMap { { "start_rotor_mass", 2.5 },
+            { "start_radius_weigth", 45 }, { "start_speed", 1490 }, { "step1_vibration_a0", 3.2 } }
+                                     << 0.9592841163310962 << 100.94055115559806;
         // Another grouping of either formula is off in the last digit here.
-        QTest::newRow("grouping-sensitive")
-                << QVariantMap{ { "start_rotor_mass", 12.5 },
-                                { "start_radius_weigth", 333 },
-                                { "start_speed", 1490 },
-                                { "step1_vibration_a0", 0.7 },
-                                { "start_balancing_accuracy", 2.5 } }
-                << 0.14178608138339685 << 200.27887134047236;
+        QTest::newRow("grouping-sensitive") << QVariantMap { { "start_rotor_mass", 12.5 },
+            { "start_radius_weigth", 333 }, { "start_speed", 1490 }, { "step1_vibration_a0", 0.7 },
+            { "start_balancing_accuracy", 2.5 } }
+                                            << 0.14178608138339685 << 200.27887134047236;
     }
 
     // The recommended trial mass and the permissible residual imbalance are written on every
@@ -146,10 +132,10 @@ private slots:
                 QCOMPARE(errors.count(), 0);
                 QCOMPARE(session.store().get_value("flag_correct_start_data"), QVariant(true));
                 QCOMPARE(calcsupport::digits(session.store().get_double("step2_calc_mass", -1)),
-                         calcsupport::digits(trialMass));
-                QCOMPARE(calcsupport::digits(session.store().get_double(
-                                 "start_acceptable_residual_imbalance", -1)),
-                         calcsupport::digits(permissible));
+                    calcsupport::digits(trialMass));
+                QCOMPARE(calcsupport::digits(
+                             session.store().get_double("start_acceptable_residual_imbalance", -1)),
+                    calcsupport::digits(permissible));
             }
         }
     }
@@ -160,33 +146,33 @@ private slots:
         QTest::addColumn<int>("step");
         QTest::addColumn<QStringList>("written");
         QTest::addColumn<QStringList>("untouched");
-        const QStringList fourRun{ "step3_circle0_x01", "step6_calc_ok", "step6_blnc_mass" };
-        const QStringList onePlane{ "step3_da1_mass", "step4_dci", "step4_blnc_mass" };
-        const QStringList onePlaneControl{ "step5_blnc_mass", "step5_disblnc_residual" };
-        const QStringList twoPlane{ "step3_da1", "step6_dci_a1", "step6_blnc_vibration_1",
-                                    "step6_disblnc_residual_summ" };
-        const QStringList twoPlaneControl{ "step7_blnc_vibration_1",
-                                           "step7_disblnc_residual_summ" };
+        const QStringList fourRun { "step3_circle0_x01", "step6_calc_ok", "step6_blnc_mass" };
+        const QStringList onePlane { "step3_da1_mass", "step4_dci", "step4_blnc_mass" };
+        const QStringList onePlaneControl { "step5_blnc_mass", "step5_disblnc_residual" };
+        const QStringList twoPlane { "step3_da1", "step6_dci_a1", "step6_blnc_vibration_1",
+            "step6_disblnc_residual_summ" };
+        const QStringList twoPlaneControl { "step7_blnc_vibration_1",
+            "step7_disblnc_residual_summ" };
         for (int step : { -3, 0, 1, 2, 3, 4 })
             QTest::addRow("mode 0 step %d", step) << 0 << step << QStringList() << fourRun;
         for (int step : { 5, 6, 7 })
             QTest::addRow("mode 0 step %d", step) << 0 << step << fourRun << QStringList();
         for (int step : { 1, 2 })
             QTest::addRow("mode 1 step %d", step)
-                    << 1 << step << QStringList() << onePlane + onePlaneControl;
+                << 1 << step << QStringList() << onePlane + onePlaneControl;
         for (int step : { 3, 4 })
             QTest::addRow("mode 1 step %d", step) << 1 << step << onePlane << onePlaneControl;
         for (int step : { 5, 6 })
             QTest::addRow("mode 1 step %d", step)
-                    << 1 << step << onePlane + onePlaneControl << QStringList();
+                << 1 << step << onePlane + onePlaneControl << QStringList();
         for (int step : { 1, 2, 3, 4 })
             QTest::addRow("mode 2 step %d", step)
-                    << 2 << step << QStringList() << twoPlane + twoPlaneControl;
+                << 2 << step << QStringList() << twoPlane + twoPlaneControl;
         for (int step : { 5, 6 })
             QTest::addRow("mode 2 step %d", step) << 2 << step << twoPlane << twoPlaneControl;
         for (int step : { 7, 8 })
             QTest::addRow("mode 2 step %d", step)
-                    << 2 << step << twoPlane + twoPlaneControl << QStringList();
+                << 2 << step << twoPlane + twoPlaneControl << QStringList();
     }
 
     void dispatch()
@@ -213,11 +199,12 @@ private slots:
         QTest::addColumn<int>("earlier");
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("laterKey");
-        QTest::newRow("mode 1") << 1 << 5 << 3 << "step5_vibration_result" << "step5_blnc_mass";
+        QTest::newRow("mode 1") << 1 << 5 << 3 << "step5_vibration_result"
+                                << "step5_blnc_mass";
         QTest::newRow("mode 2") << 2 << 7 << 5 << "step7_vibration_a_result"
                                 << "step7_blnc_vibration_1";
-        QTest::newRow("mode 0 from the report page")
-                << 0 << 5 << 1 << "step3_vibration_a1" << "step6_blnc_mass";
+        QTest::newRow("mode 0 from the report page") << 0 << 5 << 1 << "step3_vibration_a1"
+                                                     << "step6_blnc_mass";
     }
 
     void earlierStepKeepsLaterResults()
