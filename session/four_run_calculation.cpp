@@ -39,7 +39,7 @@ Point intersection(Point ci, Point cj, double a, double h, double d, Point ck, d
     return farMisfit < originMisfit ? farSide : originSide;
 }
 
-// Bearing of the point: from +y towards +x, in degrees.
+// Bearing of the point: from +y towards +x, in degrees within [0, 360).
 double bearing(double x, double y, double length)
 {
     if (x == 0.0)
@@ -47,7 +47,11 @@ double bearing(double x, double y, double length)
     const double c = toDegrees(std::acos(std::fabs(y) / length));
     if (x > 0.0)
         return y >= 0.0 ? c : 180.0 - c;
-    return y < 0.0 ? 180.0 + c : 360.0 - c;
+    if (y < 0.0)
+        return 180.0 + c;
+    // Rounding leaves a point straight above a hair left of the axis: that is 0°, not 360°.
+    const double angle = 360.0 - c;
+    return angle == 360.0 ? 0.0 : angle;
 }
 
 } // namespace

@@ -86,7 +86,29 @@ private slots:
                 { "step6_disblnc_residual", 100.0 * mass } },
             1e-10);
         const double angle = calcsupport::value(*session, "step6_blnc_angel");
-        QVERIFY(angle >= 0.0 && angle <= 360.0);
+        QVERIFY(angle >= 0.0 && angle < 360.0);
+    }
+
+    void straightAboveOrBelow_data()
+    {
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("angle");
+        // The computed X of these points is a rounding error of either sign.
+        for (double y : { 1.0, 4.0, 6.0, 8.0, 9.0, 11.0, 12.0 })
+            QTest::addRow("(0, %g)", y) << y << 0.0;
+        for (double y : { -1.0, -4.0, -6.0, -9.0 })
+            QTest::addRow("(0, %g)", y) << y << 180.0;
+    }
+
+    // An effect point on the vertical axis is mounted at exactly 0° or 180°, never at 360°.
+    void straightAboveOrBelow()
+    {
+        QFETCH(double, y);
+        QFETCH(double, angle);
+        const auto session = research(0, consistentReadings(10, 10, 0, y));
+        QVERIFY(session->calculate(5));
+        QCOMPARE(calcsupport::digits(calcsupport::value(*session, "step6_blnc_angel")),
+            calcsupport::digits(angle));
     }
 
     // The figures of the first example as an operator would read them.
