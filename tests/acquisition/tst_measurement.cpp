@@ -159,20 +159,21 @@ private slots:
         QFETCH(double, rpm);
         reading r;
         QVERIFY(run("SINGLE_PHASE_STEP_1",
-                    { { "start_vibr_sign", sensor }, { "start_speed", rpm }, { "start_tacho", 0 } },
-                    &r));
+            { { "start_vibr_sign", sensor }, { "start_speed", rpm }, { "start_tacho", 0 } }, &r));
         const cplx truthA = _rotor->vibration(0), truthB = _rotor->vibration(1);
-        QVERIFY2(std::abs(r.freq - rpm / 60.0) < 1e-3 * rpm / 60.0, qPrintable(QString::number(r.freq)));
+        QVERIFY2(
+            std::abs(r.freq - rpm / 60.0) < 1e-3 * rpm / 60.0, qPrintable(QString::number(r.freq)));
         QVERIFY2(std::abs(std::abs(r.a) / std::abs(truthA) - 1.0) < 0.01,
-                 qPrintable(QString("%1 vs %2").arg(std::abs(r.a)).arg(std::abs(truthA))));
+            qPrintable(QString("%1 vs %2").arg(std::abs(r.a)).arg(std::abs(truthA))));
         QVERIFY2(std::abs(std::abs(r.b) / std::abs(truthB) - 1.0) < 0.01,
-                 qPrintable(QString("%1 vs %2").arg(std::abs(r.b)).arg(std::abs(truthB))));
+            qPrintable(QString("%1 vs %2").arg(std::abs(r.b)).arg(std::abs(truthB))));
         QVERIFY2(angleError(phaseOf(r.a), phaseOf(truthA)) < 1.0,
-                 qPrintable(QString("%1 vs %2").arg(phaseOf(r.a)).arg(phaseOf(truthA))));
+            qPrintable(QString("%1 vs %2").arg(phaseOf(r.a)).arg(phaseOf(truthA))));
         QVERIFY2(angleError(phaseOf(r.b), phaseOf(truthB)) < 1.0,
-                 qPrintable(QString("%1 vs %2").arg(phaseOf(r.b)).arg(phaseOf(truthB))));
+            qPrintable(QString("%1 vs %2").arg(phaseOf(r.b)).arg(phaseOf(truthB))));
         // No harmonics: the RMS is the 1x amplitude and a little noise.
-        QVERIFY2(std::abs(r.rmsA / std::abs(truthA) - 1.0) < 0.03, qPrintable(QString::number(r.rmsA)));
+        QVERIFY2(
+            std::abs(r.rmsA / std::abs(truthA) - 1.0) < 0.03, qPrintable(QString::number(r.rmsA)));
     }
 
     // One plane with phase: initial run, trial run, correction from the measured readings,
@@ -180,8 +181,8 @@ private slots:
     void onePlaneCorrectionCancels()
     {
         QJsonObject options { { "start_vibr_sign", 1 }, { "start_speed", 3000 },
-                              { "start_radius_weigth", 100 }, { "step2_input_mass", 5 },
-                              { "step2_input_angel", 40 } };
+            { "start_radius_weigth", 100 }, { "step2_input_mass", 5 },
+            { "step2_input_angel", 40 } };
         reading v0, v1, control;
         QVERIFY(run("SINGLE_PHASE_STEP_1", options, &v0));
         QVERIFY(run("SINGLE_PHASE_STEP_3", options, &v1));
@@ -191,7 +192,7 @@ private slots:
         options.insert("step4_blnc_phase", phaseOf(w));
         QVERIFY(run("SINGLE_PHASE_STEP_5", options, &control));
         QVERIFY2(std::abs(control.a) < 0.05 * std::abs(v0.a),
-                 qPrintable(QString("%1 of %2").arg(std::abs(control.a)).arg(std::abs(v0.a))));
+            qPrintable(QString("%1 of %2").arg(std::abs(control.a)).arg(std::abs(v0.a))));
     }
 
     // Two planes: trial weight in plane 1, then in plane 2 (the first removed), the 2 x 2
@@ -199,9 +200,8 @@ private slots:
     void twoPlaneCorrectionCancels()
     {
         QJsonObject options { { "start_vibr_sign", 0 }, { "start_speed", 2700 },
-                              { "start_radius_weigth", 100 }, { "step2_input_mass", 5 },
-                              { "step2_input_angel", 0 }, { "step4_input_mass", 4 },
-                              { "step4_input_phase", 90 } };
+            { "start_radius_weigth", 100 }, { "step2_input_mass", 5 }, { "step2_input_angel", 0 },
+            { "step4_input_mass", 4 }, { "step4_input_phase", 90 } };
         reading v0, v1, v2, control;
         QVERIFY(run("DUAL_PHASE_STEP_1", options, &v0));
         QVERIFY(run("DUAL_PHASE_STEP_3", options, &v1));
@@ -218,9 +218,9 @@ private slots:
         options.insert("step6_blnc_phase_2", phaseOf(w2));
         QVERIFY(run("DUAL_PHASE_STEP_7", options, &control));
         QVERIFY2(std::abs(control.a) < 0.05 * std::abs(v0.a),
-                 qPrintable(QString("A %1 of %2").arg(std::abs(control.a)).arg(std::abs(v0.a))));
+            qPrintable(QString("A %1 of %2").arg(std::abs(control.a)).arg(std::abs(v0.a))));
         QVERIFY2(std::abs(control.b) < 0.05 * std::abs(v0.b),
-                 qPrintable(QString("B %1 of %2").arg(std::abs(control.b)).arg(std::abs(v0.b))));
+            qPrintable(QString("B %1 of %2").arg(std::abs(control.b)).arg(std::abs(v0.b))));
     }
 };
 
