@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class tst_measurement : public QObject
+class tst_backend_measurement : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ function diagnose() {
 }
 )";
 
-void tst_measurement::writeExternal(const QString &folder, int operation, const QByteArray &text)
+void tst_backend_measurement::writeExternal(const QString &folder, int operation, const QByteArray &text)
 {
     const QString dir = QCoreApplication::applicationDirPath() + "/scripts/" + folder;
     QDir().mkpath(dir);
@@ -66,7 +66,7 @@ void tst_measurement::writeExternal(const QString &folder, int operation, const 
     _written << path;
 }
 
-void tst_measurement::initTestCase()
+void tst_backend_measurement::initTestCase()
 {
     writeExternal("SINGLE_PHASE", 1, sending);
     writeExternal("SINGLE_PHASE", 3, R"(velkor.diagnostic.interval = 0.1;
@@ -77,13 +77,13 @@ function diagnose() { velkor.sendData({ other: 1 }); velkor.diagnostic.stop(); }
 )");
 }
 
-void tst_measurement::cleanupTestCase()
+void tst_backend_measurement::cleanupTestCase()
 {
     for (const QString &path : std::as_const(_written))
         QFile::remove(path);
 }
 
-void tst_measurement::init()
+void tst_backend_measurement::init()
 {
     _settings = std::make_unique<testsupport::TempSettings>();
     _work = std::make_unique<QTemporaryDir>();
@@ -100,7 +100,7 @@ void tst_measurement::init()
     _deviceChanged = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::deviceChanged);
 }
 
-void tst_measurement::cleanup()
+void tst_backend_measurement::cleanup()
 {
     _deviceChanged.reset();
     _errors.reset();
@@ -112,14 +112,14 @@ void tst_measurement::cleanup()
     _settings.reset();
 }
 
-void tst_measurement::connectScripted()
+void tst_backend_measurement::connectScripted()
 {
     _backend->connectDevice();
     QCOMPARE(_backend->deviceState(), 1);
     _deviceChanged->clear();
 }
 
-QStringList tst_measurement::errors() const
+QStringList tst_backend_measurement::errors() const
 {
     QStringList list;
     for (const QList<QVariant> &args : *_errors)
@@ -127,7 +127,7 @@ QStringList tst_measurement::errors() const
     return list;
 }
 
-void tst_measurement::requestChecks_data()
+void tst_backend_measurement::requestChecks_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("operation");
@@ -145,7 +145,7 @@ void tst_measurement::requestChecks_data()
     QTest::newRow("mode 2, op 7") << 2 << 7 << 1 << true << "";
 }
 
-void tst_measurement::requestChecks()
+void tst_backend_measurement::requestChecks()
 {
     QFETCH(int, mode);
     QFETCH(int, operation);
@@ -162,7 +162,7 @@ void tst_measurement::requestChecks()
     QCOMPARE(errors(), message.isEmpty() ? QStringList() : QStringList{ message });
 }
 
-void tst_measurement::resultIsStored()
+void tst_backend_measurement::resultIsStored()
 {
     connectScripted();
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
@@ -181,7 +181,7 @@ void tst_measurement::resultIsStored()
     QVERIFY(testsupport::logMessages().count("INFO stopEngine") >= 1);
 }
 
-void tst_measurement::resultWithoutResearchData()
+void tst_backend_measurement::resultWithoutResearchData()
 {
     connectScripted();
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
@@ -193,7 +193,7 @@ void tst_measurement::resultWithoutResearchData()
     QCOMPARE(errors(), QStringList());
 }
 
-void tst_measurement::scriptEndsWithoutData()
+void tst_backend_measurement::scriptEndsWithoutData()
 {
     connectScripted();
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
@@ -204,7 +204,7 @@ void tst_measurement::scriptEndsWithoutData()
     QCOMPARE(_backend->deviceState(), 1);
 }
 
-void tst_measurement::secondResearchWaits()
+void tst_backend_measurement::secondResearchWaits()
 {
     connectScripted();
     BalancingSession *a = _backend->sessionList().value(_backend->createSession(1));
@@ -220,7 +220,7 @@ void tst_measurement::secondResearchWaits()
     QVERIFY(!b->values().contains("step1_vibration_a0"));
 }
 
-void tst_measurement::timeout()
+void tst_backend_measurement::timeout()
 {
     connectScripted();
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
@@ -234,7 +234,7 @@ void tst_measurement::timeout()
     QVERIFY(!session->values().contains("step1_vibration_a0"));
 }
 
-void tst_measurement::endedInsideStartHasNoTimeout()
+void tst_backend_measurement::endedInsideStartHasNoTimeout()
 {
     connectScripted();
     ScriptedDevice::stateOnRunHint = 3; // the device stops as the script starts
@@ -247,7 +247,7 @@ void tst_measurement::endedInsideStartHasNoTimeout()
     QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
 }
 
-void tst_measurement::deviceLostDuringRun()
+void tst_backend_measurement::deviceLostDuringRun()
 {
     connectScripted();
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
@@ -260,7 +260,7 @@ void tst_measurement::deviceLostDuringRun()
     QCOMPARE(_backend->deviceState(), 0);
 }
 
-void tst_measurement::deviceStoppedDuringRun()
+void tst_backend_measurement::deviceStoppedDuringRun()
 {
     connectScripted();
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
@@ -277,7 +277,7 @@ void tst_measurement::deviceStoppedDuringRun()
     QCOMPARE(session->values().value("step1_vibration_a0"), QVariant(2.5));
 }
 
-void tst_measurement::cancel()
+void tst_backend_measurement::cancel()
 {
     // Without a device nothing changes.
     _backend->cancelMeasurement();
@@ -297,7 +297,7 @@ void tst_measurement::cancel()
     QVERIFY(!session->values().contains("step1_vibration_a0"));
 }
 
-void tst_measurement::disconnectDuringRun()
+void tst_backend_measurement::disconnectDuringRun()
 {
     connectScripted();
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
@@ -310,7 +310,7 @@ void tst_measurement::disconnectDuringRun()
     QCOMPARE(errors(), QStringList());
 }
 
-void tst_measurement::connectWithoutDriver()
+void tst_backend_measurement::connectWithoutDriver()
 {
     for (const QVariant &name : { QVariant(), QVariant("") }) {
         _errors->clear();
@@ -327,7 +327,7 @@ void tst_measurement::connectWithoutDriver()
     }
 }
 
-void tst_measurement::virtualRotorEndToEnd()
+void tst_backend_measurement::virtualRotorEndToEnd()
 {
     if (!_backend->drivers().contains("virtual-rotor"))
         QSKIP("the virtual-rotor driver description is not installed beside the tests");
@@ -345,5 +345,5 @@ void tst_measurement::virtualRotorEndToEnd()
     QTRY_COMPARE(_backend->deviceState(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_measurement)
-#include "tst_measurement.moc"
+QTEST_GUILESS_MAIN(tst_backend_measurement)
+#include "tst_backend_measurement.moc"
