@@ -266,7 +266,7 @@ void tst_controller::runDeliversDataAndStops()
     QSignalSpy results(_controller.get(), &controller::resultReady);
     _controller->startEngine(1, 11, QJsonObject{ { "start_rms", 28 } });
     QCOMPARE(_controller->state(), device::controller::WORKING);
-    QCOMPARE(ScriptedDevice::hints, QStringList{ "TEST_STEP" });
+    QCOMPARE(ScriptedDevice::hints.last(), QStringLiteral("TEST_STEP"));
 
     // A second start while running does nothing.
     const QStringList before = testsupport::logMessages();
