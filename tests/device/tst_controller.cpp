@@ -263,6 +263,7 @@ void tst_controller::runDeliversDataAndStops()
 {
     writeExternal("SINGLE_PHASE", 11, sendingScript);
     _controller->initDevice();
+    _states->clear();
     QSignalSpy results(_controller.get(), &controller::resultReady);
     _controller->startEngine(1, 11, QJsonObject{ { "start_rms", 28 } });
     QCOMPARE(_controller->state(), device::controller::WORKING);
