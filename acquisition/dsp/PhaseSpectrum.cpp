@@ -166,9 +166,10 @@ void PhaseSpectrum::Impl::accumulate(std::vector<Complex> &out, int sign, int of
                 delta -= sign * w;
             }
             const Complex den = 1.0 - u;
+            const double den2 = std::norm(den);
             Complex g;
-            if (std::norm(den) > 1e-12) {
-                g = (1.0 - uL) / den;
+            if (den2 > 1e-12) {
+                g = (1.0 - uL) * std::conj(den) / den2; // plain division goes through a slow path
             } else {
                 // Near a whole turn per sample difference: the stable closed form.
                 const double half = std::remainder(delta, kTwoPi) / 2.0;
