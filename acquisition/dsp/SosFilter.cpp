@@ -12,7 +12,9 @@ constexpr double kTwoPi = 6.28318530717958647692;
 }
 
 SosFilter::SosFilter(std::vector<Biquad> sections, double fs)
-    : _sections(std::move(sections)), _state(2 * _sections.size(), 0.0), _fs(fs)
+    : _sections(std::move(sections))
+    , _state(2 * _sections.size(), 0.0)
+    , _fs(fs)
 {
     if (!(fs > 0.0) || !std::isfinite(fs))
         throw std::invalid_argument("sample rate must be positive");

@@ -6,11 +6,11 @@
 // frequency gives without the scalloping correction, and the phase of a plain cross-spectrum
 // against the raw tachometer pulse train.
 
+#include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "dsp/Butterworth.h"
 #include "dsp/Integrator.h"
 #include "dsp/PhaseSpectrum.h"
 #include "dsp/SosFilter.h"
-#include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "velkord/data/signalModels/devices_item.h"
 #include "velkord/data/signalModels/devices_signals_item.h"
 #include "velkord/data/signalModels/devices_signals_model.h"
@@ -123,16 +123,15 @@ double degrees(std::complex<double> v)
 struct NaivePhase
 {
     explicit NaivePhase(double fs)
-        : filter(velkor::dsp::butterworthBand(6, 501.0, 998.0, fs), fs),
-          integrator(fs, 1),
-          spectrum(fs, 1000.0, 0.5, 3, 0.0, velkor::dsp::Window::Rectangular,
-                   velkor::dsp::PhaseSpectrum::Range::Positive,
-                   velkor::dsp::PhaseSpectrum::Unit::Degrees,
-                   velkor::dsp::PhaseSpectrum::Reference::Signal)
+        : filter(velkor::dsp::butterworthBand(6, 501.0, 998.0, fs), fs)
+        , integrator(fs, 1)
+        , spectrum(fs, 1000.0, 0.5, 3, 0.0, velkor::dsp::Window::Rectangular,
+              velkor::dsp::PhaseSpectrum::Range::Positive,
+              velkor::dsp::PhaseSpectrum::Unit::Degrees,
+              velkor::dsp::PhaseSpectrum::Reference::Signal)
     {
-        spectrum.setSourceResponse([this](double hz) {
-            return filter.response(hz) * integrator.relativeResponse(hz);
-        });
+        spectrum.setSourceResponse(
+            [this](double hz) { return filter.response(hz) * integrator.relativeResponse(hz); });
     }
     void process(const QVector<double> &tacho, const QVector<double> &x)
     {
@@ -168,8 +167,8 @@ int main(int argc, char **argv)
     hardware::hardware::clearBuiltinDrivers();
     hardware::hardware::addBuiltinDriver(description);
     hardware::hardware manager(QString {});
-    std::unique_ptr<hardware::hardware_device> device(manager.createDevice(
-            deviceItem(description.value(QStringLiteral("name")).toString())));
+    std::unique_ptr<hardware::hardware_device> device(
+        manager.createDevice(deviceItem(description.value(QStringLiteral("name")).toString())));
     auto *rotor = qobject_cast<drivers::virtual_rotor_device *>(device.get());
     if (!rotor) {
         std::fprintf(stderr, "bench_accuracy: no virtual rotor\n");
@@ -177,8 +176,8 @@ int main(int argc, char **argv)
     }
     {
         QEventLoop loop;
-        QObject::connect(device.get(), &hardware::hardware_device::statusChanged, &loop,
-                         &QEventLoop::quit);
+        QObject::connect(
+            device.get(), &hardware::hardware_device::statusChanged, &loop, &QEventLoop::quit);
         device->start();
         if (device->state() != data::customTypes::ADC_CONNECTED)
             loop.exec();
@@ -195,46 +194,46 @@ int main(int argc, char **argv)
 
     std::printf("== Accuracy: 1x amplitude and phase, virtual rotor defaults (noise %.3g mm/s, "
                 "speed jitter %.3g), velocity chain, 0.5 Hz lines ==\n",
-                description.value(QStringLiteral("noise")).toDouble(),
-                description.value(QStringLiteral("speed_jitter")).toDouble());
+        description.value(QStringLiteral("noise")).toDouble(),
+        description.value(QStringLiteral("speed_jitter")).toDouble());
     std::printf("%8s %9s | %9s %9s %9s %9s | %9s %9s %9s %9s\n", "F, Hz", "measured", "A amp %",
-                "A deg", "A near %", "A xsp deg", "B amp %", "B deg", "B near %", "B xsp deg");
+        "A deg", "A near %", "A xsp deg", "B amp %", "B deg", "B near %", "B xsp deg");
 
     Worst worst;
     int failures = 0;
     for (double hz : sweep) {
         const QJsonObject options { { "start_speed", 60.0 * hz }, { "start_vibr_sign", 1 },
-                                    { "start_tacho", 0 } };
+            { "start_tacho", 0 } };
         velkord::engine::daemon_engine engine(device.get());
         engine.set_options(options);
-        NaivePhase naive[2] = { NaivePhase(device->sampleRate()),
-                                NaivePhase(device->sampleRate()) };
+        NaivePhase naive[2]
+            = { NaivePhase(device->sampleRate()), NaivePhase(device->sampleRate()) };
         QObject::connect(device.get(), &hardware::hardware_device::blocksReady, &engine,
-                         [&naive](const QVector<QVector<double>> &blocks) {
-                             if (blocks.size() < 3)
-                                 return;
-                             naive[0].process(blocks[0], blocks[1]);
-                             naive[1].process(blocks[0], blocks[2]);
-                         });
+            [&naive](const QVector<QVector<double>> &blocks) {
+                if (blocks.size() < 3)
+                    return;
+                naive[0].process(blocks[0], blocks[1]);
+                naive[1].process(blocks[0], blocks[2]);
+            });
         QJsonObject result;
         QString error;
         QEventLoop loop;
         QObject::connect(&engine, &velkord::engine::daemon_engine::gotDataFromEngine, &loop,
-                         [&](const QJsonObject &d) {
-                             result = d.value(QStringLiteral("research_data")).toObject();
-                             loop.quit();
-                         });
-        QObject::connect(&engine, &velkor::scr::engine::error_occured, &loop,
-                         [&](const QJSValue &e) {
-                             error = e.toString();
-                             loop.quit();
-                         });
+            [&](const QJsonObject &d) {
+                result = d.value(QStringLiteral("research_data")).toObject();
+                loop.quit();
+            });
+        QObject::connect(
+            &engine, &velkor::scr::engine::error_occured, &loop, [&](const QJSValue &e) {
+                error = e.toString();
+                loop.quit();
+            });
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         engine.evaluate(QString::fromUtf8(kScript));
         loop.exec();
         if (result.isEmpty()) {
             std::fprintf(stderr, "bench_accuracy: run at %.2f Hz failed: %s\n", hz,
-                         qPrintable(error.isEmpty() ? QStringLiteral("no result") : error));
+                qPrintable(error.isEmpty() ? QStringLiteral("no result") : error));
             ++failures;
             continue;
         }
@@ -273,10 +272,10 @@ int main(int argc, char **argv)
     std::printf("worst over %zu frequencies, both points:\n", sweep.size());
     std::printf("  corrected (harmonic picker, mark-referenced phase): amplitude %.3f %% "
                 "(at %.2f Hz), phase %.3f deg (at %.2f Hz)\n",
-                worst.amplitude, worst.amplitudeAt, worst.phase, worst.phaseAt);
+        worst.amplitude, worst.amplitudeAt, worst.phase, worst.phaseAt);
     std::printf("  nearest line, uncorrected:                          amplitude %.2f %%, "
                 "phase of a plain cross-spectrum with the pulse train %.2f deg\n",
-                worst.nearestAmplitude, worst.naivePhase);
+        worst.nearestAmplitude, worst.naivePhase);
     const bool met = failures == 0 && worst.amplitude < 0.5 && worst.phase < 0.5;
     std::printf("accuracy goal (< 0.5 %% and < 0.5 deg): %s\n", met ? "met" : "NOT met");
     return failures == 0 ? 0 : 1;

@@ -43,8 +43,7 @@ data::signalModels::devices_item *deviceItem(const QString &driver)
 } // namespace
 
 RotorRecording RotorRecording::record(const QString &descriptionFile, const QJsonObject &overrides,
-                                      const QString &label, const QJsonObject &options,
-                                      double seconds, QString *error)
+    const QString &label, const QJsonObject &options, double seconds, QString *error)
 {
     RotorRecording r;
     QFile f(descriptionFile);
@@ -59,8 +58,8 @@ RotorRecording RotorRecording::record(const QString &descriptionFile, const QJso
     hardware::hardware::clearBuiltinDrivers();
     hardware::hardware::addBuiltinDriver(description);
     hardware::hardware manager(QString {});
-    std::unique_ptr<hardware::hardware_device> device(manager.createDevice(
-            deviceItem(description.value(QStringLiteral("name")).toString())));
+    std::unique_ptr<hardware::hardware_device> device(
+        manager.createDevice(deviceItem(description.value(QStringLiteral("name")).toString())));
     hardware::hardware::clearBuiltinDrivers();
     if (!device) {
         *error = QStringLiteral("no virtual rotor from ") + descriptionFile;
@@ -74,21 +73,19 @@ RotorRecording RotorRecording::record(const QString &descriptionFile, const QJso
         c.reserve(wanted);
     QEventLoop loop;
     QObject::connect(device.get(), &hardware::hardware_device::blocksReady, &loop,
-                     [&](const QVector<QVector<double>> &blocks) {
-                         if (blocks.size() < 3 || r.channels[0].size() >= wanted)
-                             return;
-                         for (int c = 0; c < 3; ++c)
-                             r.channels[c].insert(r.channels[c].end(), blocks[c].begin(),
-                                                  blocks[c].end());
-                         if (r.channels[0].size() >= wanted)
-                             loop.quit();
-                     });
+        [&](const QVector<QVector<double>> &blocks) {
+            if (blocks.size() < 3 || r.channels[0].size() >= wanted)
+                return;
+            for (int c = 0; c < 3; ++c)
+                r.channels[c].insert(r.channels[c].end(), blocks[c].begin(), blocks[c].end());
+            if (r.channels[0].size() >= wanted)
+                loop.quit();
+        });
     QObject::connect(device.get(), &hardware::hardware_device::statusChanged, &loop,
-                     [&](data::customTypes::ADCState s) {
-                         if (s == data::customTypes::ADC_STOPPED
-                             || s == data::customTypes::ADC_LOST)
-                             loop.quit();
-                     });
+        [&](data::customTypes::ADCState s) {
+            if (s == data::customTypes::ADC_STOPPED || s == data::customTypes::ADC_LOST)
+                loop.quit();
+        });
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     device->start();
     loop.exec();

@@ -16,6 +16,5 @@ struct RotorRecording
     // Records `seconds` of device time after the run hint (label, options). Empty on failure,
     // with the reason in *error.
     static RotorRecording record(const QString &descriptionFile, const QJsonObject &overrides,
-                                 const QString &label, const QJsonObject &options, double seconds,
-                                 QString *error);
+        const QString &label, const QJsonObject &options, double seconds, QString *error);
 };

@@ -6,14 +6,14 @@
 using namespace velkor::dsp;
 
 TwoPlaneChain::Chain::Chain(double fs, std::size_t maxBlock)
-    : velocityFilter(butterworthBand(6, 501.0, 998.0, fs), fs),
-      integrator(fs, 1),
-      displacementFilter(butterworthBand(4, 151.0, 298.0, fs), fs),
-      rms(fs, 1.0, 3),
-      amplitude(fs, 1000.0, 0.5, 3, 0.0, Window::Rectangular),
-      phase(fs, 1000.0, 0.5, 3, 0.0, Window::Rectangular),
-      velocity(maxBlock),
-      displacement(maxBlock)
+    : velocityFilter(butterworthBand(6, 501.0, 998.0, fs), fs)
+    , integrator(fs, 1)
+    , displacementFilter(butterworthBand(4, 151.0, 298.0, fs), fs)
+    , rms(fs, 1.0, 3)
+    , amplitude(fs, 1000.0, 0.5, 3, 0.0, Window::Rectangular)
+    , phase(fs, 1000.0, 0.5, 3, 0.0, Window::Rectangular)
+    , velocity(maxBlock)
+    , displacement(maxBlock)
 {
     auto response = [this](double hz) {
         return velocityFilter.response(hz) * integrator.relativeResponse(hz);
@@ -50,7 +50,8 @@ TwoPlaneChain::Point TwoPlaneChain::point(int index) const
     const double f = frequency();
     Point p;
     p.amplitude = pickHarmonics(c.amplitude.data(), c.amplitude.resolution(), f, 1, 1.0)[0].ampl;
-    p.phase = pickHarmonics(c.phase.data(), c.phase.resolution(), f, 1, 0.0, PickMode::Value)[0].ampl;
+    p.phase
+        = pickHarmonics(c.phase.data(), c.phase.resolution(), f, 1, 0.0, PickMode::Value)[0].ampl;
     p.rms = c.rms.value();
     return p;
 }

@@ -22,7 +22,7 @@ public:
     struct Point
     {
         double amplitude = 0.0; // 1x, RMS
-        double phase = 0.0;     // 1x lag behind the mark, degrees
+        double phase = 0.0; // 1x lag behind the mark, degrees
         double rms = 0.0;
     };
 

@@ -33,14 +33,13 @@ QString python()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("== Throughput: two-plane chains, 3 channels at 25.6 kHz, %.0f s of signal ==\n",
-                kSeconds);
+    std::printf(
+        "== Throughput: two-plane chains, 3 channels at 25.6 kHz, %.0f s of signal ==\n", kSeconds);
 
     QString error;
-    const RotorRecording rec = RotorRecording::record(
-            QStringLiteral(VELKORD_ROTOR_DESCRIPTION), QJsonObject { { "time_scale", 5000 } },
-            QStringLiteral("DUAL_PHASE_STEP_1"),
-            QJsonObject { { "start_speed", 2940 }, { "start_vibr_sign", 1 } }, kSeconds, &error);
+    const RotorRecording rec = RotorRecording::record(QStringLiteral(VELKORD_ROTOR_DESCRIPTION),
+        QJsonObject { { "time_scale", 5000 } }, QStringLiteral("DUAL_PHASE_STEP_1"),
+        QJsonObject { { "start_speed", 2940 }, { "start_vibr_sign", 1 } }, kSeconds, &error);
     if (rec.channels[0].empty()) {
         std::fprintf(stderr, "bench_throughput: %s\n", qPrintable(error));
         return 1;
@@ -56,7 +55,7 @@ int main(int argc, char **argv)
         for (std::size_t at = 0; at < n; at += kBlock) {
             const std::size_t m = std::min(kBlock, n - at);
             chain.process(rec.channels[0].data() + at, rec.channels[1].data() + at,
-                          rec.channels[2].data() + at, m);
+                rec.channels[2].data() + at, m);
         }
         const auto t1 = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
@@ -74,16 +73,17 @@ int main(int argc, char **argv)
     }
     for (const auto &c : rec.channels)
         out.write(reinterpret_cast<const char *>(c.data()),
-                  static_cast<qint64>(c.size() * sizeof(double)));
+            static_cast<qint64>(c.size() * sizeof(double)));
     out.close();
 
     QProcess py;
-    py.start(python(), { QStringLiteral(VELKORD_BENCH_NUMPY_SCRIPT), file,
-                         QString::number(rec.sampleRate, 'g', 17), QString::number(kBlock),
-                         QString::number(kRepeats) });
+    py.start(python(),
+        { QStringLiteral(VELKORD_BENCH_NUMPY_SCRIPT), file,
+            QString::number(rec.sampleRate, 'g', 17), QString::number(kBlock),
+            QString::number(kRepeats) });
     if (!py.waitForFinished(600000) || py.exitCode() != 0) {
         std::fprintf(stderr, "bench_throughput: the NumPy/SciPy chain failed: %s\n",
-                     py.readAllStandardError().constData());
+            py.readAllStandardError().constData());
         return 1;
     }
     const QJsonObject np = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
@@ -91,21 +91,21 @@ int main(int argc, char **argv)
     const double npBatch = np.value(QStringLiteral("seconds_batch")).toDouble();
 
     std::printf("results (C++ | NumPy):  F %.4f | %.4f Hz\n", freq,
-                np.value(QStringLiteral("freq")).toDouble());
+        np.value(QStringLiteral("freq")).toDouble());
     std::printf("  A: %.4f | %.4f mm/s  %.3f | %.3f deg   B: %.4f | %.4f mm/s  %.3f | %.3f deg\n",
-                a.amplitude, np.value(QStringLiteral("amp_a")).toDouble(), a.phase,
-                np.value(QStringLiteral("phase_a")).toDouble(), b.amplitude,
-                np.value(QStringLiteral("amp_b")).toDouble(), b.phase,
-                np.value(QStringLiteral("phase_b")).toDouble());
+        a.amplitude, np.value(QStringLiteral("amp_a")).toDouble(), a.phase,
+        np.value(QStringLiteral("phase_a")).toDouble(), b.amplitude,
+        np.value(QStringLiteral("amp_b")).toDouble(), b.phase,
+        np.value(QStringLiteral("phase_b")).toDouble());
     std::printf("C++ (ours):             %8.2f ms per second of signal  -> %7.0fx real time\n",
-                1e3 * best / kSeconds, kSeconds / best);
+        1e3 * best / kSeconds, kSeconds / best);
     std::printf("NumPy/SciPy, 50 ms blocks: %5.2f ms per second of signal  -> %7.0fx real time\n",
-                1e3 * npStream / kSeconds, kSeconds / npStream);
+        1e3 * npStream / kSeconds, kSeconds / npStream);
     std::printf("NumPy/SciPy, whole signal: %5.2f ms per second of signal  -> %7.0fx real time\n",
-                1e3 * npBatch / kSeconds, kSeconds / npBatch);
+        1e3 * npBatch / kSeconds, kSeconds / npBatch);
     std::printf("ratio: ours is %.1fx faster than NumPy/SciPy in blocks, %.1fx than on the whole "
                 "signal (goal: >= 100x real time and faster than NumPy)\n",
-                npStream / best, npBatch / best);
+        npStream / best, npBatch / best);
     const bool met = kSeconds / best >= 100.0 && best < std::min(npStream, npBatch);
     std::printf("throughput goal: %s\n", met ? "met" : "NOT met");
     return 0;
