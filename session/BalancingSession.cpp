@@ -27,7 +27,7 @@ QStringList BalancingSession::typeNames()
 
 QVariantMap BalancingSession::values() const
 {
-    return _values.get_object().toVariantMap();
+    return json_data_model::toVariantMap(_values.get_object());
 }
 
 void BalancingSession::setTitle(const QString &title)

@@ -26,6 +26,38 @@ QJsonValue json_data_model::toJson(const QVariant &value)
     }
 }
 
+QVariant json_data_model::toVariant(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QVariant(value.toBool());
+    case QJsonValue::Double:
+        return QVariant(value.toDouble());
+    case QJsonValue::String:
+        return QVariant(value.toString());
+    case QJsonValue::Array: {
+        QVariantList list;
+        const QJsonArray array = value.toArray();
+        list.reserve(array.size());
+        for (const QJsonValue &item : array)
+            list.append(toVariant(item));
+        return list;
+    }
+    case QJsonValue::Object:
+        return toVariantMap(value.toObject());
+    default:
+        return QVariant();
+    }
+}
+
+QVariantMap json_data_model::toVariantMap(const QJsonObject &object)
+{
+    QVariantMap map;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        map.insert(it.key(), toVariant(it.value()));
+    return map;
+}
+
 static bool sameJson(const QJsonValue &a, const QJsonValue &b)
 {
     if (a.isDouble() && b.isDouble())
@@ -47,10 +79,7 @@ void json_data_model::set_value(const QString &variable_name, const QVariant &va
 
 QVariant json_data_model::get_value(const QString &variable_name) const
 {
-    const QJsonValue v = _root.value(_section).toObject().value(variable_name);
-    if (v.isNull() || v.isUndefined())
-        return QVariant();
-    return v.toVariant();
+    return toVariant(_root.value(_section).toObject().value(variable_name));
 }
 
 double json_data_model::get_double(const QString &variable_name, double fallback) const

@@ -21,6 +21,10 @@ public:
     // The JSON form a variant is stored as (booleans, numbers and texts directly, the rest by
     // the framework's standard conversion).
     static QJsonValue toJson(const QVariant &value);
+    // The variant a stored value reads back as: every number a double, objects as maps and
+    // arrays as lists (recursively), null as an invalid variant.
+    static QVariant toVariant(const QJsonValue &value);
+    static QVariantMap toVariantMap(const QJsonObject &object);
 
 signals:
     void signal_data_changed(const QString &variable_name, const QVariant &value);

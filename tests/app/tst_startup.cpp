@@ -1,0 +1,149 @@
+// Starts the real program: command-line rules, exit codes, identity, first-start settings.
+#include "testsupport.h"
+
+#include <QProcess>
+#include <QtTest>
+
+class tst_startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void documentFromCommandLine_data();
+    void documentFromCommandLine();
+    void builtInDocumentLoads();
+    void freshAccountHoldsDefaults();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString output;
+    };
+    Run run(const QStringList &args, const QString &workDir, int msecs = 20000);
+    QString writeDoc(const QString &path, const QString &body);
+
+    std::unique_ptr<testsupport::TempSettings> _settings;
+    std::unique_ptr<QTemporaryDir> _dir;
+};
+
+void tst_startup::init()
+{
+    _settings = std::make_unique<testsupport::TempSettings>();
+    _dir = std::make_unique<QTemporaryDir>();
+}
+
+void tst_startup::cleanup()
+{
+    _dir.reset();
+    _settings.reset();
+}
+
+tst_startup::Run tst_startup::run(const QStringList &args, const QString &workDir, int msecs)
+{
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", _settings->path());
+    process.setProcessEnvironment(env);
+    process.start(testsupport::binDir() + "/velkord_balancer", args);
+    if (!process.waitForFinished(msecs)) {
+        process.kill();
+        process.waitForFinished();
+        return { -1, QString::fromLocal8Bit(process.readAll()) };
+    }
+    return { process.exitCode(), QString::fromLocal8Bit(process.readAll()) };
+}
+
+// A document that prints what it sees of the program and quits.
+QString tst_startup::writeDoc(const QString &path, const QString &body)
+{
+    const QString full = _dir->filePath(path);
+    QDir().mkpath(QFileInfo(full).path());
+    QFile file(full);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write document");
+    file.write(body.toUtf8());
+    return full;
+}
+
+static const char *probeDoc = R"(import QtQuick
+Item {
+    Component.onCompleted: {
+        console.log("PROBE %1 " + Qt.application.displayName + " " + Qt.application.version
+                    + " " + (typeof balancer) + " " + balancer.sessions.length)
+        Qt.exit(0)
+    }
+}
+)";
+
+void tst_startup::documentFromCommandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("workSubdir");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("probe");
+    QTest::newRow("relative path from the working directory")
+            << QStringList{ "docs/probe.qml" } << "" << 0 << "PROBE rel";
+    QTest::newRow("relative path from a subfolder")
+            << QStringList{ "probe.qml" } << "docs" << 0 << "PROBE rel";
+    QTest::newRow("only the first path is used")
+            << QStringList{ "docs/probe.qml", "docs/broken.qml" } << "" << 0 << "PROBE rel";
+    QTest::newRow("missing file") << QStringList{ "docs/none.qml" } << "" << 1 << "";
+    QTest::newRow("document with errors") << QStringList{ "docs/broken.qml" } << "" << 1 << "";
+}
+
+void tst_startup::documentFromCommandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, workSubdir);
+    QFETCH(int, exitCode);
+    QFETCH(QString, probe);
+    writeDoc("docs/probe.qml", QString::fromLatin1(probeDoc).arg("rel"));
+    writeDoc("docs/broken.qml", "import QtQuick\nItem { width: }\n");
+    const Run result = run(args, _dir->filePath(workSubdir));
+    QCOMPARE(result.exitCode, exitCode);
+    if (!probe.isEmpty())
+        QVERIFY2(result.output.contains(probe + " Velkor Balancer 0.1.0-build-3 0.1.0-build-3 object 0"),
+                 qPrintable(result.output));
+    else
+        QVERIFY2(!result.output.contains("PROBE"), qPrintable(result.output));
+}
+
+void tst_startup::builtInDocumentLoads()
+{
+    // Without arguments the built-in window comes up and runs until closed.
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", _settings->path());
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(_dir->path());
+    process.start(testsupport::binDir() + "/velkord_balancer", {});
+    QVERIFY(process.waitForStarted());
+    QVERIFY2(!process.waitForFinished(1500), qPrintable(QString::fromLocal8Bit(process.readAll())));
+    process.kill();
+    process.waitForFinished();
+}
+
+void tst_startup::freshAccountHoldsDefaults()
+{
+    writeDoc("probe.qml", QString::fromLatin1(probeDoc).arg("defaults"));
+    QCOMPARE(run({ "probe.qml" }, _dir->path()).exitCode, 0);
+    QSettings store = testsupport::TempSettings::store();
+    const QStringList expected{ "device_pointA_port", "device_pointA_sens", "device_pointB_port",
+                                "device_pointB_sens", "device_tacho_port",  "device_tacho_sens" };
+    for (const QString &key : expected)
+        QVERIFY2(store.contains(key), qPrintable(key));
+    QCOMPARE(store.value("device_tacho_port").toInt(), 0);
+    QCOMPARE(store.value("device_pointB_port").toInt(), 2);
+    QCOMPARE(store.value("device_pointA_sens").toDouble(), 1.0);
+    QVERIFY(!store.contains("device_name"));
+}
+
+QTEST_GUILESS_MAIN(tst_startup)
+#include "tst_startup.moc"

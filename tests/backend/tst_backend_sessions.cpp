@@ -1,0 +1,179 @@
+// The backend's research list, its meta-object and the settings store.
+#include "BalancerBackend.h"
+#include "BalancingSession.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class tst_backend_sessions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { _settings = std::make_unique<testsupport::TempSettings>(); }
+    void cleanup() { _settings.reset(); }
+
+    void metaObjectOrder();
+    void createSession_data();
+    void createSession();
+    void closeSession();
+    void closeRefusals();
+    void researchErrorsAreForwarded();
+    void deviceProperties();
+
+    void defaultsWrittenOnlyWhenAbsent_data();
+    void defaultsWrittenOnlyWhenAbsent();
+    void settingAndSetSetting();
+
+private:
+    std::unique_ptr<testsupport::TempSettings> _settings;
+};
+
+void tst_backend_sessions::metaObjectOrder()
+{
+    const QMetaObject &mo = BalancerBackend::staticMetaObject;
+    QStringList methods;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+        methods << QString::fromLatin1(mo.method(i).methodSignature());
+    QCOMPARE(methods,
+             QStringList({ "sessionsChanged()", "deviceChanged()", "error(QString)",
+                           "createSession(int)", "closeSession(int)", "saveSession(int,QUrl)",
+                           "loadSession(QUrl)", "setting(QString,QVariant)", "setting(QString)",
+                           "setSetting(QString,QVariant)", "connectDevice()", "disconnectDevice()",
+                           "cancelMeasurement()" }));
+    QStringList properties;
+    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
+        properties << QString::fromLatin1(mo.property(i).name());
+    QCOMPARE(properties, QStringList({ "sessions", "drivers", "deviceState", "deviceAvailable" }));
+    QVERIFY(mo.property(mo.indexOfProperty("deviceAvailable")).isConstant());
+}
+
+void tst_backend_sessions::createSession_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("index");
+    QTest::newRow("0") << 0 << 1;
+    QTest::newRow("2") << 2 << 1;
+    QTest::newRow("3") << 3 << -1;
+    QTest::newRow("-1") << -1 << -1;
+}
+
+void tst_backend_sessions::createSession()
+{
+    QFETCH(int, mode);
+    QFETCH(int, index);
+    BalancerBackend backend;
+    QSignalSpy changed(&backend, &BalancerBackend::sessionsChanged);
+    QSignalSpy errors(&backend, &BalancerBackend::error);
+    QCOMPARE(backend.createSession(1), 0);
+    QCOMPARE(backend.createSession(mode), index);
+    QCOMPARE(changed.count(), index < 0 ? 1 : 2);
+    QCOMPARE(backend.sessions().size(), index < 0 ? 1 : 2);
+    QCOMPARE(errors.count(), 0);
+    if (index >= 0) {
+        auto *session = backend.sessions().at(index).value<BalancingSession *>();
+        QCOMPARE(session->mode(), mode);
+        QCOMPARE(session->parent(), &backend);
+    }
+}
+
+void tst_backend_sessions::closeSession()
+{
+    BalancerBackend backend;
+    for (int mode : { 0, 1, 2 })
+        backend.createSession(mode);
+    const QList<BalancingSession *> before = backend.sessionList();
+    QPointer<BalancingSession> closed = before.at(1);
+    QSignalSpy changed(&backend, &BalancerBackend::sessionsChanged);
+    QVERIFY(backend.closeSession(1));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(backend.sessionList(), QList<BalancingSession *>({ before.at(0), before.at(2) }));
+    QVERIFY(closed); // deleted later, from the event loop
+    QTRY_VERIFY(!closed);
+}
+
+void tst_backend_sessions::closeRefusals()
+{
+    BalancerBackend backend;
+    backend.createSession(0);
+    backend.createSession(1);
+    QSignalSpy errors(&backend, &BalancerBackend::error);
+    QVERIFY(!backend.closeSession(-1));
+    QVERIFY(!backend.closeSession(2));
+    QCOMPARE(errors.count(), 0);
+
+    backend.sessionList().at(0)->setBusy(true);
+    QVERIFY(!backend.closeSession(0));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("Остановите измерение перед закрытием."));
+    QVERIFY(backend.closeSession(1)); // another research closes during the measurement
+    QCOMPARE(backend.sessionList().size(), 1);
+}
+
+void tst_backend_sessions::researchErrorsAreForwarded()
+{
+    BalancerBackend backend;
+    backend.createSession(1);
+    QSignalSpy errors(&backend, &BalancerBackend::error);
+    QVERIFY(!backend.sessionList().at(0)->setValue("start_speed", -1));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("Введите конечное неотрицательное число."));
+}
+
+void tst_backend_sessions::deviceProperties()
+{
+    BalancerBackend backend;
+    QCOMPARE(backend.property("deviceState").toInt(), 0);
+    QCOMPARE(backend.property("deviceAvailable").toBool(), true);
+}
+
+void tst_backend_sessions::defaultsWrittenOnlyWhenAbsent_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("tacho port fresh") << "device_tacho_port" << QVariant() << QVariant(0);
+    QTest::newRow("tacho sens fresh") << "device_tacho_sens" << QVariant() << QVariant(1.0);
+    QTest::newRow("A port fresh") << "device_pointA_port" << QVariant() << QVariant(1);
+    QTest::newRow("A sens fresh") << "device_pointA_sens" << QVariant() << QVariant(1.0);
+    QTest::newRow("B port fresh") << "device_pointB_port" << QVariant() << QVariant(2);
+    QTest::newRow("B sens fresh") << "device_pointB_sens" << QVariant() << QVariant(1.0);
+    QTest::newRow("B port kept") << "device_pointB_port" << QVariant(5) << QVariant(5);
+    QTest::newRow("text kept") << "device_tacho_port" << QVariant("abc") << QVariant("abc");
+    QTest::newRow("empty kept") << "device_pointA_sens" << QVariant("") << QVariant("");
+}
+
+void tst_backend_sessions::defaultsWrittenOnlyWhenAbsent()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, expected);
+    if (stored.isValid()) {
+        QSettings store = testsupport::TempSettings::store();
+        store.setValue(key, stored);
+    }
+    { BalancerBackend backend; }
+    QSettings store = testsupport::TempSettings::store();
+    QCOMPARE(store.value(key).toString(), expected.toString());
+    QVERIFY(!store.contains("device_name"));
+    QVERIFY(!store.contains("device_id"));
+    QVERIFY(!store.contains("device_auto_start"));
+}
+
+void tst_backend_sessions::settingAndSetSetting()
+{
+    BalancerBackend backend;
+    QCOMPARE(backend.setting("device_name", QString()), QVariant(QString()));
+    QVERIFY(!backend.setting("never_written").isValid());
+    backend.setSetting("device_auto_start", true);
+    // Synchronised at once: another store object sees it before the backend is gone.
+    QSettings other = testsupport::TempSettings::store();
+    QCOMPARE(other.value("device_auto_start").toBool(), true);
+    QCOMPARE(backend.setting("device_auto_start", false).toBool(), true);
+}
+
+QTEST_GUILESS_MAIN(tst_backend_sessions)
+#include "tst_backend_sessions.moc"

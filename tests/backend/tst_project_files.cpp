@@ -1,0 +1,243 @@
+// Saving and opening project files.
+#include "BalancerBackend.h"
+#include "BalancingSession.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <limits>
+
+class tst_project_files : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void roundTripKeepsTitleModeAndValues();
+    void textForm();
+    void saveRefusalsWithoutMessage();
+    void failedSaveKeepsOldFile();
+    void loadRefusals_data();
+    void loadRefusals();
+    void loadFallbacks_data();
+    void loadFallbacks();
+    void sameFileTwice();
+
+private:
+    QString writeFile(const QByteArray &text);
+    QStringList errors() const;
+
+    std::unique_ptr<testsupport::TempSettings> _settings;
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<BalancerBackend> _backend;
+    std::unique_ptr<QSignalSpy> _errors;
+};
+
+void tst_project_files::init()
+{
+    _settings = std::make_unique<testsupport::TempSettings>();
+    _dir = std::make_unique<QTemporaryDir>();
+    _backend = std::make_unique<BalancerBackend>();
+    _errors = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::error);
+}
+
+void tst_project_files::cleanup()
+{
+    _errors.reset();
+    _backend.reset();
+    _dir.reset();
+    _settings.reset();
+}
+
+QString tst_project_files::writeFile(const QByteArray &text)
+{
+    const QString path = _dir->filePath(QStringLiteral("in.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write fixture");
+    return path;
+}
+
+QStringList tst_project_files::errors() const
+{
+    QStringList list;
+    for (const QList<QVariant> &args : *_errors)
+        list << args.at(0).toString();
+    return list;
+}
+
+void tst_project_files::roundTripKeepsTitleModeAndValues()
+{
+    for (int mode : { 0, 1, 2 }) {
+        const int index = _backend->createSession(mode);
+        BalancingSession *session = _backend->sessionList().at(index);
+        session->setTitle(QStringLiteral("Насос №3"));
+        session->setValue("start_speed", 2980.5);
+        session->setValue("flag_completed_research", true);
+        session->mergeResearchData(QJsonObject{
+                { "research_data",
+                  QJsonObject{ { "unused_key", "kept" },
+                               { "spectrum", QJsonArray{ 1, 2.5 } },
+                               { "bad", std::numeric_limits<double>::infinity() } } } });
+        const QUrl url = QUrl::fromLocalFile(_dir->filePath(QString("p%1.json").arg(mode)));
+        QVERIFY(_backend->saveSession(index, url));
+        const int loaded = _backend->loadSession(url);
+        QCOMPARE(loaded, index + 1);
+        BalancingSession *copy = _backend->sessionList().at(loaded);
+        QCOMPARE(copy->mode(), mode);
+        QCOMPARE(copy->title(), session->title());
+        QVariantMap expected = session->values();
+        expected.insert("bad", QVariant()); // a non-finite number comes back as null
+        QCOMPARE(copy->values(), expected);
+    }
+    QVERIFY(errors().isEmpty());
+}
+
+void tst_project_files::textForm()
+{
+    _backend->createSession(0);
+    BalancingSession *session = _backend->sessionList().at(0);
+    session->setTitle(QStringLiteral("Ротор"));
+    session->setValue("step1_vibration_a0", 3);
+    const QString path = _dir->filePath("p.json");
+    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(path)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const QByteArray expected = "{\n"
+                                "    \"project_name\": \"Ротор\",\n"
+                                "    \"project_type\": \"single plane\",\n"
+                                "    \"research_data\": {\n"
+                                "        \"start_balancing_accuracy\": 6.3,\n"
+                                "        \"start_rms\": 28,\n"
+                                "        \"start_tacho\": 0,\n"
+                                "        \"start_vibr_sign\": 0,\n"
+                                "        \"step1_vibration_a0\": 3\n"
+                                "    }\n"
+                                "}\n";
+    QCOMPARE(text, expected);
+}
+
+void tst_project_files::saveRefusalsWithoutMessage()
+{
+    _backend->createSession(1);
+    const QUrl url = QUrl::fromLocalFile(_dir->filePath("x.json"));
+    QVERIFY(!_backend->saveSession(-1, url));
+    QVERIFY(!_backend->saveSession(1, url));
+    QVERIFY(!_backend->saveSession(0, QUrl("qrc:/x.json")));
+    QVERIFY(errors().isEmpty());
+    QVERIFY(!QFile::exists(url.toLocalFile()));
+}
+
+void tst_project_files::failedSaveKeepsOldFile()
+{
+    _backend->createSession(1);
+    // A directory that does not exist: nothing is created.
+    const QString missing = _dir->filePath("no/such/dir/p.json");
+    QVERIFY(!_backend->saveSession(0, QUrl::fromLocalFile(missing)));
+    QCOMPARE(errors().size(), 1);
+    QVERIFY(errors().at(0).startsWith(QStringLiteral("Не удалось сохранить проект: ")));
+    QVERIFY(errors().at(0).size() > QStringLiteral("Не удалось сохранить проект: ").size());
+    QVERIFY(!QFileInfo::exists(_dir->filePath("no")));
+
+    // Saving over an existing project replaces it completely.
+    const QString path = writeFile("old content that is much longer than it needs to be ...");
+    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(path)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QJsonDocument::fromJson(file.readAll()).isObject());
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{ "in.json" });
+}
+
+void tst_project_files::loadRefusals_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+    const QString format = QStringLiteral("Неверный формат проекта.");
+    QTest::newRow("empty file") << QByteArray() << format;
+    QTest::newRow("not json") << QByteArray("project") << format;
+    QTest::newRow("text after the brace")
+            << QByteArray(R"({"project_type":"single plane","research_data":{}} x)") << format;
+    QTest::newRow("top level array") << QByteArray("[]") << format;
+    QTest::newRow("type missing") << QByteArray(R"({"research_data":{}})") << format;
+    QTest::newRow("type case")
+            << QByteArray(R"({"project_type":"Single plane","research_data":{}})") << format;
+    QTest::newRow("type trailing blank")
+            << QByteArray(R"({"project_type":"single plane ","research_data":{}})") << format;
+    QTest::newRow("type not text")
+            << QByteArray(R"({"project_type":1,"research_data":{}})") << format;
+    QTest::newRow("data missing") << QByteArray(R"({"project_type":"single plane"})") << format;
+    QTest::newRow("data array")
+            << QByteArray(R"({"project_type":"single plane","research_data":[]})") << format;
+    QTest::newRow("data number")
+            << QByteArray(R"({"project_type":"single plane","research_data":5})") << format;
+    QTest::newRow("data null")
+            << QByteArray(R"({"project_type":"single plane","research_data":null})") << format;
+}
+
+void tst_project_files::loadRefusals()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    _backend->createSession(0);
+    QSignalSpy changed(_backend.get(), &BalancerBackend::sessionsChanged);
+    QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(writeFile(text))), -1);
+    QCOMPARE(errors(), QStringList{ message });
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(_backend->sessionList().size(), 1);
+}
+
+void tst_project_files::loadFallbacks_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QVariantMap>("extra");
+    QTest::newRow("no name") << QByteArray(R"({"project_type":"dual plane phase","research_data":{}})")
+                             << 2 << "Проект" << QVariantMap();
+    QTest::newRow("name not text")
+            << QByteArray(R"({"project_name":5,"project_type":"single plane phase","research_data":{}})")
+            << 1 << "Проект" << QVariantMap();
+    QTest::newRow("empty name")
+            << QByteArray(R"({"project_name":"","project_type":"single plane","research_data":{}})")
+            << 0 << "" << QVariantMap();
+    QTest::newRow("values over defaults and extra members ignored")
+            << QByteArray(R"({"x":1,"project_name":"А","project_type":"single plane",)"
+                          R"("research_data":{"start_rms":12,"step1_vibration_a0":2.5}})")
+            << 0 << "А" << QVariantMap{ { "start_rms", 12.0 }, { "step1_vibration_a0", 2.5 } };
+}
+
+void tst_project_files::loadFallbacks()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    QFETCH(QVariantMap, extra);
+    QSignalSpy changed(_backend.get(), &BalancerBackend::sessionsChanged);
+    QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(writeFile(text))), 0);
+    QCOMPARE(changed.count(), 1);
+    BalancingSession *session = _backend->sessionList().at(0);
+    QCOMPARE(session->mode(), mode);
+    QCOMPARE(session->title(), title);
+    QCOMPARE(session->busy(), false);
+    QVariantMap expected = BalancingSession(mode).values();
+    expected.insert(extra);
+    QCOMPARE(session->values(), expected);
+    QVERIFY(errors().isEmpty());
+}
+
+void tst_project_files::sameFileTwice()
+{
+    const QUrl url = QUrl::fromLocalFile(
+            writeFile(R"({"project_type":"single plane","research_data":{}})"));
+    QCOMPARE(_backend->loadSession(url), 0);
+    QCOMPARE(_backend->loadSession(url), 1);
+    QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(_dir->filePath("missing.json"))), -1);
+    QCOMPARE(_backend->loadSession(QUrl("qrc:/qml/Main.qml")), -1);
+    QCOMPARE(errors(), QStringList({ "Не удалось открыть проект.", "Не удалось открыть проект." }));
+}
+
+QTEST_GUILESS_MAIN(tst_project_files)
+#include "tst_project_files.moc"

@@ -1,0 +1,238 @@
+// The research value store and the research object around it.
+#include "BalancingSession.h"
+#include "json_data_model.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+#include <limits>
+
+class tst_value_store : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storedTypesReadBack_data();
+    void storedTypesReadBack();
+    void unchangedValueIsNotSignalled();
+    void getDouble_data();
+    void getDouble();
+    void mergeTakesOnlyResearchData();
+
+    void initialValues_data();
+    void initialValues();
+    void setValueChecks_data();
+    void setValueChecks();
+    void busyRefusesEditsAndRequests();
+    void valuesAreOrderedByKey();
+    void metaObjectOrder();
+};
+
+void tst_value_store::storedTypesReadBack_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("int reads as double") << QVariant(3) << QVariant(3.0);
+    QTest::newRow("float") << QVariant(1.5f) << QVariant(1.5);
+    QTest::newRow("long long") << QVariant(qlonglong(7)) << QVariant(7.0);
+    QTest::newRow("bool") << QVariant(true) << QVariant(true);
+    QTest::newRow("text") << QVariant(QStringLiteral("Ротор")) << QVariant(QStringLiteral("Ротор"));
+    QTest::newRow("invalid is null") << QVariant() << QVariant();
+    QTest::newRow("map") << QVariant(QVariantMap{ { "a", 1 } })
+                         << QVariant(QVariantMap{ { "a", 1.0 } });
+    QTest::newRow("list") << QVariant(QVariantList{ 1, "x" })
+                          << QVariant(QVariantList{ 1.0, "x" });
+}
+
+void tst_value_store::storedTypesReadBack()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+    json_data_model store;
+    store.set_value("k", value);
+    const QVariant back = store.get_value("k");
+    QCOMPARE(back.metaType(), expected.metaType());
+    QCOMPARE(back, expected);
+}
+
+void tst_value_store::unchangedValueIsNotSignalled()
+{
+    json_data_model store;
+    QSignalSpy spy(&store, &json_data_model::signal_data_changed);
+    store.set_value("k", 3.0);
+    store.set_value("k", 3); // the same number
+    store.set_value("k", 3.0);
+    QCOMPARE(spy.count(), 1);
+    store.set_value("k", true); // another JSON type
+    store.set_value("k", "3");
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.last().at(0).toString(), QStringLiteral("k"));
+    QCOMPARE(spy.last().at(1), QVariant("3")); // the variant as passed in
+    QCOMPARE(store.get_object().keys(), QStringList{ "k" });
+}
+
+void tst_value_store::getDouble_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("number") << QVariant(2.5) << 2.5;
+    QTest::newRow("true") << QVariant(true) << 1.0;
+    QTest::newRow("false") << QVariant(false) << 0.0;
+    QTest::newRow("numeric text") << QVariant("4.25") << 4.25;
+    QTest::newRow("other text") << QVariant("abc") << 0.0;
+    QTest::newRow("null") << QVariant() << -1.0;
+    QTest::newRow("object") << QVariant(QVariantMap{ { "a", 1 } }) << -1.0;
+    QTest::newRow("array") << QVariant(QVariantList{ 1 }) << -1.0;
+}
+
+void tst_value_store::getDouble()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(double, expected);
+    json_data_model store;
+    store.set_value("k", stored);
+    QCOMPARE(store.get_double("k", -1.0), expected);
+    QCOMPARE(store.get_double("absent", -1.0), -1.0);
+}
+
+void tst_value_store::mergeTakesOnlyResearchData()
+{
+    BalancingSession session(0);
+    QSignalSpy spy(&session, &BalancingSession::valuesChanged);
+    const QJsonObject result{ { "research_data", QJsonObject{ { "step1_vibration_a0", 2 } } } };
+    session.mergeResearchData(result);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(session.values().value("step1_vibration_a0"), QVariant(2.0));
+    session.mergeResearchData(result);
+    session.mergeResearchData(QJsonObject{ { "x", 1 } });
+    session.mergeResearchData(QJsonObject{ { "research_data", 5 } });
+    QCOMPARE(spy.count(), 1);
+
+    const QJsonObject nested{ { "research_data",
+                                QJsonObject{ { "spectrum", QJsonObject{ { "df", 0.5 } } } } } };
+    session.mergeResearchData(nested);
+    QCOMPARE(session.values().value("spectrum").toMap().value("df"), QVariant(0.5));
+}
+
+void tst_value_store::initialValues_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("0") << 0 << "single plane";
+    QTest::newRow("1") << 1 << "single plane phase";
+    QTest::newRow("2") << 2 << "dual plane phase";
+    QTest::newRow("out of range") << 5 << "";
+}
+
+void tst_value_store::initialValues()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    BalancingSession session(mode);
+    QCOMPARE(session.mode(), mode);
+    QCOMPARE(session.title(), title);
+    QCOMPARE(session.busy(), false);
+    const QVariantMap expected{ { "start_balancing_accuracy", 6.3 },
+                                { "start_rms", 28.0 },
+                                { "start_tacho", 0.0 },
+                                { "start_vibr_sign", 0.0 } };
+    QCOMPARE(session.values(), expected);
+    QCOMPARE(session.projectObject().value("project_type").toString(), title);
+}
+
+void tst_value_store::setValueChecks_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("accepted");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("positive") << QVariant(1500.0) << true;
+    QTest::newRow("zero") << QVariant(0) << true;
+    QTest::newRow("negative zero") << QVariant(-0.0) << true;
+    QTest::newRow("numeric text is a text") << QVariant("-5") << true;
+    QTest::newRow("boolean") << QVariant(true) << true;
+    QTest::newRow("negative") << QVariant(-1) << false;
+    QTest::newRow("infinite") << QVariant(inf) << false;
+    QTest::newRow("minus infinite") << QVariant(-inf) << false;
+    QTest::newRow("not a number") << QVariant(std::nan("")) << false;
+    QTest::newRow("invalid") << QVariant() << false;
+    QTest::newRow("map") << QVariant(QVariantMap{ { "a", 1 } }) << false;
+}
+
+void tst_value_store::setValueChecks()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, accepted);
+    BalancingSession session(1);
+    session.setValue("start_speed", 3000);
+    QSignalSpy errors(&session, &BalancingSession::error);
+    QCOMPARE(session.setValue("start_speed", value), accepted);
+    if (accepted) {
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(session.values().value("start_speed"), json_data_model::toJson(value).toVariant());
+    } else {
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(),
+                 QStringLiteral("Введите конечное неотрицательное число."));
+        QCOMPARE(session.values().value("start_speed"), QVariant(3000.0));
+    }
+}
+
+void tst_value_store::busyRefusesEditsAndRequests()
+{
+    BalancingSession session(0);
+    QSignalSpy busy(&session, &BalancingSession::busyChanged);
+    QSignalSpy requests(&session, &BalancingSession::measurementRequested);
+    QSignalSpy errors(&session, &BalancingSession::error);
+    session.measure(1);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.at(0).at(0).value<BalancingSession *>(), &session);
+    QCOMPARE(requests.at(0).at(1).toInt(), 1);
+
+    session.setBusy(true);
+    session.setBusy(true);
+    QCOMPARE(busy.count(), 1);
+    QVERIFY(!session.setValue("start_speed", 100));
+    QVERIFY(!session.setValue("start_speed", -1)); // no message while busy
+    QVERIFY(!session.calculate(1));
+    session.measure(1);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(!session.values().contains("start_speed"));
+    // Merging and the title are not blocked.
+    session.mergeResearchData(QJsonObject{ { "research_data", QJsonObject{ { "a", 1 } } } });
+    session.setTitle("Вентилятор");
+    QCOMPARE(session.values().value("a"), QVariant(1.0));
+    QCOMPARE(session.title(), QStringLiteral("Вентилятор"));
+}
+
+void tst_value_store::valuesAreOrderedByKey()
+{
+    BalancingSession session(0);
+    session.setValue("step1_vibration_a0", 1);
+    session.setValue("flag_completed_research", true);
+    const QStringList keys = session.values().keys();
+    QVERIFY(keys.indexOf("flag_completed_research") < keys.indexOf("start_rms"));
+    QVERIFY(keys.indexOf("start_rms") < keys.indexOf("step1_vibration_a0"));
+    QCOMPARE(session.values().value("flag_completed_research").metaType().id(),
+             int(QMetaType::Bool));
+}
+
+void tst_value_store::metaObjectOrder()
+{
+    const QMetaObject &mo = BalancingSession::staticMetaObject;
+    QStringList methods;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+        methods << QString::fromLatin1(mo.method(i).methodSignature());
+    QCOMPARE(methods,
+             QStringList({ "valuesChanged()", "titleChanged()", "busyChanged()", "error(QString)",
+                           "measurementRequested(BalancingSession*,int)",
+                           "setValue(QString,QVariant)", "calculate(int)", "measure(int)" }));
+    QStringList properties;
+    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
+        properties << QString::fromLatin1(mo.property(i).name());
+    QCOMPARE(properties, QStringList({ "values", "mode", "title", "busy" }));
+    QVERIFY(QMetaType::fromName("BalancingSession*").isValid());
+}
+
+QTEST_GUILESS_MAIN(tst_value_store)
+#include "tst_value_store.moc"
