@@ -43,7 +43,7 @@ QVector<double> loggedIntervals(const QString &logFile)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return intervals;
     static const QRegularExpression re(
-            QStringLiteral("velkor\\.diagnostic\\.interval : ([0-9.eE+-]+)"));
+        QStringLiteral("velkor\\.diagnostic\\.interval : ([0-9.eE+-]+)"));
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QRegularExpressionMatch m = re.match(in.readLine());
@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     BalancerBackend backend;
     QString lastError;
     QObject::connect(&backend, &BalancerBackend::error,
-                     [&lastError](const QString &message) { lastError = message; });
+        [&lastError](const QString &message) { lastError = message; });
     if (!backend.drivers().contains(QStringLiteral("virtual-rotor")))
         return fail("the driver \"virtual-rotor\" is not installed beside the program");
     backend.setSetting(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         lastError.clear();
         session->measure(operation);
         const bool done = session->busy()
-                && waitFor([session]() { return !session->busy(); }, 30000) && lastError.isEmpty();
+            && waitFor([session]() { return !session->busy(); }, 30000) && lastError.isEmpty();
         measurementSeconds << timer.nsecsElapsed() * 1e-9;
         return done;
     };
@@ -114,21 +114,20 @@ int main(int argc, char **argv)
     walk.start();
     bool ok = measure(1) && session->calculate(1);
     ok = ok && type(QStringLiteral("step2_input_mass"), value("step2_calc_mass"))
-            && type(QStringLiteral("step2_input_angel"), 0) && session->calculate(2);
+        && type(QStringLiteral("step2_input_angel"), 0) && session->calculate(2);
     ok = ok && measure(3) && session->calculate(3);
     ok = ok && type(QStringLiteral("step4_input_mass"), value("step2_calc_mass"))
-            && type(QStringLiteral("step4_input_phase"), 90) && session->calculate(4);
+        && type(QStringLiteral("step4_input_phase"), 90) && session->calculate(4);
     ok = ok && measure(5) && session->calculate(5);
     ok = ok && type(QStringLiteral("step6_input_mass_1"), value("step6_blnc_vibration_1"))
-            && type(QStringLiteral("step6_input_angel_1"), value("step6_blnc_phase_1"))
-            && type(QStringLiteral("step6_input_mass_2"), value("step6_blnc_vibration_2"))
-            && type(QStringLiteral("step6_input_angel_2"), value("step6_blnc_phase_2"))
-            && session->calculate(6);
+        && type(QStringLiteral("step6_input_angel_1"), value("step6_blnc_phase_1"))
+        && type(QStringLiteral("step6_input_mass_2"), value("step6_blnc_vibration_2"))
+        && type(QStringLiteral("step6_input_angel_2"), value("step6_blnc_phase_2"))
+        && session->calculate(6);
     ok = ok && measure(7) && session->calculate(7) && session->calculate(8);
     const double walkSeconds = walk.nsecsElapsed() * 1e-9;
     if (!ok) {
-        std::fprintf(stderr, "bench_balancing_walk: the walk failed: %s\n",
-                     qPrintable(lastError));
+        std::fprintf(stderr, "bench_balancing_walk: the walk failed: %s\n", qPrintable(lastError));
         return 1;
     }
 
@@ -145,15 +144,14 @@ int main(int argc, char **argv)
         intervalSum += intervals[i];
         measuredSum += measurementSeconds[i];
         std::printf("%-12d %12.3f %12.3f %9.2f%%\n", operations[i], intervals[i],
-                    measurementSeconds[i],
-                    100.0 * (measurementSeconds[i] - intervals[i]) / intervals[i]);
+            measurementSeconds[i], 100.0 * (measurementSeconds[i] - intervals[i]) / intervals[i]);
     }
     std::printf("%-12s %12.3f %12.3f %9.2f%%\n", "measurements", intervalSum, measuredSum,
-                100.0 * (measuredSum - intervalSum) / intervalSum);
+        100.0 * (measuredSum - intervalSum) / intervalSum);
     std::printf("%-12s %12.3f %12.3f %9.2f%%   (goal: under 5%%)\n", "whole walk", intervalSum,
-                walkSeconds, 100.0 * (walkSeconds - intervalSum) / intervalSum);
+        walkSeconds, 100.0 * (walkSeconds - intervalSum) / intervalSum);
     std::printf("control run: A %.4f of %.4f mm/s, B %.4f of %.4f mm/s\n",
-                value("step7_vibration_a_result"), value("step1_vibration_a0"),
-                value("step7_vibration_b_result"), value("step1_vibration_b0"));
+        value("step7_vibration_a_result"), value("step1_vibration_a0"),
+        value("step7_vibration_b_result"), value("step1_vibration_b0"));
     return 0;
 }

@@ -82,7 +82,7 @@ public:
         hw::hardware::addBuiltinDriver(driverDescription);
         _hardware = std::make_unique<hw::hardware>(QStringLiteral("/nonexistent-driver-dir"));
         _device.reset(_hardware->createDevice(
-                threeInputs(driverDescription.value(QStringLiteral("name")).toString())));
+            threeInputs(driverDescription.value(QStringLiteral("name")).toString())));
         hw::hardware::clearBuiltinDrivers();
         if (!_device)
             return;
@@ -138,30 +138,27 @@ struct run_outcome
 // Runs a program in a new daemon engine on the device until the diagnostic stops, an error is
 // reported or the time runs out.
 inline run_outcome runScript(hw::hardware_device *device, const QString &program,
-                             const QJsonObject &options, int timeoutMs = 20000)
+    const QJsonObject &options, int timeoutMs = 20000)
 {
     run_outcome out;
     auto engine = std::make_unique<velkord::engine::daemon_engine>(device);
     engine->set_options(options);
     QEventLoop loop;
     QObject::connect(engine.get(), &velkord::engine::daemon_engine::gotDataFromEngine, &loop,
-                     [&out](const QJsonObject &data) { out.data << data; });
+        [&out](const QJsonObject &data) { out.data << data; });
     QObject::connect(engine.get(), &velkor::scr::engine::log_message, &loop,
-                     [&out](const QString &tag, const QString &value) {
-                         out.log << qMakePair(tag, value);
-                     });
+        [&out](const QString &tag, const QString &value) { out.log << qMakePair(tag, value); });
     QObject::connect(engine.get(), &velkor::scr::engine::error_occured, &loop,
-                     [&out, &loop](const QJSValue &error) {
-                         out.errors << error.toString() + QStringLiteral(" (line ")
-                                         + error.property(QStringLiteral("lineNumber")).toString()
-                                         + QStringLiteral(")");
-                         loop.quit();
-                     });
-    QObject::connect(engine.get(), &velkor::scr::engine_diagnostic::diagnostic_stopped, &loop,
-                     [&out, &loop]() {
-                         out.stopped = true;
-                         loop.quit();
-                     });
+        [&out, &loop](const QJSValue &error) {
+            out.errors << error.toString() + QStringLiteral(" (line ")
+                    + error.property(QStringLiteral("lineNumber")).toString() + QStringLiteral(")");
+            loop.quit();
+        });
+    QObject::connect(
+        engine.get(), &velkor::scr::engine_diagnostic::diagnostic_stopped, &loop, [&out, &loop]() {
+            out.stopped = true;
+            loop.quit();
+        });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     engine->evaluate(program);
     loop.exec();
@@ -190,9 +187,9 @@ public:
         for (const QJsonValue &v : description.value(QStringLiteral("tones")).toArray()) {
             const QJsonObject t = v.toObject();
             _tones.push_back({ t.value(QStringLiteral("sensor")).toInt(),
-                               t.value(QStringLiteral("frequency")).toDouble(),
-                               t.value(QStringLiteral("rms")).toDouble(),
-                               t.value(QStringLiteral("lag")).toDouble() * kPi / 180.0 });
+                t.value(QStringLiteral("frequency")).toDouble(),
+                t.value(QStringLiteral("rms")).toDouble(),
+                t.value(QStringLiteral("lag")).toDouble() * kPi / 180.0 });
         }
         if (_schedule.isEmpty())
             _schedule << 50.0;
@@ -200,10 +197,10 @@ public:
 
     static void registerKind()
     {
-        hw::hardware::registerKind(QStringLiteral("tone-rig"),
-                                   [](const QJsonObject &d, signalModels::devices_item *item) {
-                                       return new tone_rig(d, item);
-                                   });
+        hw::hardware::registerKind(
+            QStringLiteral("tone-rig"), [](const QJsonObject &d, signalModels::devices_item *item) {
+                return new tone_rig(d, item);
+            });
     }
 
     void start() override
@@ -237,12 +234,12 @@ private:
         const double halfPulse = 10.0 * kPi / 180.0;
         for (int k = 0; k < kBlock; ++k) {
             const long long n = _produced + k;
-            const long long second = n >= _runStart ? (n - _runStart) / static_cast<long long>(kRate)
-                                                    : 0;
+            const long long second
+                = n >= _runStart ? (n - _runStart) / static_cast<long long>(kRate) : 0;
             const double step = 2.0 * kPi * _schedule[second % _schedule.size()] / kRate;
             const double psi = std::remainder(_tacho, 2.0 * kPi);
-            const double overlap = std::min(psi + 0.5 * step, halfPulse)
-                    - std::max(psi - 0.5 * step, -halfPulse);
+            const double overlap
+                = std::min(psi + 0.5 * step, halfPulse) - std::max(psi - 0.5 * step, -halfPulse);
             blocks[0][k] = overlap > 0.0 ? 5.0 * std::min(1.0, overlap / step) : 0.0;
             _tacho = std::fmod(_tacho + step, 2.0 * kPi);
             const double t = static_cast<double>(n) / kRate;

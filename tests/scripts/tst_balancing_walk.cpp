@@ -31,7 +31,7 @@ QJsonObject rotorDescription()
         "harmonics": [ { "sensor": "A", "order": 2, "amplitude": 0.4, "phase": 45 },
                        { "sensor": "B", "order": 3, "amplitude": 0.2, "phase": 300 } ]
     })")
-            .object();
+        .object();
 }
 
 // What an operator types: the value shown, to two decimals.
@@ -98,9 +98,9 @@ BalancingSession *tst_balancing_walk::startResearch(int mode, int vibrSign)
         return nullptr;
     _session = _backend->sessionList().at(index);
     const bool ok = type(QStringLiteral("start_speed"), 3000)
-            && type(QStringLiteral("start_rotor_mass"), 100)
-            && type(QStringLiteral("start_radius_weigth"), 100)
-            && type(QStringLiteral("start_vibr_sign"), vibrSign);
+        && type(QStringLiteral("start_rotor_mass"), 100)
+        && type(QStringLiteral("start_radius_weigth"), 100)
+        && type(QStringLiteral("start_vibr_sign"), vibrSign);
     return ok ? _session : nullptr;
 }
 
@@ -162,7 +162,7 @@ void tst_balancing_walk::fourRunMethod()
     const double initial = value("step1_vibration_a0");
     const double residual = value("step7_vibration_result");
     QVERIFY2(residual <= 0.10 * initial,
-             qPrintable(QStringLiteral("control %1 of initial %2").arg(residual).arg(initial)));
+        qPrintable(QStringLiteral("control %1 of initial %2").arg(residual).arg(initial)));
     QCOMPARE(_errors->count(), 0);
 }
 
@@ -189,11 +189,11 @@ void tst_balancing_walk::onePlane()
     const double initial = value("step1_vibration_a0");
     const double residual = value("step5_vibration_result");
     QVERIFY2(residual <= 0.05 * initial,
-             qPrintable(QStringLiteral("control %1 of initial %2").arg(residual).arg(initial)));
+        qPrintable(QStringLiteral("control %1 of initial %2").arg(residual).arg(initial)));
     QVERIFY2(value("step5_disblnc_residual") < value("start_acceptable_residual_imbalance"),
-             qPrintable(QStringLiteral("residual %1 g·mm, permissible %2 g·mm")
-                                .arg(value("step5_disblnc_residual"))
-                                .arg(value("start_acceptable_residual_imbalance"))));
+        qPrintable(QStringLiteral("residual %1 g·mm, permissible %2 g·mm")
+                       .arg(value("step5_disblnc_residual"))
+                       .arg(value("start_acceptable_residual_imbalance"))));
     QCOMPARE(_errors->count(), 0);
 }
 
@@ -230,15 +230,15 @@ void tst_balancing_walk::twoPlanes()
         const double initial = value("step1_vibration_" + s + "0");
         const double residual = value("step7_vibration_" + s + "_result");
         QVERIFY2(residual <= 0.05 * initial,
-                 qPrintable(QStringLiteral("sensor %1: control %2 of initial %3")
-                                    .arg(s)
-                                    .arg(residual)
-                                    .arg(initial)));
+            qPrintable(QStringLiteral("sensor %1: control %2 of initial %3")
+                           .arg(s)
+                           .arg(residual)
+                           .arg(initial)));
     }
     QVERIFY2(value("step7_disblnc_residual_summ") < value("start_acceptable_residual_imbalance"),
-             qPrintable(QStringLiteral("residual %1 g·mm, permissible %2 g·mm")
-                                .arg(value("step7_disblnc_residual_summ"))
-                                .arg(value("start_acceptable_residual_imbalance"))));
+        qPrintable(QStringLiteral("residual %1 g·mm, permissible %2 g·mm")
+                       .arg(value("step7_disblnc_residual_summ"))
+                       .arg(value("start_acceptable_residual_imbalance"))));
     QCOMPARE(_errors->count(), 0);
 }
 

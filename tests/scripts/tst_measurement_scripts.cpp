@@ -20,8 +20,8 @@ namespace {
 
 const QString kUnstableTag = QStringLiteral("Критическая нестабильность частоты вращения, %");
 const QString kTachoErrorTag = QStringLiteral("Ошибка вычисления частоты вращения");
-const QString kTachoErrorText =
-        QStringLiteral("Рекомендуется проверить корректность установки тахометра и метку на валу");
+const QString kTachoErrorText
+    = QStringLiteral("Рекомендуется проверить корректность установки тахометра и метку на валу");
 
 int modeOf(const QString &folder)
 {
@@ -42,7 +42,7 @@ QJsonObject rotorDescription(const QString &name)
         "harmonics": [ { "sensor": "A", "order": 2, "amplitude": 0.4, "phase": 45 },
                        { "sensor": "B", "order": 3, "amplitude": 0.2, "phase": 300 } ]
     })")
-                            .object();
+                        .object();
     d.insert(QStringLiteral("name"), name);
     return d;
 }
@@ -82,9 +82,18 @@ void tst_measurement_scripts::bundle()
         builtin << it.next().mid(QStringLiteral(":/scripts/").size());
     builtin.sort();
     const QStringList expected = {
-        "DUAL_PHASE/STEP_1", "DUAL_PHASE/STEP_3", "DUAL_PHASE/STEP_5",   "DUAL_PHASE/STEP_7",
-        "SINGLE/STEP_1",     "SINGLE/STEP_3",     "SINGLE/STEP_4",       "SINGLE/STEP_5",
-        "SINGLE/STEP_7",     "SINGLE_PHASE/STEP_1", "SINGLE_PHASE/STEP_3", "SINGLE_PHASE/STEP_5",
+        "DUAL_PHASE/STEP_1",
+        "DUAL_PHASE/STEP_3",
+        "DUAL_PHASE/STEP_5",
+        "DUAL_PHASE/STEP_7",
+        "SINGLE/STEP_1",
+        "SINGLE/STEP_3",
+        "SINGLE/STEP_4",
+        "SINGLE/STEP_5",
+        "SINGLE/STEP_7",
+        "SINGLE_PHASE/STEP_1",
+        "SINGLE_PHASE/STEP_3",
+        "SINGLE_PHASE/STEP_5",
     };
     QCOMPARE(builtin, expected);
 
@@ -118,44 +127,37 @@ void tst_measurement_scripts::readingsMatchTheRotor_data()
         { "SINGLE", 4, { "step4_vibration_a2", "step4_rms_a2" } },
         { "SINGLE", 5, { "step5_vibration_a3", "step5_rms_a3" } },
         { "SINGLE", 7, { "step7_vibration_result", "step7_rms_result", "step7_test_balance" } },
-        { "SINGLE_PHASE",
-          1,
-          { "step1_vibration_a0", "step1_phase_a0", "step1_rms_a0", "step1_instab_freq",
-            "step1_freq", "step1_test_balance" } },
-        { "SINGLE_PHASE",
-          3,
-          { "step3_vibration_a1", "step3_phase_a1", "step3_rms_a1", "step3_instab_freq",
-            "step3_freq" } },
-        { "SINGLE_PHASE",
-          5,
-          { "step5_vibration_result", "step5_phase_result", "step5_rms_result",
-            "step5_instab_freq", "step5_freq", "step5_test_balance" } },
-        { "DUAL_PHASE",
-          1,
-          { "step1_vibration_a0", "step1_phase_a0", "step1_vibration_b0", "step1_phase_b0",
-            "step1_rms_a0", "step1_rms_b0", "step1_instab_freq", "step1_freq",
-            "step1_test_balance" } },
-        { "DUAL_PHASE",
-          3,
-          { "step3_vibration_a1", "step3_phase_a1", "step3_vibration_b1", "step3_phase_b1",
-            "step3_rms_a1", "step3_rms_b1", "step3_instab_freq", "step3_freq" } },
-        { "DUAL_PHASE",
-          5,
-          { "step5_vibration_a2", "step5_phase_a2", "step5_vibration_b2", "step5_phase_b2",
-            "step5_rms_a2", "step5_rms_b2", "step5_instab_freq", "step5_freq" } },
-        { "DUAL_PHASE",
-          7,
-          { "step7_vibration_a_result", "step7_phase_a_result", "step7_vibration_b_result",
-            "step7_phase_b_result", "step7_rms_a_result", "step7_rms_b_result",
-            "step7_instab_freq", "step7_freq", "step7_test_balance" } },
+        { "SINGLE_PHASE", 1,
+            { "step1_vibration_a0", "step1_phase_a0", "step1_rms_a0", "step1_instab_freq",
+                "step1_freq", "step1_test_balance" } },
+        { "SINGLE_PHASE", 3,
+            { "step3_vibration_a1", "step3_phase_a1", "step3_rms_a1", "step3_instab_freq",
+                "step3_freq" } },
+        { "SINGLE_PHASE", 5,
+            { "step5_vibration_result", "step5_phase_result", "step5_rms_result",
+                "step5_instab_freq", "step5_freq", "step5_test_balance" } },
+        { "DUAL_PHASE", 1,
+            { "step1_vibration_a0", "step1_phase_a0", "step1_vibration_b0", "step1_phase_b0",
+                "step1_rms_a0", "step1_rms_b0", "step1_instab_freq", "step1_freq",
+                "step1_test_balance" } },
+        { "DUAL_PHASE", 3,
+            { "step3_vibration_a1", "step3_phase_a1", "step3_vibration_b1", "step3_phase_b1",
+                "step3_rms_a1", "step3_rms_b1", "step3_instab_freq", "step3_freq" } },
+        { "DUAL_PHASE", 5,
+            { "step5_vibration_a2", "step5_phase_a2", "step5_vibration_b2", "step5_phase_b2",
+                "step5_rms_a2", "step5_rms_b2", "step5_instab_freq", "step5_freq" } },
+        { "DUAL_PHASE", 7,
+            { "step7_vibration_a_result", "step7_phase_a_result", "step7_vibration_b_result",
+                "step7_phase_b_result", "step7_rms_a_result", "step7_rms_b_result",
+                "step7_instab_freq", "step7_freq", "step7_test_balance" } },
     };
     // Each script with both sensors, at a speed on a spectrum line and at one between lines.
     for (const row &r : rows) {
         for (int sign = 0; sign < 2; ++sign) {
             const double rpm = sign == 0 ? 3000.0 : 1475.0;
-            QTest::addRow("%s/STEP_%d %s", r.folder, r.step,
-                          sign == 1 ? "acceleration" : "displacement")
-                    << QString::fromLatin1(r.folder) << r.step << sign << rpm << r.keys;
+            QTest::addRow(
+                "%s/STEP_%d %s", r.folder, r.step, sign == 1 ? "acceleration" : "displacement")
+                << QString::fromLatin1(r.folder) << r.step << sign << rpm << r.keys;
         }
     }
 }
@@ -184,7 +186,7 @@ void tst_measurement_scripts::readingsMatchTheRotor()
         "step6_input_mass_1": 3, "step6_input_angel_1": 100,
         "step6_input_mass_2": 2, "step6_input_angel_2": 250
     })")
-                                        .object();
+                                    .object();
     QJsonObject o = options;
     o.insert(QStringLiteral("start_vibr_sign"), vibrSign);
     o.insert(QStringLiteral("start_speed"), rpm);
@@ -204,8 +206,8 @@ void tst_measurement_scripts::readingsMatchTheRotor()
     QVERIFY(out.log.size() >= 3);
     QCOMPARE(out.log.at(0), qMakePair(QStringLiteral("start"), tag));
     QCOMPARE(out.log.at(1),
-             qMakePair(QStringLiteral("json"),
-                       QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact))));
+        qMakePair(QStringLiteral("json"),
+            QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact))));
     QCOMPARE(out.logged(QStringLiteral("velkor.diagnostic.interval")).size(), 1);
     QCOMPARE(out.logged(QStringLiteral("velkor.diagnostic.interval")).first().toDouble(), 6.1);
     QCOMPARE(out.interval, 6.1);
@@ -218,18 +220,18 @@ void tst_measurement_scripts::readingsMatchTheRotor()
         const QString amplitudeKey = mode == 0 ? keys[0] : keys[2 * s];
         const double amplitude = data.value(amplitudeKey).toDouble();
         QVERIFY2(std::abs(amplitude / std::abs(truth) - 1.0) <= 0.005,
-                 qPrintable(QStringLiteral("%1 = %2, truth %3")
-                                    .arg(amplitudeKey)
-                                    .arg(amplitude)
-                                    .arg(std::abs(truth))));
+            qPrintable(QStringLiteral("%1 = %2, truth %3")
+                           .arg(amplitudeKey)
+                           .arg(amplitude)
+                           .arg(std::abs(truth))));
         if (mode > 0) {
             const QString phaseKey = keys[2 * s + 1];
             const double phase = data.value(phaseKey).toDouble();
             QVERIFY2(std::abs(angleDifference(phase, phaseDegrees(std::arg(truth)))) <= 0.5,
-                     qPrintable(QStringLiteral("%1 = %2, truth %3")
-                                        .arg(phaseKey)
-                                        .arg(phase)
-                                        .arg(phaseDegrees(std::arg(truth)))));
+                qPrintable(QStringLiteral("%1 = %2, truth %3")
+                               .arg(phaseKey)
+                               .arg(phase)
+                               .arg(phaseDegrees(std::arg(truth)))));
         }
 
         // RMS: the 1x component with the harmonics the rotor adds at that sensor (the noise
@@ -241,10 +243,10 @@ void tst_measurement_scripts::readingsMatchTheRotor()
         }
         const QString rmsKey = mode == 0 ? keys[1] : mode == 1 ? keys[2] : keys[4 + s];
         QVERIFY2(std::abs(data.value(rmsKey).toDouble() / std::sqrt(power) - 1.0) <= 0.01,
-                 qPrintable(QStringLiteral("%1 = %2, expected %3")
-                                    .arg(rmsKey)
-                                    .arg(data.value(rmsKey).toDouble())
-                                    .arg(std::sqrt(power))));
+            qPrintable(QStringLiteral("%1 = %2, expected %3")
+                           .arg(rmsKey)
+                           .arg(data.value(rmsKey).toDouble())
+                           .arg(std::sqrt(power))));
     }
 
     if (mode > 0) {
@@ -275,27 +277,27 @@ void tst_measurement_scripts::balancingNeeded_data()
     QTest::newRow("SINGLE/1 passes") << "SINGLE" << 1 << 5.0 << 10.0 << 0.0 << 0.0 << 3.0 << true;
     // 4 < 28
     QTest::newRow("SINGLE/1 below threshold")
-            << "SINGLE" << 1 << 5.0 << 10.0 << 0.0 << 0.0 << 28.0 << false;
+        << "SINGLE" << 1 << 5.0 << 10.0 << 0.0 << 0.0 << 28.0 << false;
     // 3.9 < 0.4 * 10
     QTest::newRow("SINGLE/1 weak rotation harmonic")
-            << "SINGLE" << 1 << 3.9 << 10.0 << 0.0 << 0.0 << 3.0 << false;
+        << "SINGLE" << 1 << 3.9 << 10.0 << 0.0 << 0.0 << 3.0 << false;
     QTest::newRow("SINGLE/7 pure 1x") << "SINGLE" << 7 << 5.0 << 5.0 << 0.0 << 0.0 << 1.0 << true;
     QTest::newRow("SINGLE/7 just below threshold")
-            << "SINGLE" << 7 << 5.0 << 10.0 << 0.0 << 0.0 << 4.1 << false;
+        << "SINGLE" << 7 << 5.0 << 10.0 << 0.0 << 0.0 << 4.1 << false;
     QTest::newRow("SINGLE_PHASE/1 passes")
-            << "SINGLE_PHASE" << 1 << 5.0 << 10.0 << 0.0 << 0.0 << 3.0 << true;
+        << "SINGLE_PHASE" << 1 << 5.0 << 10.0 << 0.0 << 0.0 << 3.0 << true;
     QTest::newRow("SINGLE_PHASE/5 weak rotation harmonic")
-            << "SINGLE_PHASE" << 5 << 3.9 << 10.0 << 0.0 << 0.0 << 3.0 << false;
+        << "SINGLE_PHASE" << 5 << 3.9 << 10.0 << 0.0 << 0.0 << 3.0 << false;
     QTest::newRow("SINGLE_PHASE/5 small vibration, default threshold")
-            << "SINGLE_PHASE" << 5 << 1.0 << 1.0 << 0.0 << 0.0 << 28.0 << false;
+        << "SINGLE_PHASE" << 5 << 1.0 << 1.0 << 0.0 << 0.0 << 28.0 << false;
     QTest::newRow("DUAL_PHASE/1 A fails, B passes")
-            << "DUAL_PHASE" << 1 << 3.9 << 10.0 << 5.0 << 10.0 << 3.0 << true;
+        << "DUAL_PHASE" << 1 << 3.9 << 10.0 << 5.0 << 10.0 << 3.0 << true;
     QTest::newRow("DUAL_PHASE/7 A passes, B fails")
-            << "DUAL_PHASE" << 7 << 5.0 << 10.0 << 3.9 << 10.0 << 3.0 << true;
+        << "DUAL_PHASE" << 7 << 5.0 << 10.0 << 3.9 << 10.0 << 3.0 << true;
     QTest::newRow("DUAL_PHASE/7 both fail")
-            << "DUAL_PHASE" << 7 << 3.9 << 10.0 << 3.9 << 10.0 << 3.0 << false;
+        << "DUAL_PHASE" << 7 << 3.9 << 10.0 << 3.9 << 10.0 << 3.0 << false;
     QTest::newRow("DUAL_PHASE/1 both below threshold")
-            << "DUAL_PHASE" << 1 << 5.0 << 10.0 << 5.0 << 10.0 << 28.0 << false;
+        << "DUAL_PHASE" << 1 << 5.0 << 10.0 << 5.0 << 10.0 << 28.0 << false;
 }
 
 void tst_measurement_scripts::balancingNeeded()
@@ -314,25 +316,21 @@ void tst_measurement_scripts::balancingNeeded()
     d.insert(QStringLiteral("noise"), 0.0);
     d.insert(QStringLiteral("speed_jitter"), 0.0);
     d.insert(QStringLiteral("planes"),
-             QJsonArray { QJsonObject { { "unbalance", 1000 }, { "angle", 0 } },
-                          QJsonObject { { "unbalance", 0 }, { "angle", 0 } } });
+        QJsonArray { QJsonObject { { "unbalance", 1000 }, { "angle", 0 } },
+            QJsonObject { { "unbalance", 0 }, { "angle", 0 } } });
     d.insert(QStringLiteral("influence"),
-             QJsonObject { { "A1", QJsonObject { { "magnitude", f1A / 1000 }, { "phase", 40 } } },
-                           { "B1", QJsonObject { { "magnitude", f1B / 1000 }, { "phase", 200 } } } });
+        QJsonObject { { "A1", QJsonObject { { "magnitude", f1A / 1000 }, { "phase", 40 } } },
+            { "B1", QJsonObject { { "magnitude", f1B / 1000 }, { "phase", 200 } } } });
     d.insert(QStringLiteral("harmonics"),
-             QJsonArray { QJsonObject { { "sensor", "A" },
-                                        { "order", 2 },
-                                        { "amplitude", std::sqrt(rmsA * rmsA - f1A * f1A) } },
-                          QJsonObject { { "sensor", "B" },
-                                        { "order", 2 },
-                                        { "amplitude", std::sqrt(rmsB * rmsB - f1B * f1B) } } });
+        QJsonArray { QJsonObject { { "sensor", "A" }, { "order", 2 },
+                         { "amplitude", std::sqrt(rmsA * rmsA - f1A * f1A) } },
+            QJsonObject { { "sensor", "B" }, { "order", 2 },
+                { "amplitude", std::sqrt(rmsB * rmsB - f1B * f1B) } } });
     connected_device rig(d);
     QVERIFY(rig.connected());
 
-    const QJsonObject options { { "start_speed", 3000 },
-                                { "start_vibr_sign", 0 },
-                                { "start_tacho", 2.5 },
-                                { "start_rms", threshold } };
+    const QJsonObject options { { "start_speed", 3000 }, { "start_vibr_sign", 0 },
+        { "start_tacho", 2.5 }, { "start_rms", threshold } };
     const run_outcome out = runScript(rig.device(), builtinScript(folder, step), options);
     QVERIFY2(out.errors.isEmpty(), qPrintable(out.errors.join(QLatin1Char('\n'))));
     const QString key = QStringLiteral("step%1_test_balance").arg(step);
@@ -348,17 +346,16 @@ void tst_measurement_scripts::frequencySource_data()
 
     // Tachometer at 40 Hz, start_speed at 50 Hz; the tones at 40 Hz are the ones the
     // tachometer sees, those at 50 Hz the ones the nominal speed names.
-    QTest::newRow("SINGLE: nominal speed") << "SINGLE" << QStringList { "step1_vibration_a0" }
-                                           << QVector<double> { 6.0 };
+    QTest::newRow("SINGLE: nominal speed")
+        << "SINGLE" << QStringList { "step1_vibration_a0" } << QVector<double> { 6.0 };
     QTest::newRow("SINGLE_PHASE: tachometer")
-            << "SINGLE_PHASE"
-            << QStringList { "step1_vibration_a0", "step1_phase_a0", "step1_freq" }
-            << QVector<double> { 3.0, 30.0, 40.0 };
+        << "SINGLE_PHASE" << QStringList { "step1_vibration_a0", "step1_phase_a0", "step1_freq" }
+        << QVector<double> { 3.0, 30.0, 40.0 };
     QTest::newRow("DUAL_PHASE: tachometer")
-            << "DUAL_PHASE"
-            << QStringList { "step1_vibration_a0", "step1_phase_a0", "step1_vibration_b0",
-                             "step1_phase_b0", "step1_freq" }
-            << QVector<double> { 3.0, 30.0, 2.0, 250.0, 40.0 };
+        << "DUAL_PHASE"
+        << QStringList { "step1_vibration_a0", "step1_phase_a0", "step1_vibration_b0",
+               "step1_phase_b0", "step1_freq" }
+        << QVector<double> { 3.0, 30.0, 2.0, 250.0, 40.0 };
 }
 
 void tst_measurement_scripts::frequencySource()
@@ -374,12 +371,11 @@ void tst_measurement_scripts::frequencySource()
                    { "sensor": 1, "frequency": 40, "rms": 2, "lag": 250 },
                    { "sensor": 1, "frequency": 50, "rms": 4, "lag": 10 } ]
     })")
-                                  .object();
+                              .object();
     connected_device rig(d);
     QVERIFY(rig.connected());
-    const QJsonObject options {
-        { "start_speed", 3000 }, { "start_vibr_sign", 0 }, { "start_tacho", 2.5 }, { "start_rms", 1 }
-    };
+    const QJsonObject options { { "start_speed", 3000 }, { "start_vibr_sign", 0 },
+        { "start_tacho", 2.5 }, { "start_rms", 1 } };
     const run_outcome out = runScript(rig.device(), builtinScript(folder, 1), options);
     QVERIFY2(out.errors.isEmpty(), qPrintable(out.errors.join(QLatin1Char('\n'))));
     const QJsonObject data = out.researchData();
@@ -389,10 +385,8 @@ void tst_measurement_scripts::frequencySource()
         const double error = phase ? std::abs(angleDifference(value, expected[i]))
                                    : std::abs(value / expected[i] - 1.0);
         QVERIFY2(error <= (phase ? 0.5 : 0.005),
-                 qPrintable(QStringLiteral("%1 = %2, expected %3")
-                                    .arg(keys[i])
-                                    .arg(value)
-                                    .arg(expected[i])));
+            qPrintable(
+                QStringLiteral("%1 = %2, expected %3").arg(keys[i]).arg(value).arg(expected[i])));
     }
 }
 
@@ -406,11 +400,13 @@ void tst_measurement_scripts::unstableSpeed_data()
 
     // The last three one-second readings before diagnose() are one of each frequency.
     QTest::newRow("SINGLE_PHASE/3 stable")
-            << "SINGLE_PHASE" << 3 << QJsonArray { 49, 50, 51 } << 4.0 << 5;
+        << "SINGLE_PHASE" << 3 << QJsonArray { 49, 50, 51 } << 4.0 << 5;
     QTest::newRow("SINGLE_PHASE/1 unstable")
-            << "SINGLE_PHASE" << 1 << QJsonArray { 40, 50, 60 } << 40.0 << 6;
-    QTest::newRow("DUAL_PHASE/5 unstable") << "DUAL_PHASE" << 5 << QJsonArray { 40, 60, 50 } << 40.0 << 8;
-    QTest::newRow("DUAL_PHASE/7 stable") << "DUAL_PHASE" << 7 << QJsonArray { 51, 49, 50 } << 4.0 << 9;
+        << "SINGLE_PHASE" << 1 << QJsonArray { 40, 50, 60 } << 40.0 << 6;
+    QTest::newRow("DUAL_PHASE/5 unstable")
+        << "DUAL_PHASE" << 5 << QJsonArray { 40, 60, 50 } << 40.0 << 8;
+    QTest::newRow("DUAL_PHASE/7 stable")
+        << "DUAL_PHASE" << 7 << QJsonArray { 51, 49, 50 } << 4.0 << 9;
 }
 
 // Above 30 % the two log lines, and the result is still sent in full.
@@ -427,12 +423,13 @@ void tst_measurement_scripts::unstableSpeed()
         { "kind", "tone-rig" },
         { "tacho", tacho },
         { "tones",
-          QJsonArray { QJsonObject { { "sensor", 0 }, { "frequency", 50 }, { "rms", 3 } },
-                       QJsonObject { { "sensor", 1 }, { "frequency", 50 }, { "rms", 2 } } } },
+            QJsonArray { QJsonObject { { "sensor", 0 }, { "frequency", 50 }, { "rms", 3 } },
+                QJsonObject { { "sensor", 1 }, { "frequency", 50 }, { "rms", 2 } } } },
     };
     connected_device rig(d);
     QVERIFY(rig.connected());
-    const QJsonObject options { { "start_vibr_sign", 0 }, { "start_tacho", 2.5 }, { "start_rms", 1 } };
+    const QJsonObject options { { "start_vibr_sign", 0 }, { "start_tacho", 2.5 },
+        { "start_rms", 1 } };
     const run_outcome out = runScript(rig.device(), builtinScript(folder, step), options);
     QVERIFY2(out.errors.isEmpty(), qPrintable(out.errors.join(QLatin1Char('\n'))));
     QVERIFY(out.stopped);
@@ -441,7 +438,7 @@ void tst_measurement_scripts::unstableSpeed()
     const QString instabKey = QStringLiteral("step%1_instab_freq").arg(step);
     const double measured = out.researchData().value(instabKey).toDouble();
     QVERIFY2(std::abs(measured - instability) <= 0.1 * instability,
-             qPrintable(QStringLiteral("%1 = %2").arg(instabKey).arg(measured)));
+        qPrintable(QStringLiteral("%1 = %2").arg(instabKey).arg(measured)));
     QCOMPARE(out.researchData().size(), keyCount);
 
     if (instability > 30.0) {
