@@ -8,7 +8,8 @@ namespace velkord::drivers {
 void registerCompiledKinds()
 {
     static const bool done = [] {
-        hardware::hardware::registerKind(QStringLiteral("virtual-rotor"), &virtual_rotor_driver::create);
+        hardware::hardware::registerKind(
+            QStringLiteral("virtual-rotor"), &virtual_rotor_driver::create);
         return true;
     }();
     Q_UNUSED(done);

@@ -47,10 +47,18 @@ double correctedAmplitude(const std::vector<double> &spectrum, double df, std::s
     if (!(a > 0.0))
         return 0.0;
 
+    // The lines summed run down the peak's flanks, at most `spread` each way, and stop where a
+    // flank rises again: a neighbouring tone's lines stay out.
     const long k = static_cast<long>(line);
     const long r = std::max(1, spread);
-    const long from = std::max(0L, k - r);
-    const long to = std::min(static_cast<long>(spectrum.size()) - 1, k + r);
+    const long last = static_cast<long>(spectrum.size()) - 1;
+    const auto at = [&spectrum](long m) { return spectrum[static_cast<std::size_t>(m)]; };
+    long from = k;
+    while (from > 0 && k - from < r && at(from - 1) < at(from))
+        --from;
+    long to = k;
+    while (to < last && to - k < r && at(to + 1) < at(to))
+        ++to;
     double power = 0.0;
     double share = 0.0;
     for (long m = from; m <= to; ++m) {

@@ -41,8 +41,9 @@ std::vector<SpectrumPeak> findPeaks(const std::vector<double> &spectrum, double 
 
 // Amplitude of a tone whose largest line is `line`, for the rectangular window. The tone's
 // position between the line and its larger neighbour follows from their ratio (for the window's
-// sin(pi d) / (pi d) shape); the amplitude is the power of the lines within `spread` of the
-// peak divided by the share of a pure tone's power those lines hold at that position. For a
+// sin(pi d) / (pi d) shape); the amplitude is the power of the lines down the peak's flanks
+// (at most `spread` each way, stopping where a flank rises again) divided by the share of a
+// pure tone's power those lines hold at that position. For a
 // steady tone this is the exact scalloping correction; the power a wavering speed moves into
 // the neighbouring lines is kept too. freq receives the estimated frequency when not null.
 double correctedAmplitude(const std::vector<double> &spectrum, double df, std::size_t line,

@@ -17,8 +17,8 @@
 namespace fixtures {
 
 // A description as the device controller builds it: tacho, pointA, pointB on ports 0, 1, 2.
-inline velkord::data::signalModels::devices_item *deviceItem(const QString &driver,
-                                                             double sensitivity = 1.0)
+inline velkord::data::signalModels::devices_item *deviceItem(
+    const QString &driver, double sensitivity = 1.0)
 {
     using namespace velkord::data::signalModels;
     auto *item = new devices_item;
@@ -50,13 +50,13 @@ inline QJsonObject rotorDescription(const QJsonObject &overrides = {})
         { "noise", 0.02 },
         { "speed_jitter", 0.0002 },
         { "planes",
-          QJsonArray { QJsonObject { { "unbalance", 1500 }, { "angle", 60 } },
-                       QJsonObject { { "unbalance", 1000 }, { "angle", 200 } } } },
+            QJsonArray { QJsonObject { { "unbalance", 1500 }, { "angle", 60 } },
+                QJsonObject { { "unbalance", 1000 }, { "angle", 200 } } } },
         { "influence",
-          QJsonObject { { "A1", QJsonObject { { "magnitude", 0.004 }, { "phase", 30 } } },
-                        { "A2", QJsonObject { { "magnitude", 0.0015 }, { "phase", 110 } } },
-                        { "B1", QJsonObject { { "magnitude", 0.0012 }, { "phase", 250 } } },
-                        { "B2", QJsonObject { { "magnitude", 0.0035 }, { "phase", 320 } } } } },
+            QJsonObject { { "A1", QJsonObject { { "magnitude", 0.004 }, { "phase", 30 } } },
+                { "A2", QJsonObject { { "magnitude", 0.0015 }, { "phase", 110 } } },
+                { "B1", QJsonObject { { "magnitude", 0.0012 }, { "phase", 250 } } },
+                { "B2", QJsonObject { { "magnitude", 0.0035 }, { "phase", 320 } } } } },
     };
     for (auto it = overrides.begin(); it != overrides.end(); ++it)
         d.insert(it.key(), it.value());
@@ -64,17 +64,17 @@ inline QJsonObject rotorDescription(const QJsonObject &overrides = {})
 }
 
 // A virtual rotor made by a driver manager from the description.
-inline std::unique_ptr<velkord::drivers::virtual_rotor_device>
-makeRotor(const QJsonObject &description = rotorDescription())
+inline std::unique_ptr<velkord::drivers::virtual_rotor_device> makeRotor(
+    const QJsonObject &description = rotorDescription())
 {
     velkord::hardware::hardware::clearBuiltinDrivers();
     velkord::hardware::hardware::addBuiltinDriver(description);
     velkord::hardware::hardware manager(QString {});
-    velkord::hardware::hardware_device *device =
-            manager.createDevice(deviceItem(description.value("name").toString()));
+    velkord::hardware::hardware_device *device
+        = manager.createDevice(deviceItem(description.value("name").toString()));
     velkord::hardware::hardware::clearBuiltinDrivers();
     return std::unique_ptr<velkord::drivers::virtual_rotor_device>(
-            qobject_cast<velkord::drivers::virtual_rotor_device *>(device));
+        qobject_cast<velkord::drivers::virtual_rotor_device *>(device));
 }
 
 // Starts a device and waits until it reports that it acquires.
@@ -82,8 +82,8 @@ inline bool startAndWait(velkord::hardware::hardware_device *device, int timeout
 {
     device->start();
     return QTest::qWaitFor(
-            [device] { return device->state() == velkord::data::customTypes::ADC_CONNECTED; },
-            timeoutMs);
+        [device] { return device->state() == velkord::data::customTypes::ADC_CONNECTED; },
+        timeoutMs);
 }
 
 } // namespace fixtures

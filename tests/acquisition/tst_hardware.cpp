@@ -33,8 +33,8 @@ private slots:
             "b.json|{\"name\": \"alpha\", \"kind\": \"virtual-rotor\"}",
         } << QStringList { "alpha", "zeta" };
         QTest::newRow("kind defaults to the name")
-                << QStringList { "v.json|{\"name\": \"virtual-rotor\"}" }
-                << QStringList { "virtual-rotor" };
+            << QStringList { "v.json|{\"name\": \"virtual-rotor\"}" }
+            << QStringList { "virtual-rotor" };
         QTest::newRow("duplicate names offered once") << QStringList {
             "a.json|{\"name\": \"rig\", \"kind\": \"virtual-rotor\"}",
             "b.json|{\"name\": \"rig\", \"kind\": \"virtual-rotor\", \"seed\": 2}",
@@ -75,7 +75,7 @@ private slots:
         hardware manager(QCoreApplication::applicationDirPath() + "/hw");
         QVERIFY(manager.drivers().contains("virtual-rotor"));
         QPointer<velkord::hardware::hardware_device> device(
-                manager.createDevice(fixtures::deviceItem("virtual-rotor")));
+            manager.createDevice(fixtures::deviceItem("virtual-rotor")));
         QVERIFY(device);
         QCOMPARE(device->sampleRate(), 25600.0);
         QCOMPARE(device->channelNames(), (QStringList { "tacho", "pointA", "pointB" }));
@@ -95,18 +95,18 @@ private slots:
         int made = 0;
         int extra = 0;
         hardware::registerKind("scripted",
-                               [&](const QJsonObject &d,
-                                   velkord::data::signalModels::devices_item *item)
-                                       -> velkord::hardware::hardware_device * {
-                                   ++made;
-                                   extra = d.value("extra").toInt();
-                                   return new velkord::drivers::virtual_rotor_device({}, item);
-                               });
-        hardware::addBuiltinDriver({ { "name", "custom" }, { "kind", "scripted" }, { "extra", 3 } });
+            [&](const QJsonObject &d, velkord::data::signalModels::devices_item *item)
+                -> velkord::hardware::hardware_device * {
+                ++made;
+                extra = d.value("extra").toInt();
+                return new velkord::drivers::virtual_rotor_device({}, item);
+            });
+        hardware::addBuiltinDriver(
+            { { "name", "custom" }, { "kind", "scripted" }, { "extra", 3 } });
         hardware manager(QString {});
         QVERIFY(manager.drivers().contains("custom"));
         std::unique_ptr<velkord::hardware::hardware_device> device(
-                manager.createDevice(fixtures::deviceItem("custom")));
+            manager.createDevice(fixtures::deviceItem("custom")));
         QVERIFY(device);
         QCOMPARE(made, 1);
         QCOMPARE(extra, 3);
@@ -120,9 +120,9 @@ private slots:
         QTest::newRow("unknown driver") << "nothing" << QJsonObject {};
         QTest::newRow("empty name") << "" << QJsonObject {};
         QTest::newRow("invalid rotor description")
-                << "bad-rotor"
-                << QJsonObject { { "name", "bad-rotor" }, { "kind", "virtual-rotor" },
-                                 { "sample_rate", -5 } };
+            << "bad-rotor"
+            << QJsonObject { { "name", "bad-rotor" }, { "kind", "virtual-rotor" },
+                   { "sample_rate", -5 } };
     }
 
     void noDeviceDeletesTheItem()

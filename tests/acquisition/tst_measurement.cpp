@@ -93,6 +93,30 @@ cplx polarDeg(double magnitude, double deg)
     return std::polar(magnitude, deg * M_PI / 180.0);
 }
 
+// The four-run construction of the one-plane method without phase: circles of radius A1, A2,
+// A3 around the points at distance A0 in the directions 0°, 120°, 240° (bearings, clockwise from
+// the top) meet in the trial weight's effect; the correction lies in its bearing.
+void fourRun(double a0, const double a[3], double trialMass, double *mass, double *angle)
+{
+    double cx[3], cy[3];
+    for (int i = 0; i < 3; ++i) {
+        const double alpha = (90.0 - 120.0 * i) * M_PI / 180.0;
+        cx[i] = std::cos(alpha) * a0;
+        cy[i] = std::sin(alpha) * a0;
+    }
+    const double d = std::hypot(cx[1] - cx[0], cy[1] - cy[0]);
+    double x = 0.0, y = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const double along = (a[i] * a[i] - a[j] * a[j] + d * d) / (2 * d);
+        const double h = std::sqrt(a[i] * a[i] - along * along);
+        x += (cx[i] + (cx[j] - cx[i]) * along / d + (cy[j] - cy[i]) * h / d) / 3;
+        y += (cy[i] + (cy[j] - cy[i]) * along / d - (cx[j] - cx[i]) * h / d) / 3;
+    }
+    *mass = trialMass * a0 / std::hypot(x, y);
+    *angle = std::fmod(degrees(std::atan2(x, y)) + 360.0, 360.0);
+}
+
 } // namespace
 
 class tst_measurement : public QObject
@@ -159,20 +183,42 @@ private slots:
         QFETCH(double, rpm);
         reading r;
         QVERIFY(run("SINGLE_PHASE_STEP_1",
-                    { { "start_vibr_sign", sensor }, { "start_speed", rpm }, { "start_tacho", 0 } },
-                    &r));
+            { { "start_vibr_sign", sensor }, { "start_speed", rpm }, { "start_tacho", 0 } }, &r));
         const cplx truthA = _rotor->vibration(0), truthB = _rotor->vibration(1);
-        QVERIFY2(std::abs(r.freq - rpm / 60.0) < 1e-3 * rpm / 60.0, qPrintable(QString::number(r.freq)));
+        QVERIFY2(
+            std::abs(r.freq - rpm / 60.0) < 1e-3 * rpm / 60.0, qPrintable(QString::number(r.freq)));
         QVERIFY2(std::abs(std::abs(r.a) / std::abs(truthA) - 1.0) < 0.01,
-                 qPrintable(QString("%1 vs %2").arg(std::abs(r.a)).arg(std::abs(truthA))));
+            qPrintable(QString("%1 vs %2").arg(std::abs(r.a)).arg(std::abs(truthA))));
         QVERIFY2(std::abs(std::abs(r.b) / std::abs(truthB) - 1.0) < 0.01,
-                 qPrintable(QString("%1 vs %2").arg(std::abs(r.b)).arg(std::abs(truthB))));
+            qPrintable(QString("%1 vs %2").arg(std::abs(r.b)).arg(std::abs(truthB))));
         QVERIFY2(angleError(phaseOf(r.a), phaseOf(truthA)) < 1.0,
-                 qPrintable(QString("%1 vs %2").arg(phaseOf(r.a)).arg(phaseOf(truthA))));
+            qPrintable(QString("%1 vs %2").arg(phaseOf(r.a)).arg(phaseOf(truthA))));
         QVERIFY2(angleError(phaseOf(r.b), phaseOf(truthB)) < 1.0,
-                 qPrintable(QString("%1 vs %2").arg(phaseOf(r.b)).arg(phaseOf(truthB))));
+            qPrintable(QString("%1 vs %2").arg(phaseOf(r.b)).arg(phaseOf(truthB))));
         // No harmonics: the RMS is the 1x amplitude and a little noise.
-        QVERIFY2(std::abs(r.rmsA / std::abs(truthA) - 1.0) < 0.03, qPrintable(QString::number(r.rmsA)));
+        QVERIFY2(
+            std::abs(r.rmsA / std::abs(truthA) - 1.0) < 0.03, qPrintable(QString::number(r.rmsA)));
+    }
+
+    // One plane without phase: amplitudes of the initial run and of the trial mass at 0°, 120°
+    // and 240°, the four-run construction, control run.
+    void fourRunCorrectionCancels()
+    {
+        QJsonObject options { { "start_vibr_sign", 1 }, { "start_speed", 3000 },
+            { "start_radius_weigth", 100 }, { "step2_input_mass", 5 } };
+        reading v0, trial[3], control;
+        QVERIFY(run("SINGLE_STEP_1", options, &v0));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(run(QStringLiteral("SINGLE_STEP_%1").arg(3 + i), options, &trial[i]));
+        const double amplitudes[3]
+            = { std::abs(trial[0].a), std::abs(trial[1].a), std::abs(trial[2].a) };
+        double mass = 0.0, angle = 0.0;
+        fourRun(std::abs(v0.a), amplitudes, 5, &mass, &angle);
+        options.insert("step6_blnc_mass", mass);
+        options.insert("step6_blnc_angel", angle);
+        QVERIFY(run("SINGLE_STEP_7", options, &control));
+        QVERIFY2(std::abs(control.a) < 0.05 * std::abs(v0.a),
+            qPrintable(QString("%1 of %2").arg(std::abs(control.a)).arg(std::abs(v0.a))));
     }
 
     // One plane with phase: initial run, trial run, correction from the measured readings,
@@ -180,8 +226,8 @@ private slots:
     void onePlaneCorrectionCancels()
     {
         QJsonObject options { { "start_vibr_sign", 1 }, { "start_speed", 3000 },
-                              { "start_radius_weigth", 100 }, { "step2_input_mass", 5 },
-                              { "step2_input_angel", 40 } };
+            { "start_radius_weigth", 100 }, { "step2_input_mass", 5 },
+            { "step2_input_angel", 40 } };
         reading v0, v1, control;
         QVERIFY(run("SINGLE_PHASE_STEP_1", options, &v0));
         QVERIFY(run("SINGLE_PHASE_STEP_3", options, &v1));
@@ -191,7 +237,7 @@ private slots:
         options.insert("step4_blnc_phase", phaseOf(w));
         QVERIFY(run("SINGLE_PHASE_STEP_5", options, &control));
         QVERIFY2(std::abs(control.a) < 0.05 * std::abs(v0.a),
-                 qPrintable(QString("%1 of %2").arg(std::abs(control.a)).arg(std::abs(v0.a))));
+            qPrintable(QString("%1 of %2").arg(std::abs(control.a)).arg(std::abs(v0.a))));
     }
 
     // Two planes: trial weight in plane 1, then in plane 2 (the first removed), the 2 x 2
@@ -199,9 +245,8 @@ private slots:
     void twoPlaneCorrectionCancels()
     {
         QJsonObject options { { "start_vibr_sign", 0 }, { "start_speed", 2700 },
-                              { "start_radius_weigth", 100 }, { "step2_input_mass", 5 },
-                              { "step2_input_angel", 0 }, { "step4_input_mass", 4 },
-                              { "step4_input_phase", 90 } };
+            { "start_radius_weigth", 100 }, { "step2_input_mass", 5 }, { "step2_input_angel", 0 },
+            { "step4_input_mass", 4 }, { "step4_input_phase", 90 } };
         reading v0, v1, v2, control;
         QVERIFY(run("DUAL_PHASE_STEP_1", options, &v0));
         QVERIFY(run("DUAL_PHASE_STEP_3", options, &v1));
@@ -218,9 +263,9 @@ private slots:
         options.insert("step6_blnc_phase_2", phaseOf(w2));
         QVERIFY(run("DUAL_PHASE_STEP_7", options, &control));
         QVERIFY2(std::abs(control.a) < 0.05 * std::abs(v0.a),
-                 qPrintable(QString("A %1 of %2").arg(std::abs(control.a)).arg(std::abs(v0.a))));
+            qPrintable(QString("A %1 of %2").arg(std::abs(control.a)).arg(std::abs(v0.a))));
         QVERIFY2(std::abs(control.b) < 0.05 * std::abs(v0.b),
-                 qPrintable(QString("B %1 of %2").arg(std::abs(control.b)).arg(std::abs(v0.b))));
+            qPrintable(QString("B %1 of %2").arg(std::abs(control.b)).arg(std::abs(v0.b))));
     }
 };
 

@@ -24,31 +24,33 @@ private slots:
 
         QTest::newRow("thrown error") << "var a = 1;\n\nthrow new Error('broken rig');"
                                       << "Error: broken rig" << 3;
-        QTest::newRow("thrown text") << "var a = 1;\nthrow 'plain text';" << "plain text" << 2;
-        QTest::newRow("syntax error") << "var x = 1;\nvar y = ;" << "SyntaxError" << 2;
-        QTest::newRow("unknown velkor member")
-                << "\n\nvelkor.add_filter(velkor.analog_inputs[1]);"
-                << "velkor has no member 'add_filter'" << 3;
+        QTest::newRow("thrown text") << "var a = 1;\nthrow 'plain text';"
+                                     << "plain text" << 2;
+        QTest::newRow("syntax error") << "var x = 1;\nvar y = ;"
+                                      << "SyntaxError" << 2;
+        QTest::newRow("unknown velkor member") << "\n\nvelkor.add_filter(velkor.analog_inputs[1]);"
+                                               << "velkor has no member 'add_filter'" << 3;
         QTest::newRow("unknown member read")
-                << "var r = velkor.add_value_rms(velkor.analog_inputs[1]);\nvar v = r.valeu + 1;"
-                << "value_rms has no member 'valeu'" << 2;
+            << "var r = velkor.add_value_rms(velkor.analog_inputs[1]);\nvar v = r.valeu + 1;"
+            << "value_rms has no member 'valeu'" << 2;
         QTest::newRow("mistyped parameter set")
-                << "var f = velkor.add_filter_iir(velkor.analog_inputs[1]);\nf.ordr = 6;"
-                << "filter_iir has no member 'ordr'" << 2;
-        QTest::newRow("mistyped constant")
-                << "var k = velkor.filter_iir.butterwort;" << "no member 'butterwort'" << 1;
+            << "var f = velkor.add_filter_iir(velkor.analog_inputs[1]);\nf.ordr = 6;"
+            << "filter_iir has no member 'ordr'" << 2;
+        QTest::newRow("mistyped constant") << "var k = velkor.filter_iir.butterwort;"
+                                           << "no member 'butterwort'" << 1;
         QTest::newRow("mistyped spectrum parameter")
-                << "\nvelkor.create_ausp({src: velkor.analog_inputs[1], frequency: 100, "
-                   "resolutin: 0.5});"
-                << "no member 'resolutin'" << 2;
+            << "\nvelkor.create_ausp({src: velkor.analog_inputs[1], frequency: 100, "
+               "resolutin: 0.5});"
+            << "no member 'resolutin'" << 2;
         QTest::newRow("missing spectrum parameter")
-                << "velkor.create_ausp({src: velkor.analog_inputs[1], frequency: 100});"
-                << "create_ausp: invalid resolution: missing" << 1;
+            << "velkor.create_ausp({src: velkor.analog_inputs[1], frequency: 100});"
+            << "create_ausp: invalid resolution: missing" << 1;
         QTest::newRow("spectrum refused by the processing")
-                << "velkor.create_ausp({src: velkor.analog_inputs[1], frequency: 100, "
-                   "resolution: -1});"
-                << "create_ausp:" << 1;
-        QTest::newRow("not a signal") << "velkor.add_intg(42);" << "not a signal" << 1;
+            << "velkor.create_ausp({src: velkor.analog_inputs[1], frequency: 100, "
+               "resolution: -1});"
+            << "create_ausp:" << 1;
+        QTest::newRow("not a signal") << "velkor.add_intg(42);"
+                                      << "not a signal" << 1;
         QTest::newRow("missing input") << "\nvelkor.add_intg(velkor.analog_inputs[7]);"
                                        << "not a signal" << 2;
         QTest::newRow("negative interval") << "\nvelkor.diagnostic.interval = -1;"
@@ -56,19 +58,19 @@ private slots:
         QTest::newRow("sendData without an object") << "\nvelkor.sendData(5);"
                                                     << "sendData expects an object" << 2;
         QTest::newRow("error inside diagnose()")
-                << "velkor.diagnostic.interval = 0.1;\nfunction diagnose() {\n  noSuchFunction();\n}"
-                << "noSuchFunction" << 3;
-        QTest::newRow("no diagnose()") << "velkor.diagnostic.interval = 0.1;" << "diagnose()"
-                                       << 0;
+            << "velkor.diagnostic.interval = 0.1;\nfunction diagnose() {\n  noSuchFunction();\n}"
+            << "noSuchFunction" << 3;
+        QTest::newRow("no diagnose()") << "velkor.diagnostic.interval = 0.1;"
+                                       << "diagnose()" << 0;
         QTest::newRow("filter that cannot be designed, at its first block")
-                << "var a = 1;\nvar f = velkor.add_filter_iir(velkor.analog_inputs[1]);\n"
-                   "f.order = 6; f.frequency = 100; f.width = 0;\nvelkor.diagnostic.interval = 1;"
-                << "filter_iir" << 2;
+            << "var a = 1;\nvar f = velkor.add_filter_iir(velkor.analog_inputs[1]);\n"
+               "f.order = 6; f.frequency = 100; f.width = 0;\nvelkor.diagnostic.interval = 1;"
+            << "filter_iir" << 2;
         QTest::newRow("harmonic row without a frequency")
-                << "var s = velkor.create_ausp({src: velkor.analog_inputs[1], frequency: 100, "
-                   "resolution: 1});\nvar t = velkor.create_spec_tools({data: s.data, df: 1});\n"
-                   "t.harms.add(0, 1, 0, 1);\nt.to_json();"
-                << "must be positive" << 4;
+            << "var s = velkor.create_ausp({src: velkor.analog_inputs[1], frequency: 100, "
+               "resolution: 1});\nvar t = velkor.create_spec_tools({data: s.data, df: 1});\n"
+               "t.harms.add(0, 1, 0, 1);\nt.to_json();"
+            << "must be positive" << 4;
     }
 
     void errors()
@@ -134,7 +136,8 @@ private slots:
     {
         QFETCH(double, timeScale);
         QFETCH(double, interval);
-        auto rotor = fixtures::makeRotor(fixtures::rotorDescription({ { "time_scale", timeScale } }));
+        auto rotor
+            = fixtures::makeRotor(fixtures::rotorDescription({ { "time_scale", timeScale } }));
         QVERIFY(fixtures::startAndWait(rotor.get()));
         daemon_engine engine(rotor.get());
         QSignalSpy data(&engine, &daemon_engine::gotDataFromEngine);
@@ -144,12 +147,13 @@ private slots:
                                        "function diagnose() {\n"
                                        "  velkor.sendData({t: velkor.diagnostic.time});\n"
                                        "  velkor.diagnostic.stop();\n}")
-                                .arg(interval));
+                            .arg(interval));
         QVERIFY(data.wait(20000));
         const double elapsed = wall.elapsed() / 1000.0;
         const double t = data.at(0).at(0).toJsonObject().value("t").toDouble();
         // Due at the first block that completes the interval (blocks of 0.05 s).
-        QVERIFY2(t >= interval - 1e-9 && t < interval + 0.05 + 1e-9, qPrintable(QString::number(t)));
+        QVERIFY2(
+            t >= interval - 1e-9 && t < interval + 0.05 + 1e-9, qPrintable(QString::number(t)));
         // Device time, not wall time: a scaled rotor finishes far sooner than the interval.
         if (timeScale > 1.0)
             QVERIFY2(elapsed < interval / 2, qPrintable(QString::number(elapsed)));
@@ -182,8 +186,13 @@ private slots:
         // Connected like the device controller: data queued, the stop report direct.
         QStringList order;
         QVector<QJsonObject> received;
-        connect(&engine, &daemon_engine::gotDataFromEngine, this,
-                [&](const QJsonObject &d) { order << "data"; received << d; }, Qt::QueuedConnection);
+        connect(
+            &engine, &daemon_engine::gotDataFromEngine, this,
+            [&](const QJsonObject &d) {
+                order << "data";
+                received << d;
+            },
+            Qt::QueuedConnection);
         bool inside = false;
         connect(&engine, &daemon_engine::diagnostic_stopped, &engine, [&] {
             order << "stopped";
@@ -199,8 +208,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return order.size() == 3; }, 10000));
         QCOMPARE(order, (QStringList { "data", "data", "stopped" }));
         const QJsonObject expected = QJsonDocument::fromJson(
-                R"({"research_data": {"step1_vibration_a0": 4.25, "step1_test_balance": true,
-                    "name": "x", "list": [1, 2.5], "nested": {"k": -1}}})").object();
+            R"({"research_data": {"step1_vibration_a0": 4.25, "step1_test_balance": true,
+                    "name": "x", "list": [1, 2.5], "nested": {"k": -1}}})")
+                                         .object();
         QCOMPARE(received.at(0), expected);
         QCOMPARE(received.at(1), (QJsonObject { { "second", 2 } }));
     }
@@ -226,10 +236,8 @@ private slots:
     {
         auto rotor = fixtures::makeRotor();
         daemon_engine engine(rotor.get());
-        engine.set_options({ { "start_speed", 2400 },
-                             { "start_radius_weigth", 100 },
-                             { "step2_input_mass", 2 },
-                             { "step2_input_angel", 30 } });
+        engine.set_options({ { "start_speed", 2400 }, { "start_radius_weigth", 100 },
+            { "step2_input_mass", 2 }, { "step2_input_angel", 30 } });
         engine.evaluate("velkor.log.info('start', 'SINGLE_PHASE_STEP_3');");
         QCOMPARE(rotor->rotationHz(), 40.0);
         QCOMPARE(rotor->mountedWeights().size(), 1);

@@ -48,9 +48,9 @@ private slots:
         QTest::addColumn<double>("deviceTime");
 
         QTest::newRow("fails to start")
-                << QJsonObject { { "fail_to_start", true } } << QVector<int> { 1, 4 } << 0.0;
+            << QJsonObject { { "fail_to_start", true } } << QVector<int> { 1, 4 } << 0.0;
         QTest::newRow("connection lost after 1.5 s")
-                << QJsonObject { { "lose_after", 1.5 } } << QVector<int> { 1, 2, 4 } << 1.5;
+            << QJsonObject { { "lose_after", 1.5 } } << QVector<int> { 1, 2, 4 } << 1.5;
     }
 
     void faults()
@@ -88,14 +88,14 @@ private slots:
         QFETCH(QJsonObject, faults);
         QFETCH(int, deleteOn);
         QPointer<virtual_rotor_device> rotor(
-                fixtures::makeRotor(fixtures::rotorDescription({ { "faults", faults } })).release());
+            fixtures::makeRotor(fixtures::rotorDescription({ { "faults", faults } })).release());
         connect(rotor.data(), &virtual_rotor_device::statusChanged, this,
-                [&rotor, deleteOn](ADCState s) {
-                    if (s == ADCState::ADC_CONNECTED && deleteOn == 3)
-                        rotor->dropDeleteDevice();
-                    else if (s == deleteOn)
-                        delete rotor.data();
-                });
+            [&rotor, deleteOn](ADCState s) {
+                if (s == ADCState::ADC_CONNECTED && deleteOn == 3)
+                    rotor->dropDeleteDevice();
+                else if (s == deleteOn)
+                    delete rotor.data();
+            });
         rotor->start();
         QVERIFY(QTest::qWaitFor([&] { return rotor.isNull(); }, 10000));
         QTest::qWait(30); // no timer of the deleted device may fire
@@ -108,14 +108,18 @@ private slots:
         velkord::hardware::hardware::addBuiltinDriver(fixtures::rotorDescription());
         velkord::hardware::hardware manager(QString {});
         std::unique_ptr<velkord::hardware::hardware_device> halved(
-                manager.createDevice(fixtures::deviceItem("test-rotor", 2.0)));
+            manager.createDevice(fixtures::deviceItem("test-rotor", 2.0)));
         velkord::hardware::hardware::clearBuiltinDrivers();
 
         QVector<QVector<double>> first, second;
-        connect(plain.get(), &virtual_rotor_device::blocksReady, this,
-                [&](const auto &b) { if (first.isEmpty()) first = b; });
-        connect(halved.get(), &virtual_rotor_device::blocksReady, this,
-                [&](const auto &b) { if (second.isEmpty()) second = b; });
+        connect(plain.get(), &virtual_rotor_device::blocksReady, this, [&](const auto &b) {
+            if (first.isEmpty())
+                first = b;
+        });
+        connect(halved.get(), &virtual_rotor_device::blocksReady, this, [&](const auto &b) {
+            if (second.isEmpty())
+                second = b;
+        });
         QVERIFY(fixtures::startAndWait(plain.get()));
         QVERIFY(fixtures::startAndWait(halved.get()));
         QVERIFY(QTest::qWaitFor([&] { return !first.isEmpty() && !second.isEmpty(); }));
@@ -130,7 +134,8 @@ private slots:
         for (int k = 0; k < first[1].size(); ++k)
             QCOMPARE(second[1][k], first[1][k] / 2.0);
         // 1x at point A: |V| = |0.004·1500∠90° + 0.0015·1000∠310°| mm/s RMS, plus noise.
-        const double truth = std::abs(std::polar(6.0, M_PI / 2) + std::polar(1.5, 310 * M_PI / 180));
+        const double truth
+            = std::abs(std::polar(6.0, M_PI / 2) + std::polar(1.5, 310 * M_PI / 180));
         QCOMPARE(std::abs(plain->vibration(0)), truth);
         QVERIFY(std::abs(rms(first[1]) - truth) < 0.05 * truth);
     }
@@ -153,47 +158,45 @@ private slots:
         QTest::addColumn<QJsonObject>("options");
         QTest::addColumn<QVector<weight>>("weights");
 
-        const QJsonObject single { { "step2_input_mass", 4 },
-                                   { "step6_blnc_mass", 7 },
-                                   { "step6_blnc_angel", 33 } };
+        const QJsonObject single { { "step2_input_mass", 4 }, { "step6_blnc_mass", 7 },
+            { "step6_blnc_angel", 33 } };
         QTest::newRow("mode 0 initial") << "SINGLE_STEP_1" << single << QVector<weight> {};
         QTest::newRow("mode 0 trial 0°")
-                << "SINGLE_STEP_3" << single << QVector<weight> { { 0, 4, 0 } };
+            << "SINGLE_STEP_3" << single << QVector<weight> { { 0, 4, 0 } };
         QTest::newRow("mode 0 trial 120°")
-                << "SINGLE_STEP_4" << single << QVector<weight> { { 0, 4, 120 } };
+            << "SINGLE_STEP_4" << single << QVector<weight> { { 0, 4, 120 } };
         QTest::newRow("mode 0 trial 240°")
-                << "SINGLE_STEP_5" << single << QVector<weight> { { 0, 4, 240 } };
+            << "SINGLE_STEP_5" << single << QVector<weight> { { 0, 4, 240 } };
         QTest::newRow("mode 0 control")
-                << "SINGLE_STEP_7" << single << QVector<weight> { { 0, 7, 33 } };
+            << "SINGLE_STEP_7" << single << QVector<weight> { { 0, 7, 33 } };
 
-        const QJsonObject phase { { "step2_input_mass", 3 },  { "step2_input_angel", 45 },
-                                  { "step4_blnc_mass", 6 },   { "step4_blnc_phase", 200 },
-                                  { "step4_input_mass", 0 },  { "step4_input_phase", 10 } };
+        const QJsonObject phase { { "step2_input_mass", 3 }, { "step2_input_angel", 45 },
+            { "step4_blnc_mass", 6 }, { "step4_blnc_phase", 200 }, { "step4_input_mass", 0 },
+            { "step4_input_phase", 10 } };
         QTest::newRow("mode 1 initial") << "SINGLE_PHASE_STEP_1" << phase << QVector<weight> {};
         QTest::newRow("mode 1 trial")
-                << "SINGLE_PHASE_STEP_3" << phase << QVector<weight> { { 0, 3, 45 } };
+            << "SINGLE_PHASE_STEP_3" << phase << QVector<weight> { { 0, 3, 45 } };
         QTest::newRow("mode 1 control, computed")
-                << "SINGLE_PHASE_STEP_5" << phase << QVector<weight> { { 0, 6, 200 } };
+            << "SINGLE_PHASE_STEP_5" << phase << QVector<weight> { { 0, 6, 200 } };
         QJsonObject typed = phase;
         typed.insert("step4_input_mass", 5.5);
         QTest::newRow("mode 1 control, installed")
-                << "SINGLE_PHASE_STEP_5" << typed << QVector<weight> { { 0, 5.5, 10 } };
+            << "SINGLE_PHASE_STEP_5" << typed << QVector<weight> { { 0, 5.5, 10 } };
 
-        const QJsonObject dual { { "step2_input_mass", 2 },         { "step2_input_angel", 90 },
-                                 { "step4_input_mass", 3 },         { "step4_input_phase", 270 },
-                                 { "step6_blnc_vibration_1", 8 },   { "step6_blnc_phase_1", 15 },
-                                 { "step6_blnc_vibration_2", 9 },   { "step6_blnc_phase_2", 300 },
-                                 { "step6_input_mass_2", 9.5 },     { "step6_input_angel_2", 290 } };
+        const QJsonObject dual { { "step2_input_mass", 2 }, { "step2_input_angel", 90 },
+            { "step4_input_mass", 3 }, { "step4_input_phase", 270 },
+            { "step6_blnc_vibration_1", 8 }, { "step6_blnc_phase_1", 15 },
+            { "step6_blnc_vibration_2", 9 }, { "step6_blnc_phase_2", 300 },
+            { "step6_input_mass_2", 9.5 }, { "step6_input_angel_2", 290 } };
         QTest::newRow("mode 2 initial") << "DUAL_PHASE_STEP_1" << dual << QVector<weight> {};
         QTest::newRow("mode 2 trial plane 1")
-                << "DUAL_PHASE_STEP_3" << dual << QVector<weight> { { 0, 2, 90 } };
+            << "DUAL_PHASE_STEP_3" << dual << QVector<weight> { { 0, 2, 90 } };
         QTest::newRow("mode 2 trial plane 2, the first removed")
-                << "DUAL_PHASE_STEP_5" << dual << QVector<weight> { { 1, 3, 270 } };
+            << "DUAL_PHASE_STEP_5" << dual << QVector<weight> { { 1, 3, 270 } };
         QTest::newRow("mode 2 control, plane 2 installed")
-                << "DUAL_PHASE_STEP_7" << dual
-                << QVector<weight> { { 0, 8, 15 }, { 1, 9.5, 290 } };
+            << "DUAL_PHASE_STEP_7" << dual << QVector<weight> { { 0, 8, 15 }, { 1, 9.5, 290 } };
         QTest::newRow("mode 2 control, nothing computed")
-                << "DUAL_PHASE_STEP_7" << QJsonObject {} << QVector<weight> {};
+            << "DUAL_PHASE_STEP_7" << QJsonObject {} << QVector<weight> {};
 
         QTest::newRow("unknown label") << "SOMETHING_ELSE" << dual << QVector<weight> {};
         QTest::newRow("no label") << "" << dual << QVector<weight> {};

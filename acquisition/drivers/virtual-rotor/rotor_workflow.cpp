@@ -22,8 +22,8 @@ void add(QVector<weight> *out, int plane, double mass, double angle)
 
 // The weight the operator typed as installed when its mass is positive, else the computed one.
 void addInstalledOrComputed(QVector<weight> *out, int plane, const QJsonObject &o,
-                            const char *typedMass, const char *typedAngle,
-                            const char *computedMass, const char *computedAngle)
+    const char *typedMass, const char *typedAngle, const char *computedMass,
+    const char *computedAngle)
 {
     if (value(o, typedMass) > 0.0)
         add(out, plane, value(o, typedMass), value(o, typedAngle));
@@ -36,7 +36,7 @@ void addInstalledOrComputed(QVector<weight> *out, int plane, const QJsonObject &
 bool parseLabel(const QString &label, int *mode, int *step)
 {
     static const QRegularExpression re(
-            QStringLiteral("^(SINGLE|SINGLE_PHASE|DUAL_PHASE)_STEP_([0-9]+)$"));
+        QStringLiteral("^(SINGLE|SINGLE_PHASE|DUAL_PHASE)_STEP_([0-9]+)$"));
     const QRegularExpressionMatch m = re.match(label.trimmed());
     if (!m.hasMatch())
         return false;
@@ -64,7 +64,7 @@ QVector<weight> weightsForRun(const QString &label, const QJsonObject &o)
             add(&w, 0, value(o, "step2_input_mass"), value(o, "step2_input_angel"));
         else if (step == 5)
             addInstalledOrComputed(&w, 0, o, "step4_input_mass", "step4_input_phase",
-                                   "step4_blnc_mass", "step4_blnc_phase");
+                "step4_blnc_mass", "step4_blnc_phase");
         break;
     case 2: // each trial weight is removed before the next run
         if (step == 3)
@@ -73,9 +73,9 @@ QVector<weight> weightsForRun(const QString &label, const QJsonObject &o)
             add(&w, 1, value(o, "step4_input_mass"), value(o, "step4_input_phase"));
         else if (step == 7) {
             addInstalledOrComputed(&w, 0, o, "step6_input_mass_1", "step6_input_angel_1",
-                                   "step6_blnc_vibration_1", "step6_blnc_phase_1");
+                "step6_blnc_vibration_1", "step6_blnc_phase_1");
             addInstalledOrComputed(&w, 1, o, "step6_input_mass_2", "step6_input_angel_2",
-                                   "step6_blnc_vibration_2", "step6_blnc_phase_2");
+                "step6_blnc_vibration_2", "step6_blnc_phase_2");
         }
         break;
     default:

@@ -11,8 +11,8 @@ namespace velkord::drivers::rotor_workflow {
 
 struct weight
 {
-    int plane = 0;      // 0 plane 1, 1 plane 2
-    double mass = 0.0;  // g
+    int plane = 0; // 0 plane 1, 1 plane 2
+    double mass = 0.0; // g
     double angle = 0.0; // degrees from the mark against the direction of rotation
 };
 

@@ -14,10 +14,10 @@ struct virtual_rotor_config
 {
     struct harmonic
     {
-        int sensor = 0;         // 0 point A, 1 point B
-        int order = 2;          // multiple of the rotation frequency
+        int sensor = 0; // 0 point A, 1 point B
+        int order = 2; // multiple of the rotation frequency
         double amplitude = 0.0; // mm/s RMS
-        double phase = 0.0;     // degrees of lag behind the mark, on the harmonic's own period
+        double phase = 0.0; // degrees of lag behind the mark, on the harmonic's own period
     };
 
     double sampleRate = 25600.0;
@@ -28,9 +28,9 @@ struct virtual_rotor_config
     // Initial unbalance of planes 1 and 2, g·mm at their angle.
     std::complex<double> unbalance[2] = { { 0.0, 0.0 }, { 0.0, 0.0 } };
     // influence[sensor][plane]: 1x velocity (mm/s RMS at its lag) per g·mm at 0°.
-    std::complex<double> influence[2][2] = { { { 0.0, 0.0 }, { 0.0, 0.0 } },
-                                             { { 0.0, 0.0 }, { 0.0, 0.0 } } };
-    double noise = 0.0;       // white noise at each sensor, mm/s RMS
+    std::complex<double> influence[2][2]
+        = { { { 0.0, 0.0 }, { 0.0, 0.0 } }, { { 0.0, 0.0 }, { 0.0, 0.0 } } };
+    double noise = 0.0; // white noise at each sensor, mm/s RMS
     double speedJitter = 0.0; // relative RMS deviation of the speed
     double jitterSeconds = 0.5; // correlation time of the speed deviation
     QVector<harmonic> harmonics;

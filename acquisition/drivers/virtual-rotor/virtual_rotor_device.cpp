@@ -26,13 +26,15 @@ constexpr double kMaxCatchUpSeconds = 2.0;
 
 } // namespace
 
-virtual_rotor_device::virtual_rotor_device(const virtual_rotor_config &config,
-                                           signalModels::devices_item *description,
-                                           QObject *parent)
-    : hardware::hardware_device(description, parent), _config(config), _rng(config.seed)
+virtual_rotor_device::virtual_rotor_device(
+    const virtual_rotor_config &config, signalModels::devices_item *description, QObject *parent)
+    : hardware::hardware_device(description, parent)
+    , _config(config)
+    , _rng(config.seed)
 {
     setSampleRate(_config.sampleRate);
-    _blockSamples = std::max(1, static_cast<int>(std::lround(_config.blockSeconds * _config.sampleRate)));
+    _blockSamples
+        = std::max(1, static_cast<int>(std::lround(_config.blockSeconds * _config.sampleRate)));
     _rpm = _config.nominalRpm;
     _updateVibration();
 }
@@ -95,8 +97,8 @@ void virtual_rotor_device::_tick()
         owed = limit;
     }
     const long long loseAt = _config.loseAfterSeconds > 0.0
-            ? static_cast<long long>(std::ceil(_config.loseAfterSeconds * _config.sampleRate))
-            : -1;
+        ? static_cast<long long>(std::ceil(_config.loseAfterSeconds * _config.sampleRate))
+        : -1;
     QVector<QVector<double>> blocks;
     while (owed >= _blockSamples) {
         if (loseAt >= 0 && _produced >= loseAt) {
@@ -204,7 +206,8 @@ void virtual_rotor_device::setRunHint(const QString &label, const QJsonObject &o
     const double speed = options.value(QStringLiteral("start_speed")).toVariant().toDouble();
     _rpm = speed > 0.0 && std::isfinite(speed) ? speed : _config.nominalRpm;
     _acceleration = options.value(QStringLiteral("start_vibr_sign")).toVariant().toInt() == 1;
-    const double radius = options.value(QStringLiteral("start_radius_weigth")).toVariant().toDouble();
+    const double radius
+        = options.value(QStringLiteral("start_radius_weigth")).toVariant().toDouble();
     _radius = std::isfinite(radius) ? radius : 0.0;
     _weights = rotor_workflow::weightsForRun(label, options);
     _updateVibration();
@@ -213,8 +216,8 @@ void virtual_rotor_device::setRunHint(const QString &label, const QJsonObject &o
 void virtual_rotor_device::_updateVibration()
 {
     for (int s = 0; s < 2; ++s) {
-        _vibration[s] = _config.influence[s][0] * unbalance(0)
-                + _config.influence[s][1] * unbalance(1);
+        _vibration[s]
+            = _config.influence[s][0] * unbalance(0) + _config.influence[s][1] * unbalance(1);
     }
 }
 

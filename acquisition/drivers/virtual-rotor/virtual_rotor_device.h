@@ -22,8 +22,7 @@ class virtual_rotor_device : public hardware::hardware_device
     Q_OBJECT
 public:
     virtual_rotor_device(const virtual_rotor_config &config,
-                         data::signalModels::devices_item *description,
-                         QObject *parent = nullptr);
+        data::signalModels::devices_item *description, QObject *parent = nullptr);
     ~virtual_rotor_device() override;
 
     void start() override;
@@ -52,7 +51,7 @@ private:
     QTimer *_timer = nullptr;
     QElapsedTimer _clock;
     long long _produced = 0; // samples delivered since connecting
-    long long _skipped = 0;  // samples owed but given up after a stall
+    long long _skipped = 0; // samples owed but given up after a stall
     int _blockSamples = 1;
     std::mt19937_64 _rng;
     std::normal_distribution<double> _gauss { 0.0, 1.0 };
@@ -62,7 +61,7 @@ private:
     QVector<rotor_workflow::weight> _weights;
     double _radius = 0.0; // mm, of the mounted weights
     std::complex<double> _vibration[2];
-    double _angle = 0.0;     // rotation angle at the next sample, radians in [0, 2 pi)
+    double _angle = 0.0; // rotation angle at the next sample, radians in [0, 2 pi)
     double _deviation = 0.0; // relative speed deviation (jitter state)
 };
 

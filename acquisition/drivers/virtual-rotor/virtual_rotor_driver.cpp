@@ -33,8 +33,8 @@ bool number(const QJsonObject &o, const char *key, double fallback, double *out,
     return true;
 }
 
-bool polarMember(const QJsonObject &o, const char *amountKey, double *magnitude, double *angle,
-                 QString *error)
+bool polarMember(
+    const QJsonObject &o, const char *amountKey, double *magnitude, double *angle, QString *error)
 {
     return number(o, amountKey, 0.0, magnitude, error) && number(o, "angle", 0.0, angle, error);
 }
@@ -54,8 +54,8 @@ bool parse(const QJsonObject &d, virtual_rotor_config *c, QString *error)
         || !number(d, "jitter_seconds", 0.5, &c->jitterSeconds, error))
         return false;
     if (c->sampleRate < 1000.0 || c->nominalRpm <= 0.0 || c->timeScale <= 0.0
-        || c->blockSeconds <= 0.0 || c->blockSeconds > 1.0 || c->noise < 0.0
-        || c->speedJitter < 0.0 || c->speedJitter > 0.1 || c->jitterSeconds <= 0.0 || seed < 0) {
+        || c->blockSeconds <= 0.0 || c->blockSeconds > 1.0 || c->noise < 0.0 || c->speedJitter < 0.0
+        || c->speedJitter > 0.1 || c->jitterSeconds <= 0.0 || seed < 0) {
         *error = QStringLiteral("a rate, speed, time scale, block length, noise or jitter is out "
                                 "of range");
         return false;
@@ -136,15 +136,14 @@ bool parse(const QJsonObject &d, virtual_rotor_config *c, QString *error)
     return true;
 }
 
-hardware::hardware_device *create(const QJsonObject &description,
-                                  data::signalModels::devices_item *item)
+hardware::hardware_device *create(
+    const QJsonObject &description, data::signalModels::devices_item *item)
 {
     virtual_rotor_config config;
     QString error;
     if (!parse(description, &config, &error)) {
         qDebug().noquote() << "virtual-rotor: invalid driver description"
-                           << description.value(QStringLiteral("name")).toString() << ":"
-                           << error;
+                           << description.value(QStringLiteral("name")).toString() << ":" << error;
         return nullptr;
     }
     return new virtual_rotor_device(config, item);

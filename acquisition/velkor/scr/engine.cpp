@@ -80,7 +80,8 @@ int lineFromStackText(const QString &stack)
 
 } // namespace
 
-engine::engine(QObject *parent) : QObject(parent)
+engine::engine(QObject *parent)
+    : QObject(parent)
 {
     _graph = new processing_graph(this);
     _install();
@@ -105,13 +106,12 @@ void engine::_install()
     _js = new QJSEngine(this);
     _js->installExtensions(QJSEngine::ConsoleExtension);
     _helpers = _js->evaluate(QString::fromUtf8(kBootstrap), kBootstrapFile)
-                       .call({ QJSValue(scriptErrorText(script_error::unknown_member,
-                                                        QStringLiteral("%1"),
-                                                        QStringLiteral("%2"))) });
+                   .call({ QJSValue(scriptErrorText(script_error::unknown_member,
+                       QStringLiteral("%1"), QStringLiteral("%2"))) });
     _root = new script_root(this);
     _root->setInputs();
-    _js->globalObject().setProperty(QStringLiteral("velkor"),
-                                    wrap(_root, QStringLiteral("velkor")));
+    _js->globalObject().setProperty(
+        QStringLiteral("velkor"), wrap(_root, QStringLiteral("velkor")));
 }
 
 void engine::set_options(const QJsonObject &options)
@@ -210,7 +210,7 @@ QJSValue engine::wrapValue(const QJSValue &plain, const QString &typeName)
 int engine::currentScriptLine()
 {
     return lineFromStackText(
-            _js->evaluate(QStringLiteral("new Error().stack"), kCallFile).toString());
+        _js->evaluate(QStringLiteral("new Error().stack"), kCallFile).toString());
 }
 
 void engine::throwScriptError(const QString &message)
@@ -224,9 +224,9 @@ QString engine::valueText(const QJSValue &value) const
         return QString();
     if (value.isObject() && !value.isCallable() && !value.isError()) {
         const QJSValue json = _js->globalObject()
-                                      .property(QStringLiteral("JSON"))
-                                      .property(QStringLiteral("stringify"))
-                                      .call({ value });
+                                  .property(QStringLiteral("JSON"))
+                                  .property(QStringLiteral("stringify"))
+                                  .call({ value });
         if (json.isString())
             return json.toString();
     }
@@ -291,7 +291,7 @@ void engine::_queueError(const QJSValue &error)
     // One error ends the run: nothing more is processed or called.
     _failed = true;
     QMetaObject::invokeMethod(
-            this, [this, error] { emit error_occured(error); }, Qt::QueuedConnection);
+        this, [this, error] { emit error_occured(error); }, Qt::QueuedConnection);
 }
 
 } // namespace velkor::scr

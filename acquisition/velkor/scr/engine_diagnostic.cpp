@@ -10,7 +10,8 @@
 
 namespace velkor::scr {
 
-engine_diagnostic::engine_diagnostic(QObject *parent) : engine(parent)
+engine_diagnostic::engine_diagnostic(QObject *parent)
+    : engine(parent)
 {
     init();
 }
@@ -45,7 +46,7 @@ void engine_diagnostic::device_recieved_data(const QVector<QVector<double>> &blo
     QString reason;
     if (!graph()->feed(blocks, &failed, &reason)) {
         reportFailure(scriptErrorText(script_error::processing_failed, failed->typeName(), reason),
-                      failed->creationLine());
+            failed->creationLine());
         stop();
         return;
     }
@@ -101,7 +102,7 @@ void engine_diagnostic::stopDiagnostic()
     _deadline = -1;
     // Posted after the data the script sent before, so receivers see the data first.
     QMetaObject::invokeMethod(
-            this, [this] { emit diagnostic_stopped(); }, Qt::QueuedConnection);
+        this, [this] { emit diagnostic_stopped(); }, Qt::QueuedConnection);
 }
 
 bool engine_diagnostic::isDiagnosticStopped() const

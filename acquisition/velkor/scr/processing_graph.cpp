@@ -8,7 +8,11 @@
 
 namespace velkor::scr {
 
-processing_graph::processing_graph(engine *owner) : QObject(owner), _owner(owner) { }
+processing_graph::processing_graph(engine *owner)
+    : QObject(owner)
+    , _owner(owner)
+{
+}
 
 processing_graph::~processing_graph() = default;
 
@@ -74,8 +78,8 @@ void processing_graph::clearObjects()
     _objects = keep;
 }
 
-bool processing_graph::feed(const QVector<QVector<double>> &blocks, const graph_object **failed,
-                            QString *reason)
+bool processing_graph::feed(
+    const QVector<QVector<double>> &blocks, const graph_object **failed, QString *reason)
 {
     const int n = blocks.isEmpty() ? 0 : blocks.first().size();
     for (int i = 0; i < _inputs.size(); ++i)
@@ -95,11 +99,11 @@ bool processing_graph::feed(const QVector<QVector<double>> &blocks, const graph_
     return true;
 }
 
-QJSValue processing_graph::spectrumArray(const std::vector<double> &lines, double df,
-                                         SpectrumKind kind) const
+QJSValue processing_graph::spectrumArray(
+    const std::vector<double> &lines, double df, SpectrumKind kind) const
 {
-    return _owner->taggedArray(lines, df,
-                               kind == Phase ? QStringLiteral("phase") : QStringLiteral("amplitude"));
+    return _owner->taggedArray(
+        lines, df, kind == Phase ? QStringLiteral("phase") : QStringLiteral("amplitude"));
 }
 
 } // namespace velkor::scr

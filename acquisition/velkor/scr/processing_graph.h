@@ -41,8 +41,7 @@ public:
 
     // Feeds one block per input. On a processing failure returns false with the failing object
     // and the reason; the failing block is not processed further.
-    bool feed(const QVector<QVector<double>> &blocks, const graph_object **failed,
-              QString *reason);
+    bool feed(const QVector<QVector<double>> &blocks, const graph_object **failed, QString *reason);
 
     QJSValue spectrumArray(const std::vector<double> &lines, double df, SpectrumKind kind) const;
 

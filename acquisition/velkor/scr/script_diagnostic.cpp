@@ -7,7 +7,11 @@
 
 namespace velkor::scr {
 
-script_diagnostic::script_diagnostic(engine_diagnostic *owner) : QObject(owner), _owner(owner) { }
+script_diagnostic::script_diagnostic(engine_diagnostic *owner)
+    : QObject(owner)
+    , _owner(owner)
+{
+}
 
 double script_diagnostic::interval() const
 {
@@ -18,7 +22,7 @@ void script_diagnostic::setInterval(double seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0.0) {
         _owner->throwScriptError(
-                scriptErrorText(script_error::bad_interval, QString::number(seconds)));
+            scriptErrorText(script_error::bad_interval, QString::number(seconds)));
         return;
     }
     _owner->setInterval(seconds);

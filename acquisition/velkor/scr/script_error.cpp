@@ -25,7 +25,8 @@ QString scriptErrorText(script_error e, const QString &a1, const QString &a2, co
         text = QStringLiteral("the script defines no function diagnose()");
         break;
     case script_error::bad_interval:
-        text = QStringLiteral("diagnostic.interval must be a non-negative number of seconds, not %1");
+        text = QStringLiteral(
+            "diagnostic.interval must be a non-negative number of seconds, not %1");
         break;
     }
     // Fill only the placeholders the text has, so that arguments containing '%' stay intact.

@@ -8,17 +8,17 @@
 namespace velkor::scr {
 
 enum class script_error {
-    unknown_member,     // %1 object, %2 member
-    not_a_signal,       // %1 function, %2 argument
-    not_an_object,      // %1 function
-    bad_parameter,      // %1 object, %2 parameter, %3 reason
-    processing_failed,  // %1 object, %2 reason
-    no_diagnose,        // the script defines no diagnose()
-    bad_interval,       // %1 value
+    unknown_member, // %1 object, %2 member
+    not_a_signal, // %1 function, %2 argument
+    not_an_object, // %1 function
+    bad_parameter, // %1 object, %2 parameter, %3 reason
+    processing_failed, // %1 object, %2 reason
+    no_diagnose, // the script defines no diagnose()
+    bad_interval, // %1 value
 };
 
 // The text of an error with its arguments filled in.
-QString scriptErrorText(script_error e, const QString &a1 = QString(), const QString &a2 = QString(),
-                        const QString &a3 = QString());
+QString scriptErrorText(script_error e, const QString &a1 = QString(),
+    const QString &a2 = QString(), const QString &a3 = QString());
 
 } // namespace velkor::scr

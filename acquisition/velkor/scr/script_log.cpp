@@ -4,7 +4,11 @@
 
 namespace velkor::scr {
 
-script_log::script_log(engine *owner) : QObject(owner), _owner(owner) { }
+script_log::script_log(engine *owner)
+    : QObject(owner)
+    , _owner(owner)
+{
+}
 
 void script_log::info(const QJSValue &tag, const QJSValue &value)
 {

@@ -30,7 +30,9 @@ class param_reader
 {
 public:
     param_reader(engine *owner, const QString &function, const QJSValue &object)
-        : _owner(owner), _function(function), _object(object)
+        : _owner(owner)
+        , _function(function)
+        , _object(object)
     {
         if (!object.isObject() || object.isArray() || object.isCallable())
             fail(scriptErrorText(script_error::not_an_object, function));
@@ -56,7 +58,7 @@ public:
             it.next();
             if (!keys.contains(it.name())) {
                 fail(scriptErrorText(script_error::unknown_member,
-                                     _function + QStringLiteral(" parameters"), it.name()));
+                    _function + QStringLiteral(" parameters"), it.name()));
                 return;
             }
         }
@@ -74,8 +76,8 @@ public:
             return fallback;
         if (!v.isNumber() || !std::isfinite(v.toNumber())) {
             fail(scriptErrorText(script_error::bad_parameter, _function, key,
-                                 v.isUndefined() ? QStringLiteral("missing")
-                                                 : QStringLiteral("not a finite number")));
+                v.isUndefined() ? QStringLiteral("missing")
+                                : QStringLiteral("not a finite number")));
             return fallback;
         }
         return v.toNumber();
@@ -85,8 +87,8 @@ public:
     {
         const double d = number(key, fallback, required);
         if (_ok && d != std::floor(d)) {
-            fail(scriptErrorText(script_error::bad_parameter, _function, key,
-                                 QStringLiteral("not a whole number")));
+            fail(scriptErrorText(
+                script_error::bad_parameter, _function, key, QStringLiteral("not a whole number")));
             return fallback;
         }
         return static_cast<int>(d);
@@ -100,8 +102,8 @@ public:
         if (v.isUndefined())
             return fallback;
         if (!v.isBool()) {
-            fail(scriptErrorText(script_error::bad_parameter, _function, key,
-                                 QStringLiteral("not true or false")));
+            fail(scriptErrorText(
+                script_error::bad_parameter, _function, key, QStringLiteral("not true or false")));
             return fallback;
         }
         return v.toBool();
@@ -116,30 +118,27 @@ private:
 
 } // namespace
 
-script_root::script_root(engine *owner) : QObject(owner), _owner(owner)
+script_root::script_root(engine *owner)
+    : QObject(owner)
+    , _owner(owner)
 {
     _log = owner->wrap(new script_log(owner), QStringLiteral("velkor.log"));
     _filterIir = _constants(QStringLiteral("velkor.filter_iir"),
-                            { { "butterworth", filter_iir_node::Butterworth },
-                              { "bandpass", filter_iir_node::Bandpass },
-                              { "lowpass", filter_iir_node::Lowpass },
-                              { "highpass", filter_iir_node::Highpass } });
+        { { "butterworth", filter_iir_node::Butterworth },
+            { "bandpass", filter_iir_node::Bandpass }, { "lowpass", filter_iir_node::Lowpass },
+            { "highpass", filter_iir_node::Highpass } });
     _spec = _constants(QStringLiteral("velkor.spec"),
-                       { { "rectangular", ausp_object::Rectangular },
-                         { "hann", ausp_object::Hann },
-                         { "unit", ausp_object::Unit } });
+        { { "rectangular", ausp_object::Rectangular }, { "hann", ausp_object::Hann },
+            { "unit", ausp_object::Unit } });
     _phase = _constants(QStringLiteral("velkor.phase"),
-                        { { "deg", pfc_object::Degrees },
-                          { "rad", pfc_object::Radians },
-                          { "positive", pfc_object::Positive },
-                          { "symmetric", pfc_object::Symmetric },
-                          { "marks", pfc_object::Marks },
-                          { "signal", pfc_object::Signal } });
+        { { "deg", pfc_object::Degrees }, { "rad", pfc_object::Radians },
+            { "positive", pfc_object::Positive }, { "symmetric", pfc_object::Symmetric },
+            { "marks", pfc_object::Marks }, { "signal", pfc_object::Signal } });
     _options = owner->jsEngine()->newObject();
 }
 
-QJSValue script_root::_constants(const QString &name,
-                                 std::initializer_list<std::pair<const char *, int>> values)
+QJSValue script_root::_constants(
+    const QString &name, std::initializer_list<std::pair<const char *, int>> values)
 {
     QJSValue object = _owner->jsEngine()->newObject();
     for (const auto &[key, v] : values)
@@ -157,8 +156,8 @@ void script_root::setInputs()
     const QVector<input_node *> &inputs = _owner->graph()->inputs();
     _inputs = _owner->jsEngine()->newArray(static_cast<uint>(inputs.size()));
     for (int i = 0; i < inputs.size(); ++i)
-        _inputs.setProperty(static_cast<quint32>(i),
-                            _owner->wrap(inputs.at(i), QStringLiteral("analog input")));
+        _inputs.setProperty(
+            static_cast<quint32>(i), _owner->wrap(inputs.at(i), QStringLiteral("analog input")));
 }
 
 QJSValue script_root::diagnostic() const
@@ -166,8 +165,8 @@ QJSValue script_root::diagnostic() const
     return _owner->diagnosticValue();
 }
 
-signal_node *script_root::_signal(const QString &function, const QString &argument,
-                                  const QJSValue &value)
+signal_node *script_root::_signal(
+    const QString &function, const QString &argument, const QJSValue &value)
 {
     signal_node *node = _owner->graph()->signalOf(value);
     if (!node)
@@ -175,8 +174,7 @@ signal_node *script_root::_signal(const QString &function, const QString &argume
     return node;
 }
 
-QJSValue script_root::_adopt(graph_object *object, const QString &function,
-                             const QJSValue &params)
+QJSValue script_root::_adopt(graph_object *object, const QString &function, const QJSValue &params)
 {
     if (!params.isUndefined() && !params.isNull()) {
         param_reader reader(_owner, function, params);
@@ -193,7 +191,7 @@ QJSValue script_root::_adopt(graph_object *object, const QString &function,
             const QJSValue v = it.value();
             if (!v.isNumber() || !std::isfinite(v.toNumber())) {
                 reader.fail(scriptErrorText(script_error::bad_parameter, function, it.name(),
-                                            QStringLiteral("not a finite number")));
+                    QStringLiteral("not a finite number")));
                 break;
             }
             property.write(object, v.toNumber());
@@ -214,7 +212,7 @@ QJSValue script_root::add_filter_iir(const QJSValue &src, const QJSValue &params
     if (!source)
         return QJSValue();
     return _adopt(new filter_iir_node(_owner->graph(), _owner->currentScriptLine(), source),
-                  function, params);
+        function, params);
 }
 
 QJSValue script_root::add_intg(const QJSValue &src, const QJSValue &params)
@@ -223,8 +221,8 @@ QJSValue script_root::add_intg(const QJSValue &src, const QJSValue &params)
     signal_node *source = _signal(function, QStringLiteral("src"), src);
     if (!source)
         return QJSValue();
-    return _adopt(new intg_node(_owner->graph(), _owner->currentScriptLine(), source), function,
-                  params);
+    return _adopt(
+        new intg_node(_owner->graph(), _owner->currentScriptLine(), source), function, params);
 }
 
 QJSValue script_root::add_value_rms(const QJSValue &src, const QJSValue &params)
@@ -233,8 +231,8 @@ QJSValue script_root::add_value_rms(const QJSValue &src, const QJSValue &params)
     signal_node *source = _signal(function, QStringLiteral("src"), src);
     if (!source)
         return QJSValue();
-    return _adopt(new value_rms(_owner->graph(), _owner->currentScriptLine(), source), function,
-                  params);
+    return _adopt(
+        new value_rms(_owner->graph(), _owner->currentScriptLine(), source), function, params);
 }
 
 QJSValue script_root::add_value_freq(const QJSValue &src, const QJSValue &params)
@@ -243,8 +241,8 @@ QJSValue script_root::add_value_freq(const QJSValue &src, const QJSValue &params
     signal_node *source = _signal(function, QStringLiteral("src"), src);
     if (!source)
         return QJSValue();
-    return _adopt(new value_freq(_owner->graph(), _owner->currentScriptLine(), source), function,
-                  params);
+    return _adopt(
+        new value_freq(_owner->graph(), _owner->currentScriptLine(), source), function, params);
 }
 
 QJSValue script_root::create_ausp(const QJSValue &params)
@@ -252,8 +250,8 @@ QJSValue script_root::create_ausp(const QJSValue &params)
     const QString function = QStringLiteral("create_ausp");
     param_reader r(_owner, function, params);
     r.allow({ QStringLiteral("src"), QStringLiteral("frequency"), QStringLiteral("resolution"),
-              QStringLiteral("average"), QStringLiteral("overlap"), QStringLiteral("window"),
-              QStringLiteral("view") });
+        QStringLiteral("average"), QStringLiteral("overlap"), QStringLiteral("window"),
+        QStringLiteral("view") });
     if (!r.ok())
         return QJSValue();
     signal_node *source = _signal(function, QStringLiteral("src"), r.value(QStringLiteral("src")));
@@ -272,8 +270,8 @@ QJSValue script_root::create_ausp(const QJSValue &params)
         auto *object = new ausp_object(_owner->graph(), _owner->currentScriptLine(), source, p);
         return _adopt(object, function, QJSValue());
     } catch (const std::exception &e) {
-        r.fail(scriptErrorText(script_error::processing_failed, function,
-                               QString::fromUtf8(e.what())));
+        r.fail(scriptErrorText(
+            script_error::processing_failed, function, QString::fromUtf8(e.what())));
         return QJSValue();
     }
 }
@@ -283,17 +281,15 @@ QJSValue script_root::create_pfc(const QJSValue &params)
     const QString function = QStringLiteral("create_pfc");
     param_reader r(_owner, function, params);
     r.allow({ QStringLiteral("src0"), QStringLiteral("src1"), QStringLiteral("frequency"),
-              QStringLiteral("resolution"), QStringLiteral("average"), QStringLiteral("overlap"),
-              QStringLiteral("window"), QStringLiteral("view"), QStringLiteral("range"),
-              QStringLiteral("is_single"), QStringLiteral("reference"), QStringLiteral("dc") });
+        QStringLiteral("resolution"), QStringLiteral("average"), QStringLiteral("overlap"),
+        QStringLiteral("window"), QStringLiteral("view"), QStringLiteral("range"),
+        QStringLiteral("is_single"), QStringLiteral("reference"), QStringLiteral("dc") });
     if (!r.ok())
         return QJSValue();
-    signal_node *src0 =
-            _signal(function, QStringLiteral("src0"), r.value(QStringLiteral("src0")));
+    signal_node *src0 = _signal(function, QStringLiteral("src0"), r.value(QStringLiteral("src0")));
     if (!src0)
         return QJSValue();
-    signal_node *src1 =
-            _signal(function, QStringLiteral("src1"), r.value(QStringLiteral("src1")));
+    signal_node *src1 = _signal(function, QStringLiteral("src1"), r.value(QStringLiteral("src1")));
     if (!src1)
         return QJSValue();
     pfc_object::params p;
@@ -310,12 +306,11 @@ QJSValue script_root::create_pfc(const QJSValue &params)
     if (!r.ok())
         return QJSValue();
     try {
-        auto *object =
-                new pfc_object(_owner->graph(), _owner->currentScriptLine(), src0, src1, p);
+        auto *object = new pfc_object(_owner->graph(), _owner->currentScriptLine(), src0, src1, p);
         return _adopt(object, function, QJSValue());
     } catch (const std::exception &e) {
-        r.fail(scriptErrorText(script_error::processing_failed, function,
-                               QString::fromUtf8(e.what())));
+        r.fail(scriptErrorText(
+            script_error::processing_failed, function, QString::fromUtf8(e.what())));
         return QJSValue();
     }
 }
@@ -325,13 +320,13 @@ QJSValue script_root::create_spec_tools(const QJSValue &params)
     const QString function = QStringLiteral("create_spec_tools");
     param_reader r(_owner, function, params);
     r.allow({ QStringLiteral("data"), QStringLiteral("df"), QStringLiteral("base"),
-              QStringLiteral("peaks"), QStringLiteral("harms"), QStringLiteral("mode") });
+        QStringLiteral("peaks"), QStringLiteral("harms"), QStringLiteral("mode") });
     if (!r.ok())
         return QJSValue();
     const QJSValue data = r.value(QStringLiteral("data"));
     if (!data.isArray()) {
         r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("data"),
-                               QStringLiteral("not an array of spectrum lines")));
+            QStringLiteral("not an array of spectrum lines")));
         return QJSValue();
     }
     spec_tools_object::params p;
@@ -341,20 +336,20 @@ QJSValue script_root::create_spec_tools(const QJSValue &params)
         p.data.push_back(data.property(static_cast<quint32>(i)).toNumber());
     const QJSValue taggedDf = data.property(QStringLiteral("df"));
     p.df = r.number(QStringLiteral("df"), taggedDf.isNumber() ? taggedDf.toNumber() : 0.0,
-                    !taggedDf.isNumber());
+        !taggedDf.isNumber());
     QString mode = data.property(QStringLiteral("spectrum_kind")).toString();
     if (r.has(QStringLiteral("mode")))
         mode = r.value(QStringLiteral("mode")).toString();
     if (mode != QLatin1String("phase") && mode != QLatin1String("amplitude")
         && mode != QLatin1String("undefined")) {
         r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("mode"),
-                               QStringLiteral("neither \"amplitude\" nor \"phase\"")));
+            QStringLiteral("neither \"amplitude\" nor \"phase\"")));
         return QJSValue();
     }
     p.phaseData = mode == QLatin1String("phase");
     if (r.ok() && !(p.df > 0.0))
         r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("df"),
-                               QStringLiteral("must be positive")));
+            QStringLiteral("must be positive")));
 
     const auto section = [&](const QString &key, const QStringList &allowed) {
         QJSValue v = r.value(key);
@@ -368,16 +363,14 @@ QJSValue script_root::create_spec_tools(const QJSValue &params)
     if (!r.ok())
         return QJSValue();
     param_reader base = section(QStringLiteral("base"),
-                                { QStringLiteral("factor"), QStringLiteral("visible"),
-                                  QStringLiteral("color") });
+        { QStringLiteral("factor"), QStringLiteral("visible"), QStringLiteral("color") });
     p.baseFactor = base.number(QStringLiteral("factor"), 100.0);
     p.baseVisible = base.boolean(QStringLiteral("visible"), true);
     p.baseColor = base.integer(QStringLiteral("color"), 0);
     if (!base.ok())
         return QJSValue();
     param_reader peaks = section(QStringLiteral("peaks"),
-                                 { QStringLiteral("color"), QStringLiteral("visible"),
-                                   QStringLiteral("level") });
+        { QStringLiteral("color"), QStringLiteral("visible"), QStringLiteral("level") });
     p.peaksColor = peaks.integer(QStringLiteral("color"), 0);
     p.peaksVisible = peaks.boolean(QStringLiteral("visible"), true);
     p.peaksLevel = peaks.number(QStringLiteral("level"), 0.0);
@@ -389,12 +382,11 @@ QJSValue script_root::create_spec_tools(const QJSValue &params)
         return QJSValue();
     if (p.tolerance < 0.0) {
         harms.fail(scriptErrorText(script_error::bad_parameter, function,
-                                   QStringLiteral("harms.tolerance"),
-                                   QStringLiteral("must not be negative")));
+            QStringLiteral("harms.tolerance"), QStringLiteral("must not be negative")));
         return QJSValue();
     }
-    return _owner->wrap(new spec_tools_object(_owner, std::move(p), this),
-                        QStringLiteral("spectrum tools"));
+    return _owner->wrap(
+        new spec_tools_object(_owner, std::move(p), this), QStringLiteral("spectrum tools"));
 }
 
 void script_root::jsonLog(const QJSValue &value)
@@ -406,7 +398,7 @@ void script_root::sendData(const QJSValue &data)
 {
     if (!data.isObject() || data.isArray() || data.isCallable()) {
         _owner->throwScriptError(
-                scriptErrorText(script_error::not_an_object, QStringLiteral("sendData")));
+            scriptErrorText(script_error::not_an_object, QStringLiteral("sendData")));
         return;
     }
     _owner->dataFromScript(_owner->jsEngine()->fromScriptValue<QJsonObject>(data));

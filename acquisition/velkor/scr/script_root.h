@@ -54,7 +54,8 @@ private:
     // Adds the object to the graph, applies the parameters and returns its script value, or
     // raises the error and returns undefined.
     QJSValue _adopt(graph_object *object, const QString &function, const QJSValue &params);
-    QJSValue _constants(const QString &name, std::initializer_list<std::pair<const char *, int>> values);
+    QJSValue _constants(
+        const QString &name, std::initializer_list<std::pair<const char *, int>> values);
 
     engine *_owner;
     QJSValue _options;

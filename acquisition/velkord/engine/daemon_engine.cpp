@@ -10,13 +10,14 @@ const QString kStartTag = QStringLiteral("start");
 } // namespace
 
 daemon_engine::daemon_engine(velkord::hardware::hardware_device *device, QObject *parent)
-    : velkor::scr::engine_diagnostic(parent), _device(device)
+    : velkor::scr::engine_diagnostic(parent)
+    , _device(device)
 {
     if (!device)
         return;
     setInputs(device->channelNames(), device->sampleRate());
     _blocksConnection = connect(device, &velkord::hardware::hardware_device::blocksReady, this,
-                                &daemon_engine::device_recieved_data);
+        &daemon_engine::device_recieved_data);
 }
 
 daemon_engine::~daemon_engine()

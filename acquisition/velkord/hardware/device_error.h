@@ -8,9 +8,9 @@ namespace velkord::hardware {
 
 enum class device_error {
     none,
-    start_failed,     // the device refused to start
-    connection_lost,  // the device stopped answering while acquiring
-    no_channels,      // the description names no channel
+    start_failed, // the device refused to start
+    connection_lost, // the device stopped answering while acquiring
+    no_channels, // the description names no channel
 };
 
 // Short English text of an error ("" for none).

@@ -35,7 +35,8 @@ QString kindOf(const QJsonObject &description)
 
 } // namespace
 
-hardware::hardware(const QString &driverDir, QObject *parent) : QObject(parent)
+hardware::hardware(const QString &driverDir, QObject *parent)
+    : QObject(parent)
 {
     data::customTypes::registerMetaTypes();
     drivers::registerCompiledKinds();
@@ -45,8 +46,8 @@ hardware::hardware(const QString &driverDir, QObject *parent) : QObject(parent)
         _addDescription(d, QStringLiteral("built-in driver"));
 
     const QDir dir(driverDir);
-    const QStringList files =
-            dir.entryList({ QStringLiteral("*.json") }, QDir::Files | QDir::Readable, QDir::Name);
+    const QStringList files
+        = dir.entryList({ QStringLiteral("*.json") }, QDir::Files | QDir::Readable, QDir::Name);
     for (const QString &fileName : files) {
         const QString path = dir.filePath(fileName);
         QFile file(path);
@@ -58,17 +59,18 @@ hardware::hardware(const QString &driverDir, QObject *parent) : QObject(parent)
         const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
         if (err.error != QJsonParseError::NoError || !doc.isObject()) {
             qDebug().noquote() << "hardware: skipping malformed driver description" << path
-                               << (err.error != QJsonParseError::NoError ? err.errorString()
-                                                                          : QStringLiteral("not an object"));
+                               << (err.error != QJsonParseError::NoError
+                                          ? err.errorString()
+                                          : QStringLiteral("not an object"));
             continue;
         }
         _addDescription(doc.object(), path);
     }
-    std::sort(_descriptions.begin(), _descriptions.end(),
-              [](const QJsonObject &a, const QJsonObject &b) {
-                  return a.value(QStringLiteral("name")).toString()
-                          < b.value(QStringLiteral("name")).toString();
-              });
+    std::sort(
+        _descriptions.begin(), _descriptions.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value(QStringLiteral("name")).toString()
+                < b.value(QStringLiteral("name")).toString();
+        });
 }
 
 hardware::~hardware() = default;
@@ -82,14 +84,14 @@ void hardware::_addDescription(const QJsonObject &description, const QString &or
     }
     const QString kind = kindOf(description);
     if (!kindRegistry().contains(kind)) {
-        qDebug().noquote() << "hardware: skipping driver description of unknown kind" << kind
-                           << ":" << origin;
+        qDebug().noquote() << "hardware: skipping driver description of unknown kind" << kind << ":"
+                           << origin;
         return;
     }
     for (const QJsonObject &d : qAsConst(_descriptions)) {
         if (d.value(QStringLiteral("name")).toString() == name.toString()) {
-            qDebug().noquote() << "hardware: skipping second driver named" << name.toString()
-                               << ":" << origin;
+            qDebug().noquote() << "hardware: skipping second driver named" << name.toString() << ":"
+                               << origin;
             return;
         }
     }

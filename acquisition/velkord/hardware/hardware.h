@@ -35,8 +35,8 @@ public:
 
     // Kind registry: driver kinds compiled in ("virtual-rotor"); tests register their own kinds
     // and in-process driver descriptions that every manager constructed afterwards also offers.
-    using Factory = std::function<hardware_device *(const QJsonObject &driverDescription,
-                                                    data::signalModels::devices_item *item)>;
+    using Factory = std::function<hardware_device *(
+        const QJsonObject &driverDescription, data::signalModels::devices_item *item)>;
     static void registerKind(const QString &kind, Factory factory);
     static QStringList kinds();
     static void addBuiltinDriver(const QJsonObject &driverDescription); // {"name", "kind", ...}

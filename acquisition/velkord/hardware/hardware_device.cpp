@@ -32,7 +32,8 @@ QString stateText(customTypes::ADCState s)
 } // namespace
 
 hardware_device::hardware_device(signalModels::devices_item *description, QObject *parent)
-    : QObject(parent), _description(description)
+    : QObject(parent)
+    , _description(description)
 {
     customTypes::registerMetaTypes();
     if (_description)
@@ -73,8 +74,8 @@ const signalModels::devices_item *hardware_device::description() const
 QStringList hardware_device::channelNames() const
 {
     QStringList names;
-    const signalModels::devices_signals_model *model =
-            _description ? _description->signalModel : nullptr;
+    const signalModels::devices_signals_model *model
+        = _description ? _description->signalModel : nullptr;
     for (int i = 0; model && i < model->count(); ++i)
         names << model->item(i)->name();
     return names;

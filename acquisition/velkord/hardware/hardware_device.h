@@ -23,8 +23,8 @@ class hardware_device : public QObject
     Q_OBJECT
 public:
     // Takes ownership of description.
-    explicit hardware_device(data::signalModels::devices_item *description,
-                             QObject *parent = nullptr);
+    explicit hardware_device(
+        data::signalModels::devices_item *description, QObject *parent = nullptr);
     ~hardware_device() override;
 
     // Asynchronous: the device reports statusChanged later (a driver may also report from

@@ -9,15 +9,17 @@
 namespace velkor::scr {
 
 ausp_object::ausp_object(processing_graph *graph, int line, signal_node *source, const params &p)
-    : graph_object(graph, QStringLiteral("ausp"), line), _source(source), _p(p)
+    : graph_object(graph, QStringLiteral("ausp"), line)
+    , _source(source)
+    , _p(p)
 {
     if (p.window != Rectangular && p.window != Hann)
         throw std::invalid_argument("unknown window (use velkor.spec.rectangular or hann)");
     if (p.view != Unit)
         throw std::invalid_argument("unknown view (use velkor.spec.unit)");
-    _spectrum = std::make_unique<dsp::AmplitudeSpectrum>(
-            source->sampleRate(), p.frequency, p.resolution, p.average, p.overlap,
-            p.window == Hann ? dsp::Window::Hann : dsp::Window::Rectangular);
+    _spectrum
+        = std::make_unique<dsp::AmplitudeSpectrum>(source->sampleRate(), p.frequency, p.resolution,
+            p.average, p.overlap, p.window == Hann ? dsp::Window::Hann : dsp::Window::Rectangular);
 }
 
 ausp_object::~ausp_object() = default;

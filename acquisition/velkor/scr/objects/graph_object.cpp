@@ -5,7 +5,10 @@
 namespace velkor::scr {
 
 graph_object::graph_object(processing_graph *graph, const QString &typeName, int line)
-    : QObject(graph), _graph(graph), _typeName(typeName), _line(line)
+    : QObject(graph)
+    , _graph(graph)
+    , _typeName(typeName)
+    , _line(line)
 {
 }
 

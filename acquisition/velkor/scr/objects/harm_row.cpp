@@ -3,7 +3,11 @@
 namespace velkor::scr {
 
 harm_row::harm_row(double freq, int count, int color, double weight, QObject *parent)
-    : QObject(parent), _freq(freq), _count(count), _color(color), _weight(weight)
+    : QObject(parent)
+    , _freq(freq)
+    , _count(count)
+    , _color(color)
+    , _weight(weight)
 {
 }
 

@@ -6,7 +6,9 @@
 namespace velkor::scr {
 
 harms_object::harms_object(engine *owner, double tolerance, QObject *parent)
-    : QObject(parent), _owner(owner), _tolerance(tolerance)
+    : QObject(parent)
+    , _owner(owner)
+    , _tolerance(tolerance)
 {
 }
 

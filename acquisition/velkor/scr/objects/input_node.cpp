@@ -5,7 +5,9 @@
 namespace velkor::scr {
 
 input_node::input_node(processing_graph *graph, const QString &name, int index)
-    : signal_node(graph, QStringLiteral("analog input"), 0, nullptr), _name(name), _index(index)
+    : signal_node(graph, QStringLiteral("analog input"), 0, nullptr)
+    , _name(name)
+    , _index(index)
 {
 }
 

@@ -40,8 +40,8 @@ void intg_node::process()
 
 std::complex<double> intg_node::response(double hz) const
 {
-    const std::complex<double> own =
-            _integrator ? _integrator->relativeResponse(hz) : std::complex<double>(1.0);
+    const std::complex<double> own
+        = _integrator ? _integrator->relativeResponse(hz) : std::complex<double>(1.0);
     return source()->response(hz) * own;
 }
 

@@ -9,9 +9,12 @@
 
 namespace velkor::scr {
 
-pfc_object::pfc_object(processing_graph *graph, int line, signal_node *src0, signal_node *src1,
-                       const params &p)
-    : graph_object(graph, QStringLiteral("pfc"), line), _src0(src0), _src1(src1), _p(p)
+pfc_object::pfc_object(
+    processing_graph *graph, int line, signal_node *src0, signal_node *src1, const params &p)
+    : graph_object(graph, QStringLiteral("pfc"), line)
+    , _src0(src0)
+    , _src1(src1)
+    , _p(p)
 {
     if (p.window != ausp_object::Rectangular && p.window != ausp_object::Hann)
         throw std::invalid_argument("unknown window (use velkor.spec.rectangular or hann)");
@@ -21,15 +24,14 @@ pfc_object::pfc_object(processing_graph *graph, int line, signal_node *src0, sig
         throw std::invalid_argument("unknown range (use velkor.phase.positive or symmetric)");
     if (p.reference != Marks && p.reference != Signal)
         throw std::invalid_argument("unknown reference (use velkor.phase.marks or signal)");
-    _spectrum = std::make_unique<dsp::PhaseSpectrum>(
-            src0->sampleRate(), p.frequency, p.resolution, p.average, p.overlap,
-            p.window == ausp_object::Hann ? dsp::Window::Hann : dsp::Window::Rectangular,
-            p.range == Symmetric ? dsp::PhaseSpectrum::Range::Symmetric
-                                 : dsp::PhaseSpectrum::Range::Positive,
-            p.view == Radians ? dsp::PhaseSpectrum::Unit::Radians
-                              : dsp::PhaseSpectrum::Unit::Degrees,
-            p.reference == Signal ? dsp::PhaseSpectrum::Reference::Signal
-                                  : dsp::PhaseSpectrum::Reference::Marks);
+    _spectrum = std::make_unique<dsp::PhaseSpectrum>(src0->sampleRate(), p.frequency, p.resolution,
+        p.average, p.overlap,
+        p.window == ausp_object::Hann ? dsp::Window::Hann : dsp::Window::Rectangular,
+        p.range == Symmetric ? dsp::PhaseSpectrum::Range::Symmetric
+                             : dsp::PhaseSpectrum::Range::Positive,
+        p.view == Radians ? dsp::PhaseSpectrum::Unit::Radians : dsp::PhaseSpectrum::Unit::Degrees,
+        p.reference == Signal ? dsp::PhaseSpectrum::Reference::Signal
+                              : dsp::PhaseSpectrum::Reference::Marks);
     if (p.markLevel != 0.0)
         _spectrum->setMarkLevel(p.markLevel);
 }

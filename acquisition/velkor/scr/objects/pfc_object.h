@@ -53,8 +53,8 @@ public:
     };
 
     // Throws std::invalid_argument for parameters the spectrum cannot use.
-    pfc_object(processing_graph *graph, int line, signal_node *src0, signal_node *src1,
-               const params &p);
+    pfc_object(
+        processing_graph *graph, int line, signal_node *src0, signal_node *src1, const params &p);
     ~pfc_object() override;
 
     QJSValue data() const;

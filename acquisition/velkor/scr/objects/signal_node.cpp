@@ -4,9 +4,10 @@
 
 namespace velkor::scr {
 
-signal_node::signal_node(processing_graph *graph, const QString &typeName, int line,
-                         signal_node *source)
-    : graph_object(graph, typeName, line), _source(source)
+signal_node::signal_node(
+    processing_graph *graph, const QString &typeName, int line, signal_node *source)
+    : graph_object(graph, typeName, line)
+    , _source(source)
 {
 }
 

@@ -15,8 +15,7 @@ class signal_node : public graph_object
     Q_OBJECT
     Q_PROPERTY(double sample_rate READ sampleRate CONSTANT)
 public:
-    signal_node(processing_graph *graph, const QString &typeName, int line,
-                signal_node *source);
+    signal_node(processing_graph *graph, const QString &typeName, int line, signal_node *source);
 
     const std::vector<double> &output() const;
     signal_node *source() const;

@@ -8,11 +8,11 @@
 
 #include <cmath>
 
-
 namespace velkor::scr {
 
 value_freq::value_freq(processing_graph *graph, int line, signal_node *source)
-    : graph_object(graph, QStringLiteral("value_freq"), line), _source(source)
+    : graph_object(graph, QStringLiteral("value_freq"), line)
+    , _source(source)
 {
 }
 
@@ -45,9 +45,8 @@ void value_freq::setDcValue(const QJSValue &level)
     }
     const double v = level.toNumber();
     if (!level.isNumber() || !std::isfinite(v)) {
-        graph()->owner()->throwScriptError(scriptErrorText(
-                script_error::bad_parameter, typeName(), QStringLiteral("dc"),
-                QStringLiteral("not a finite number")));
+        graph()->owner()->throwScriptError(scriptErrorText(script_error::bad_parameter, typeName(),
+            QStringLiteral("dc"), QStringLiteral("not a finite number")));
         return;
     }
     setDc(v);
@@ -70,9 +69,8 @@ QVariantList value_freq::values() const
 
 void value_freq::prepare()
 {
-    _meter = std::make_unique<dsp::FrequencyMeter>(
-            _source->sampleRate(), _time, _avgCount,
-            _dc == 0.0 ? dsp::FrequencyMeter::kAutoLevel : _dc);
+    _meter = std::make_unique<dsp::FrequencyMeter>(_source->sampleRate(), _time, _avgCount,
+        _dc == 0.0 ? dsp::FrequencyMeter::kAutoLevel : _dc);
 }
 
 void value_freq::process()

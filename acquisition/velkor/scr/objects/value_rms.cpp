@@ -6,7 +6,8 @@
 namespace velkor::scr {
 
 value_rms::value_rms(processing_graph *graph, int line, signal_node *source)
-    : graph_object(graph, QStringLiteral("value_rms"), line), _source(source)
+    : graph_object(graph, QStringLiteral("value_rms"), line)
+    , _source(source)
 {
 }
 

@@ -4,7 +4,10 @@
 
 namespace velkord::data::signalModels {
 
-devices_item::devices_item(QObject *parent) : QObject(parent) { }
+devices_item::devices_item(QObject *parent)
+    : QObject(parent)
+{
+}
 
 devices_item::~devices_item()
 {

@@ -2,7 +2,10 @@
 
 namespace velkord::data::signalModels {
 
-devices_signals_item::devices_signals_item(QObject *parent) : QObject(parent) { }
+devices_signals_item::devices_signals_item(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void devices_signals_item::setName(const QString &name)
 {

@@ -4,7 +4,10 @@
 
 namespace velkord::data::signalModels {
 
-devices_signals_model::devices_signals_model(QObject *parent) : QAbstractTableModel(parent) { }
+devices_signals_model::devices_signals_model(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 void devices_signals_model::append(devices_signals_item *item)
 {
@@ -55,8 +58,7 @@ QVariant devices_signals_model::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant devices_signals_model::headerData(int section, Qt::Orientation orientation,
-                                           int role) const
+QVariant devices_signals_model::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
