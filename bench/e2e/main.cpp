@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,20 +21,25 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+// Runs the event loop until the condition holds, checking it whenever the signal is emitted.
+template <typename Sender, typename Signal>
+bool waitFor(Sender *sender, Signal signal, const std::function<bool()> &condition, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, [&]() {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
 }
 
 // Acquisition intervals that the runs logged, in order.
@@ -64,6 +71,7 @@ int fail(const char *what)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QCoreApplication::setOrganizationName(QStringLiteral("Velkor"));
     QCoreApplication::setApplicationName(QStringLiteral("velkord_balancer"));
 
@@ -83,7 +91,9 @@ int main(int argc, char **argv)
         return fail("the driver \"virtual-rotor\" is not installed beside the program");
     backend.setSetting(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
     backend.connectDevice();
-    if (!waitFor([&backend]() { return backend.deviceState() == 1; }, 10000))
+    if (!waitFor(
+            &backend, &BalancerBackend::deviceChanged,
+            [&backend]() { return backend.deviceState() == 1; }, 10000))
         return fail("the device did not connect");
 
     BalancingSession *session = backend.sessionList().at(backend.createSession(2));
@@ -105,13 +115,17 @@ int main(int argc, char **argv)
         lastError.clear();
         session->measure(operation);
         const bool done = session->busy()
-            && waitFor([session]() { return !session->busy(); }, 30000) && lastError.isEmpty();
+            && waitFor(
+                session, &BalancingSession::busyChanged, [session]() { return !session->busy(); },
+                30000)
+            && lastError.isEmpty();
         measurementSeconds << timer.nsecsElapsed() * 1e-9;
         return done;
     };
 
     QElapsedTimer walk;
     walk.start();
+    const std::clock_t cpuStart = std::clock();
     bool ok = measure(1) && session->calculate(1);
     ok = ok && type(QStringLiteral("step2_input_mass"), value("step2_calc_mass"))
         && type(QStringLiteral("step2_input_angel"), 0) && session->calculate(2);
@@ -126,6 +140,7 @@ int main(int argc, char **argv)
         && session->calculate(6);
     ok = ok && measure(7) && session->calculate(7) && session->calculate(8);
     const double walkSeconds = walk.nsecsElapsed() * 1e-9;
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     if (!ok) {
         std::fprintf(stderr, "bench_balancing_walk: the walk failed: %s\n", qPrintable(lastError));
         return 1;
@@ -150,6 +165,8 @@ int main(int argc, char **argv)
         100.0 * (measuredSum - intervalSum) / intervalSum);
     std::printf("%-12s %12.3f %12.3f %9.2f%%   (goal: under 5%%)\n", "whole walk", intervalSum,
         walkSeconds, 100.0 * (walkSeconds - intervalSum) / intervalSum);
+    std::printf("processor time of the walk: %.3f s, %.2f%% of one core\n", cpuSeconds,
+        100.0 * cpuSeconds / walkSeconds);
     std::printf("control run: A %.4f of %.4f mm/s, B %.4f of %.4f mm/s\n",
         value("step7_vibration_a_result"), value("step1_vibration_a0"),
         value("step7_vibration_b_result"), value("step1_vibration_b0"));
