@@ -31,9 +31,15 @@ int BalancerBackend::loadSession(const QUrl &url)
         emit error(tr("Не удалось открыть проект."));
         return -1;
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QByteArray text = file.readAll();
     file.close();
+    return loadSessionText(text);
+}
+
+int BalancerBackend::loadSessionText(const QByteArray &text)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     const QJsonObject project = document.object();
     const int mode = int(BalancingSession::typeNames().indexOf(
             project.value(QStringLiteral("project_type")).toString()));
