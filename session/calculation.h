@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class json_data_model;
 
@@ -17,5 +18,12 @@ struct CalcResult
 // Runs the calculation of `step` for a research of `mode` on its values, writing the result
 // keys into them.
 CalcResult calculate(int mode, int step, json_data_model &values);
+
+// Passes when every key holds a finite number above zero; otherwise refuses with the message
+// naming the first key that does not (the later keys are not looked at).
+CalcResult checkPositive(const json_data_model &values, const QStringList &keys);
+
+// Reads a switch of the values: true only when it is present, not null and converts to true.
+bool readFlag(const json_data_model &values, const QString &key);
 
 } // namespace balancing

@@ -6,7 +6,30 @@ TestCase {
     name: "MainWindow"
     when: windowShown
 
+    property var window: null
+
+    function init() {
+        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = createTemporaryObject(component, testCase)
+        verify(window)
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanup() {
+        window = null
+        while (balancer.sessions.length > 0)
+            verify(balancer.closeSession(0))
+    }
+
+    function root() {
+        return window.contentItem.Window.contentItem
+    }
+
+    // The first visible item showing the text, searched through the window and its pop-ups.
     function findText(item, text) {
+        if (!item.visible)
+            return null
         if (item.text === text)
             return item
         for (let i = 0; i < item.children.length; ++i) {
@@ -17,17 +40,337 @@ TestCase {
         return null
     }
 
+    function findName(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findName(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function click(text) {
+        const item = findText(root(), text)
+        verify(item, "nothing visible reads " + JSON.stringify(text))
+        verify(item.enabled, JSON.stringify(text) + " is disabled")
+        mouseClick(item)
+        return item
+    }
+
+    function typeText(text) {
+        for (let i = 0; i < text.length; ++i)
+            keyClick(text[i])
+    }
+
+    function headerButton(text) {
+        return findText(window.header, text)
+    }
+
+    function tabTexts() {
+        const texts = []
+        for (let i = 0; i < balancer.sessions.length; ++i)
+            texts.push(balancer.sessions[i].title)
+        return texts
+    }
+
+    function currentTab() {
+        const tab = findText(window.contentItem, balancer.sessions[window.selected].title)
+        verify(tab)
+        return tab
+    }
+
+    function createFromMenu(mode) {
+        click("+  Новое исследование")
+        tryCompare(window.newResearchMenu, "opened", true)
+        click(["Одна плоскость без фазы", "Одна плоскость с фазой", "Две плоскости с фазой"][mode])
+        tryCompare(window.newResearchMenu, "visible", false)
+    }
+
+    // Three researches titled A, B and C; the tabs show the titles.
+    function makeThree() {
+        for (let i = 0; i < 3; ++i) {
+            createFromMenu(1)
+            balancer.sessions[i].title = "ABC"[i]
+        }
+        compare(window.selected, 2)
+    }
+
+    function confirmClose() {
+        click("Закрыть")
+        tryCompare(window.closeDialog, "opened", true)
+        mouseClick(findText(window.closeDialog.footer, "Закрыть"))
+        tryCompare(window.closeDialog, "visible", false)
+    }
+
+    // Saves through the file dialog: into the test's folder, under a typed file name.
+    function saveAs(name) {
+        window.saveDialog.currentFolder = "file://" + testSettingsPath
+        click("Сохранить")
+        tryCompare(window.saveDialog, "visible", true)
+        const field = findName(root(), "fileNameTextField")
+        // The dialog's own pop-up may still be moving in.
+        tryVerify(() => { mouseClick(field); return field.activeFocus }, 3000)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        typeText(name)
+        keyClick(Qt.Key_Return) // the built-in dialog takes the name on Enter
+        click("Open") // and its accept button reads "Open" in every mode
+        tryCompare(window.saveDialog, "visible", false)
+    }
+
+    function openFile(name) {
+        window.openDialog.currentFolder = "file://" + testSettingsPath
+        click("Открыть")
+        tryCompare(window.openDialog, "visible", true)
+        let entry = null
+        tryVerify(() => {
+            for (let i = 0; i < 50 && !entry; ++i) {
+                const delegate = findName(root(), "fileDialogDelegate" + i)
+                if (delegate && delegate.fileName === name)
+                    entry = delegate
+            }
+            return entry !== null
+        }, 3000, "file " + name + " listed")
+        mouseClick(entry)
+        click("Open")
+        tryCompare(window.openDialog, "visible", false)
+    }
+
     function test_windowAndWelcomeCard() {
-        const component = Qt.createComponent("qrc:/qml/Main.qml")
-        compare(component.status, Component.Ready, component.errorString())
-        const window = createTemporaryObject(component, testCase)
-        verify(window)
         compare(window.title, "Velkor Balancer 0.1.0-build-3")
-        compare(window.width, 1440)
-        compare(window.minimumWidth, 1150)
-        compare(window.minimumHeight, 720)
+        compare([window.width, window.height], [1440, 960])
+        compare([window.minimumWidth, window.minimumHeight], [1150, 720])
         compare(window.selected, -1)
-        verify(findText(window.contentItem, "Точная балансировка. Понятный процесс."))
-        verify(findText(window.contentItem, "1 плоскость\nбез фазы"))
+        compare(window.header.height, 146)
+        const card = findName(window.contentItem, "welcomeCard")
+        verify(card.visible)
+        compare([card.width, card.height], [920, 360])
+        compare(card.x, (window.contentItem.width - 920) / 2)
+        verify(findText(card, "Точная балансировка. Понятный процесс."))
+        verify(findText(card, "Выберите метод и начните новое исследование. Все измерения и результаты будут сохранены в одном проекте."))
+        compare(findName(window.header, "researchCounter").text, "ИССЛЕДОВАНИЯ  /  0")
+        verify(!headerButton("Сохранить").enabled)
+        verify(!headerButton("Закрыть").enabled)
+        verify(headerButton("Открыть").enabled)
+    }
+
+    function test_deviceHeader() {
+        // No device is connected in the tests: state 0.
+        compare(balancer.deviceState, 0)
+        compare(findName(window.header, "deviceStateText").text, "Прибор отключён")
+        compare(String(findName(window.header, "deviceDot").color), String(Qt.color("#8093aa")))
+        const connect = findName(window.header, "connectButton")
+        compare(connect.text, "Подключить")
+        compare(connect.enabled, balancer.deviceAvailable)
+        verify(connect.darkSurface)
+        verify(!window.busyPopup.visible)
+    }
+
+    function test_deviceStateTable_data() {
+        return [
+            { tag: "disconnected", state: 0, dot: "#8093aa", text: "Прибор отключён", command: "Подключить" },
+            { tag: "ready", state: 1, dot: "#4cdbb0", text: "Прибор готов", command: "Отключить" },
+            { tag: "measuring", state: 2, dot: "#ffcc66", text: "Измерение", command: "Отключить" }
+        ]
+    }
+
+    function test_deviceStateTable(data) {
+        const info = window.deviceStateInfo(data.state)
+        compare([info.dot, info.text, info.command], [data.dot, data.text, data.command])
+    }
+
+    function test_createFromWelcomeCard_data() {
+        return [
+            { tag: "one plane without phase", text: "1 плоскость\nбез фазы", mode: 0 },
+            { tag: "one plane with phase", text: "1 плоскость\nс фазой", mode: 1 },
+            { tag: "two planes with phase", text: "2 плоскости\nс фазой", mode: 2 }
+        ]
+    }
+
+    function test_createFromWelcomeCard(data) {
+        const button = click(data.text)
+        compare(button.height, 82)
+        compare(balancer.sessions.length, 1)
+        compare(window.selected, 0)
+        compare(window.currentSession.mode, data.mode)
+        verify(!findName(window.contentItem, "welcomeCard").visible)
+        verify(findText(window.contentItem, window.currentSession.title))
+        compare(findName(window.header, "researchCounter").text, "ИССЛЕДОВАНИЯ  /  1")
+        verify(headerButton("Сохранить").enabled)
+        verify(headerButton("Закрыть").enabled)
+    }
+
+    function test_createFromMenu_data() {
+        return [{ tag: "mode 0", mode: 0 }, { tag: "mode 1", mode: 1 }, { tag: "mode 2", mode: 2 }]
+    }
+
+    function test_createFromMenu(data) {
+        click("1 плоскость\nс фазой")
+        click("+  Новое исследование")
+        const menu = window.newResearchMenu
+        tryCompare(menu, "opened", true)
+        compare(menu.width, 420)
+        const button = headerButton("+  Новое исследование")
+        compare(menu.y, button.height + 8)
+        click(["Одна плоскость без фазы", "Одна плоскость с фазой", "Две плоскости с фазой"][data.mode])
+        tryCompare(menu, "visible", false)
+        compare(balancer.sessions.length, 2)
+        compare(window.selected, 1)
+        compare(window.currentSession.mode, data.mode)
+    }
+
+    function test_tabs() {
+        makeThree()
+        compare(tabTexts(), ["A", "B", "C"])
+        const tab = findText(window.contentItem, "A")
+        compare(tab.height, 48)
+        compare(tab.font.pixelSize, 18)
+        mouseClick(tab)
+        compare(window.selected, 0)
+        compare(String(tab.background.color), String(Qt.color("#ffffff")))
+        compare(String(tab.background.border.color), String(Qt.color("#0e9296")))
+        const other = findText(window.contentItem, "B")
+        compare(String(other.background.color), String(Qt.color("#e0e8f1")))
+        compare(other.background.border.width, 0)
+        compare(other.x - (tab.x + tab.width), 8)
+        mouseClick(other)
+        compare(window.selected, 1)
+        compare(findName(window.header, "researchCounter").text, "ИССЛЕДОВАНИЯ  /  3")
+    }
+
+    function test_closeSelection_data() {
+        return [
+            { tag: "first", tab: "A", selected: 0, remaining: ["B", "C"], current: "B" },
+            { tag: "middle", tab: "B", selected: 1, remaining: ["A", "C"], current: "C" },
+            { tag: "last", tab: "C", selected: 1, remaining: ["A", "B"], current: "B" }
+        ]
+    }
+
+    function test_closeSelection(data) {
+        makeThree()
+        mouseClick(findText(window.contentItem, data.tab))
+        confirmClose()
+        compare(tabTexts(), data.remaining)
+        compare(window.selected, data.selected)
+        compare(window.currentSession.title, data.current)
+        compare(String(currentTab().background.color), String(Qt.color("#ffffff")))
+    }
+
+    function test_closeOnlyResearch() {
+        click("2 плоскости\nс фазой")
+        confirmClose()
+        compare(balancer.sessions.length, 0)
+        compare(window.selected, -1)
+        verify(findName(window.contentItem, "welcomeCard").visible)
+        verify(!headerButton("Сохранить").enabled)
+        verify(!headerButton("Закрыть").enabled)
+    }
+
+    function test_closeConfirmation() {
+        makeThree()
+        click("Закрыть")
+        const dialog = window.closeDialog
+        tryCompare(dialog, "opened", true)
+        compare(dialog.title, "Закрыть исследование?")
+        compare(dialog.width, 560)
+        verify(dialog.modal)
+        verify(findText(dialog.contentItem, "Несохранённые изменения будут потеряны."))
+        const closeButton = findText(dialog.footer, "Закрыть")
+        compare(dialog.footer.width - closeButton.x - closeButton.width, 28)
+        verify(findText(dialog.footer, "Отмена").x < closeButton.x)
+        // Cancelling, by button or by Escape, changes nothing.
+        mouseClick(findText(dialog.footer, "Отмена"))
+        tryCompare(dialog, "visible", false)
+        click("Закрыть")
+        tryCompare(dialog, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        compare(tabTexts(), ["A", "B", "C"])
+        compare(window.selected, 2)
+    }
+
+    function test_saveCloseOpen() {
+        click("1 плоскость\nс фазой")
+        const research = window.currentSession
+        research.title = "Насос 3"
+        verify(research.setValue("start_speed", 1500))
+        verify(research.setValue("step1_vibration_a0", 4.25))
+        const values = research.values
+        saveAs("pump")
+        confirmClose()
+        compare(balancer.sessions.length, 0)
+
+        click("1 плоскость\nбез фазы")
+        openFile("pump.json") // the default suffix was added
+        compare(balancer.sessions.length, 2)
+        compare(window.selected, 1)
+        const opened = window.currentSession
+        compare(opened.title, "Насос 3")
+        compare(opened.mode, 1)
+        compare(opened.values, values)
+        verify(findText(window.contentItem, "Насос 3"))
+    }
+
+    function test_failedOpenKeepsSelection() {
+        makeThree()
+        mouseClick(findText(window.contentItem, "B"))
+        window.openProject(Qt.resolvedUrl("tst_main.qml")) // a file that is no project
+        compare(window.selected, 1)
+        compare(balancer.sessions.length, 3)
+        const dialog = window.errorDialog
+        tryCompare(dialog, "opened", true)
+        compare(dialog.title, "Ошибка")
+        compare(dialog.width, 560)
+        verify(findText(dialog.contentItem, "Неверный формат проекта."))
+        // A second message while the dialog is open replaces the first.
+        window.openProject("file://" + testSettingsPath + "/missing.json")
+        verify(findText(dialog.contentItem, "Не удалось открыть проект."))
+        verify(!findText(dialog.contentItem, "Неверный формат проекта."))
+        mouseClick(findText(dialog.footer, "Понятно"))
+        tryCompare(dialog, "visible", false)
+        compare(window.selected, 1)
+    }
+
+    function test_errorsOfResearchesReachTheDialog() {
+        click("1 плоскость\nс фазой")
+        // A value the research refuses fails with the research's own message.
+        verify(!window.currentSession.setValue("start_speed", -1))
+        tryCompare(window.errorDialog, "opened", true)
+        verify(window.errorDialog.message.length > 0)
+    }
+
+    function test_cancelledFileDialogsChangeNothing() {
+        makeThree()
+        click("Открыть")
+        tryCompare(window.openDialog, "visible", true)
+        click("Cancel")
+        tryCompare(window.openDialog, "visible", false)
+        click("Сохранить")
+        tryCompare(window.saveDialog, "visible", true)
+        click("Cancel")
+        tryCompare(window.saveDialog, "visible", false)
+        compare(tabTexts(), ["A", "B", "C"])
+        compare(window.selected, 2)
+        verify(!window.errorDialog.visible)
+    }
+
+    function test_fileDialogs() {
+        compare(window.openDialog.title, "Открыть проект")
+        compare(window.openDialog.nameFilters, ["Проекты (*.json)", "Все файлы (*)"])
+        compare(window.saveDialog.title, "Сохранить проект")
+        compare(window.saveDialog.nameFilters, ["Проекты (*.json)"])
+        compare(window.saveDialog.defaultSuffix, "json")
+        compare(window.fileUrl("/tmp/a b.json"), "file:///tmp/a b.json")
+        compare(window.fileUrl("file:///tmp/a.json"), "file:///tmp/a.json")
+    }
+
+    function test_settingsDialog() {
+        click("Настройки")
+        const dialog = window.settingsDialog
+        tryCompare(dialog, "opened", true)
+        compare(dialog.x, (window.width - dialog.width) / 2)
+        mouseClick(findText(dialog.footer, "Закрыть"))
+        tryCompare(dialog, "visible", false)
     }
 }

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Check box of the scene: a rounded teal box with a white tick, the text to its right.
+CheckBox {
+    id: control
+
+    // One line of text fits 42; a wrapped text makes the box taller rather than overflow.
+    implicitHeight: Math.max(42, implicitContentHeight + topPadding + bottomPadding)
+    padding: 0
+    spacing: 12
+    font.pixelSize: 19
+
+    indicator: Rectangle {
+        x: control.mirrored ? control.width - width : 0
+        y: (control.height - height) / 2
+        implicitWidth: 24
+        implicitHeight: 24
+        radius: 6
+        color: control.checked ? "#0e9296" : "#ffffff"
+        border.color: control.hovered || control.visualFocus ? "#0e9296" : "#adc1d1"
+
+        Text {
+            anchors.centerIn: parent
+            visible: control.checked
+            text: "✓"
+            color: "#ffffff"
+            font.pixelSize: 18
+        }
+    }
+
+    contentItem: Text {
+        leftPadding: control.mirrored ? 0 : control.indicator.width + control.spacing
+        rightPadding: control.mirrored ? control.indicator.width + control.spacing : 0
+        text: control.text
+        font: control.font
+        color: "#20344c"
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+    }
+}

@@ -1,0 +1,107 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Drop-down list of the scene: light field with a teal chevron and a white rounded pop-up.
+ComboBox {
+    id: control
+
+    implicitHeight: 52
+    leftPadding: 14
+    rightPadding: 42
+    font.pixelSize: 20
+    enabled: count > 0
+
+    readonly property bool accented: control.visualFocus || control.hovered
+
+    delegate: ItemDelegate {
+        id: entry
+
+        required property int index
+        required property var modelData
+
+        width: control.width - 16
+        height: 50
+        leftPadding: 12
+        rightPadding: 12
+        font.pixelSize: 20
+        highlighted: control.highlightedIndex === index
+        hoverEnabled: control.hoverEnabled
+
+        contentItem: Text {
+            text: control.textRole ? entry.modelData[control.textRole] : entry.modelData
+            font: entry.font
+            color: entry.highlighted ? "#087f83" : "#20344c"
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+
+        background: Rectangle {
+            radius: 8
+            color: entry.highlighted || entry.hovered ? "#e3f3f3" : "transparent"
+        }
+    }
+
+    indicator: Canvas {
+        x: control.mirrored ? (control.leftPadding - width) / 2
+                            : control.width - control.rightPadding + (control.rightPadding - width) / 2
+        y: (control.height - height) / 2
+        width: 16
+        height: 10
+
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.strokeStyle = "#0e9296"
+            ctx.lineWidth = 1.6
+            ctx.lineCap = "round"
+            ctx.lineJoin = "round"
+            ctx.beginPath()
+            ctx.moveTo(2, 2)
+            ctx.lineTo(8, 8)
+            ctx.lineTo(14, 2)
+            ctx.stroke()
+        }
+    }
+
+    contentItem: Text {
+        text: control.displayText
+        font: control.font
+        color: "#20344c"
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        radius: 10
+        color: "#f5f8fc"
+        border.color: control.accented ? "#0e9296" : "#d9e2ed"
+    }
+
+    popup: Popup {
+        y: control.height + 6
+        width: control.width
+        height: Math.min(contentItem.implicitHeight + 16, 320)
+        padding: 8
+
+        // Nothing to choose from: do not leave an empty frame on screen.
+        onOpened: if (control.count === 0) close()
+
+        contentItem: ListView {
+            clip: true
+            implicitHeight: contentHeight
+            model: control.delegateModel
+            currentIndex: control.highlightedIndex
+            highlightMoveDuration: 0
+
+            ScrollIndicator.vertical: ScrollIndicator { }
+        }
+
+        background: Rectangle {
+            color: "#ffffff"
+            radius: 12
+            border.color: "#cbdce6"
+        }
+    }
+}

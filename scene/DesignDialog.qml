@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+
+// Dialog frame of the scene: white rounded card with a bold title over a dimmed window.
+Dialog {
+    id: control
+
+    padding: 28
+    topPadding: 20
+    font.family: "Segoe UI"
+    font.pixelSize: 20
+
+    header: Label {
+        text: control.title
+        visible: control.title.length > 0
+        leftPadding: 28
+        rightPadding: 28
+        topPadding: 26
+        bottomPadding: 8
+        font.family: control.font.family
+        font.pixelSize: 25
+        font.bold: true
+        color: "#20344c"
+        wrapMode: Text.WordWrap
+    }
+
+    background: Rectangle {
+        color: "#ffffff"
+        radius: 20
+        border.color: "#dce5ee"
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: "#8014263d"
+    }
+}

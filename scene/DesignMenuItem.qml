@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Menu entry of the scene: large wrapping text on a rounded teal highlight.
+MenuItem {
+    id: control
+
+    readonly property bool accented: control.highlighted || control.hovered
+
+    implicitHeight: Math.max(60, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 16
+    rightPadding: 16
+    topPadding: 12
+    bottomPadding: 12
+    font.pixelSize: 21
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.accented ? "#087f83" : "#20344c"
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        elide: Text.ElideNone
+    }
+
+    background: Rectangle {
+        radius: 10
+        color: control.accented ? "#e3f3f3" : "transparent"
+    }
+}

@@ -1,0 +1,420 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import "Workflow.js" as Workflow
+import "Labels.js" as Labels
+
+// The page of one research: the rotor parameters and the steps of its method on the left, the
+// current page of the guided workflow on the right. The view keeps only its position in the
+// workflow; everything else is read from the research and written through its operations.
+Item {
+    id: view
+
+    required property var session
+
+    readonly property var values: session ? session.values : ({})
+    readonly property int mode: session ? session.mode : 0
+    readonly property bool busy: !session || session.busy
+
+    property int pageIndex: 0
+    readonly property var pages: Workflow.pagesOf(mode)
+    readonly property var page: pages[pageIndex] || ({ title: "", fields: [], keys: [], next: -1 })
+    readonly property var steps: Workflow.navigation(pages)
+    readonly property int currentStep: Workflow.stepIndexOf(steps, pageIndex)
+    readonly property var currentStepEntry: steps[currentStep] || ({ title: "", index: 0, pages: [] })
+    readonly property bool inputsValid: !!session && Workflow.inputsValid(values, page)
+
+    // Plain flags, so that the field lists built from them are not rebuilt on every value change.
+    readonly property bool knownCoefficients: values["flag_input_dci_values"] === true
+    readonly property bool measurementEnabled: balancer.deviceAvailable && balancer.deviceState === 1 && !busy
+    readonly property var resultLines: Workflow.resultLines(values, page, mode, Labels.label)
+
+    // Controls that tests and the main window reach by name.
+    readonly property alias titleField: titleField
+    readonly property alias sourceBox: sourceBox
+    readonly property alias coefficientBox: coefficientBox
+    readonly property alias measureButton: measureButton
+    readonly property alias backButton: backButton
+    readonly property alias calculateButton: calculateButton
+    readonly property alias stageText: stageText
+    readonly property alias progress: progress
+    readonly property alias polarPlot: polarPlot
+    readonly property alias spectrumPlot: spectrumPlot
+    readonly property alias trialGuide: trialGuide
+    readonly property alias stepButtons: stepButtons
+    readonly property alias subPageButtons: subPageButtons
+    readonly property alias pageFields: pageFields
+    readonly property alias controlRunFields: controlRunFields
+    readonly property alias coefficientFields: coefficientFields
+    readonly property alias resultLineItems: resultLineItems
+
+    function go(index) {
+        if (index >= 0 && index < pages.length)
+            pageIndex = index
+    }
+
+    function previousStep() {
+        go(Workflow.previousPage(mode, steps, pageIndex))
+    }
+
+    // Calculates the page's step and moves on when it succeeds; a report page reached this
+    // way, or calculated on, marks the research completed.
+    function next() {
+        if (!session)
+            return
+        const current = page
+        if (session.calculate(Workflow.calculationStep(current)) && current.next >= 0)
+            go(current.next)
+        if (page.report)
+            session.setValue("flag_completed_research", true)
+    }
+
+    // The combo box and the check box stay usable while the research is busy, when it refuses
+    // edits; they always show what the research holds.
+    function syncControls() {
+        sourceBox.currentIndex = values["start_vibr_sign"] === 1 ? 0 : 1
+        coefficientBox.checked = knownCoefficients
+    }
+
+    onValuesChanged: syncControls()
+    Component.onCompleted: syncControls()
+
+    implicitWidth: 1280
+    implicitHeight: 900
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 22
+
+        // Rotor parameters and steps.
+        Rectangle {
+            Layout.preferredWidth: 360
+            Layout.fillHeight: true
+            radius: 20
+            color: "white"
+            border.color: "#dce5ee"
+
+            Flickable {
+                id: leftFlick
+                anchors.fill: parent
+                anchors.topMargin: 22
+                anchors.bottomMargin: 22
+                clip: true
+                contentWidth: width
+                contentHeight: leftColumn.implicitHeight
+                flickableDirection: Flickable.VerticalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                ColumnLayout {
+                    id: leftColumn
+                    x: 24
+                    width: leftFlick.width - 48
+                    spacing: 16
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: qsTr("Параметры ротора")
+                        font.pixelSize: 24
+                        font.bold: true
+                        color: "#20344c"
+                        wrapMode: Text.WordWrap
+                    }
+
+                    DesignTextField {
+                        id: titleField
+                        Layout.fillWidth: true
+                        text: view.session ? view.session.title : ""
+                        placeholderText: qsTr("Название проекта")
+                        onEditingFinished: {
+                            if (view.session)
+                                view.session.title = text
+                        }
+                    }
+
+                    Repeater {
+                        model: ["start_balancing_accuracy", "start_speed", "start_radius_weigth",
+                                "start_rotor_mass", "start_tacho"]
+                        NumericField {
+                            required property string modelData
+                            Layout.fillWidth: true
+                            session: view.session
+                            fieldKey: modelData
+                        }
+                    }
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: qsTr("Источник сигнала вибрации")
+                        font.pixelSize: 18
+                        color: "#647b98"
+                        wrapMode: Text.WordWrap
+                    }
+
+                    DesignComboBox {
+                        id: sourceBox
+                        Layout.fillWidth: true
+                        // Entry 0 is the acceleration sensor (code 1), entry 1 the displacement
+                        // sensor (code 0).
+                        model: [qsTr("Виброускорение"), qsTr("Виброперемещение")]
+                        onActivated: index => {
+                            if (view.session)
+                                view.session.setValue("start_vibr_sign", index === 0 ? 1 : 0)
+                            view.syncControls()
+                        }
+                    }
+
+                    NumericField {
+                        Layout.fillWidth: true
+                        session: view.session
+                        fieldKey: "start_rms"
+                    }
+
+                    DesignCheckBox {
+                        id: coefficientBox
+                        Layout.fillWidth: true
+                        visible: view.mode === 1 || view.mode === 2
+                        text: qsTr("Использовать известный ДКВ")
+                        onToggled: {
+                            if (view.session)
+                                view.session.setValue("flag_input_dci_values", checked)
+                            view.syncControls()
+                        }
+                    }
+
+                    Repeater {
+                        id: coefficientFields
+                        model: view.knownCoefficients ? Workflow.coefficientFields(view.mode) : []
+                        NumericField {
+                            required property string modelData
+                            Layout.fillWidth: true
+                            session: view.session
+                            fieldKey: modelData
+                        }
+                    }
+
+                    Rectangle {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 12
+                        Layout.bottomMargin: 8
+                        implicitHeight: 1
+                        color: "#e3eaf2"
+                    }
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: qsTr("Ход исследования")
+                        font.pixelSize: 23
+                        font.bold: true
+                        color: "#20344c"
+                        wrapMode: Text.WordWrap
+                    }
+
+                    Repeater {
+                        id: stepButtons
+                        model: view.steps
+                        DesignButton {
+                            required property var modelData
+                            required property int index
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Math.max(64, implicitContentHeight + 24)
+                            text: modelData.title
+                            font.pixelSize: 17
+                            highlighted: index === view.currentStep
+                            onClicked: view.go(modelData.index)
+                        }
+                    }
+                }
+            }
+        }
+
+        // The current page.
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            radius: 20
+            color: "white"
+            border.color: "#dce5ee"
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 24
+                spacing: 18
+
+                Label {
+                    id: stageText
+                    Layout.fillWidth: true
+                    text: qsTr("ЭТАП %1 / %2").arg(view.currentStep + 1).arg(view.steps.length)
+                    font.pixelSize: 14
+                    font.bold: true
+                    font.letterSpacing: 1.5
+                    color: "#0e9296"
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    text: view.currentStepEntry.title
+                    font.pixelSize: 29
+                    font.bold: true
+                    color: "#20344c"
+                    wrapMode: Text.WordWrap
+                }
+
+                ProgressBar {
+                    id: progress
+                    Layout.fillWidth: true
+                    from: 0
+                    to: view.steps.length
+                    value: view.currentStep + 1
+
+                    background: Rectangle {
+                        implicitHeight: 6
+                        radius: 3
+                        color: "#e3eaf2"
+                    }
+                    contentItem: Item {
+                        implicitHeight: 6
+                        Rectangle {
+                            width: progress.visualPosition * parent.width
+                            height: parent.height
+                            radius: 3
+                            color: "#0e9296"
+                        }
+                    }
+                }
+
+                Flow {
+                    Layout.fillWidth: true
+                    visible: view.currentStepEntry.pages.length > 1
+                    spacing: 8
+
+                    Repeater {
+                        id: subPageButtons
+                        model: view.currentStepEntry.pages.length > 1 ? view.currentStepEntry.pages : []
+                        DesignButton {
+                            required property int modelData
+                            required property int index
+                            text: Workflow.subPageText(view.pages[modelData], index)
+                            highlighted: modelData === view.pageIndex
+                            onClicked: view.go(modelData)
+                        }
+                    }
+                }
+
+                Flickable {
+                    id: contentFlick
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    contentWidth: width
+                    contentHeight: content.implicitHeight
+                    flickableDirection: Flickable.VerticalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {}
+
+                    ColumnLayout {
+                        id: content
+                        width: contentFlick.width - 14
+                        spacing: 18
+
+                        TrialWeightGuide {
+                            id: trialGuide
+                            Layout.fillWidth: true
+                            visible: view.mode === 0 && view.page.trialAngle !== undefined
+                            angle: view.page.trialAngle !== undefined ? view.page.trialAngle : 0
+                            reading: view.page.trialReading || ""
+                            mass: view.values["step2_input_mass"]
+                            mountingRadius: view.values["start_radius_weigth"]
+                        }
+
+                        Repeater {
+                            id: pageFields
+                            model: view.page.fields
+                            NumericField {
+                                required property var modelData
+                                Layout.fillWidth: true
+                                session: view.session
+                                fieldKey: modelData.key
+                            }
+                        }
+
+                        Repeater {
+                            id: controlRunFields
+                            model: Workflow.controlRunFields(view.mode, view.page)
+                            NumericField {
+                                required property string modelData
+                                Layout.fillWidth: true
+                                session: view.session
+                                fieldKey: modelData
+                            }
+                        }
+
+                        DesignButton {
+                            id: measureButton
+                            visible: (view.page.operation || 0) > 0
+                            enabled: view.measurementEnabled
+                            text: qsTr("Провести измерение")
+                            onClicked: {
+                                if (view.session)
+                                    view.session.measure(view.page.operation)
+                            }
+                        }
+
+                        PolarPlot {
+                            id: polarPlot
+                            Layout.fillWidth: true
+                            visible: !!view.page.graph
+                            session: view.session
+                            keys: Workflow.plotKeysOf(view.page)
+                        }
+
+                        SpectrumPlot {
+                            id: spectrumPlot
+                            Layout.fillWidth: true
+                            visible: !!view.page.spectrum
+                            session: view.session
+                        }
+
+                        Repeater {
+                            id: resultLineItems
+                            model: view.resultLines
+                            Label {
+                                required property var modelData
+                                Layout.fillWidth: true
+                                text: modelData.text
+                                font.pixelSize: 18
+                                color: "#20344c"
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    DesignButton {
+                        id: backButton
+                        text: qsTr("Назад")
+                        enabled: view.currentStep > 0 && !view.busy
+                        onClicked: view.previousStep()
+                    }
+
+                    Item {
+                        Layout.fillWidth: true
+                    }
+
+                    DesignButton {
+                        id: calculateButton
+                        text: view.page.next >= 0 ? qsTr("Рассчитать и далее  →") : qsTr("Рассчитать")
+                        enabled: view.inputsValid && !view.busy
+                        onClicked: view.next()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,171 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+
+// Editor of the device settings: driver, channels, sensitivities and the two switches. Every
+// change goes to the settings store at once; the controller reads it at the next connection.
+DesignDialog {
+    id: dialog
+
+    // The drivers offered; the backend's live list unless a caller supplies its own.
+    property var drivers: balancer.drivers
+    // The driver chosen in this dialog, starting from the stored one.
+    property string driverName: String(balancer.setting("device_name", ""))
+
+    readonly property var rows: [
+        { key: "device_id", caption: qsTr("Идентификатор прибора"), fallback: "" },
+        { key: "device_tacho_port", caption: qsTr("Порт тахометра"), fallback: 0 },
+        { key: "device_tacho_sens", caption: qsTr("Чувствительность тахометра"), fallback: 1 },
+        { key: "device_pointA_port", caption: qsTr("Порт точки A"), fallback: 1 },
+        { key: "device_pointA_sens", caption: qsTr("Чувствительность точки A"), fallback: 1 },
+        { key: "device_pointB_port", caption: qsTr("Порт точки B"), fallback: 2 },
+        { key: "device_pointB_sens", caption: qsTr("Чувствительность точки B"), fallback: 1 }
+    ]
+
+    // A number setting typed as text: "." as decimal point, blanks around it ignored, blank
+    // reads 0. NaN when the text is no usable number (not a number, negative, infinite).
+    function parseNumber(text) {
+        const trimmed = String(text).trim()
+        if (trimmed.length === 0)
+            return 0
+        if (!/^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(trimmed))
+            return NaN
+        const value = Number(trimmed)
+        return isFinite(value) && value >= 0 ? value + 0 : NaN
+    }
+
+    // A stored switch; the settings store may hand a boolean back as the text "true" or "false".
+    function toBool(value) {
+        if (typeof value === "string")
+            return !(value.length === 0 || value === "0" || value.toLowerCase() === "false")
+        return Boolean(value)
+    }
+
+    function storeRow(row, text) {
+        if (typeof row.fallback === "string") {
+            balancer.setSetting(row.key, text)
+            return true
+        }
+        const value = dialog.parseNumber(text)
+        if (isNaN(value))
+            return false
+        balancer.setSetting(row.key, value)
+        return true
+    }
+
+    function shownText(value) {
+        return value === undefined || value === null ? "" : String(value)
+    }
+
+    function driverText(count, index, current) {
+        if (count === 0)
+            return qsTr("Драйверы не найдены")
+        if (index < 0)
+            return qsTr("Выберите драйвер")
+        return current
+    }
+
+    title: qsTr("Настройки прибора")
+    modal: true
+    width: 760
+    height: 820
+    anchors.centerIn: T.Overlay.overlay
+    font.pixelSize: 20
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        readonly property bool overflows: contentHeight > availableHeight
+        // Keep the bar in view while there is more below, and the fields clear of it.
+        readonly property real gutter: overflows ? ScrollBar.vertical.width + 8 : 0
+
+        contentWidth: availableWidth
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        ScrollBar.vertical.policy: overflows ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        clip: true
+
+        ColumnLayout {
+            width: scroll.availableWidth - scroll.gutter
+            spacing: 18
+
+            DesignComboBox {
+                id: driverBox
+                objectName: "device_name"
+                Layout.fillWidth: true
+                model: dialog.drivers
+                currentIndex: dialog.drivers ? dialog.drivers.indexOf(dialog.driverName) : -1
+                displayText: dialog.driverText(count, currentIndex, currentText)
+                onActivated: index => {
+                    dialog.driverName = textAt(index)
+                    balancer.setSetting("device_name", dialog.driverName)
+                    currentIndex = Qt.binding(() => dialog.drivers ? dialog.drivers.indexOf(dialog.driverName) : -1)
+                }
+            }
+
+            Repeater {
+                model: dialog.rows
+
+                RowLayout {
+                    id: row
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 18
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: row.modelData.caption
+                        font.pixelSize: 19
+                        color: "#55677d"
+                        wrapMode: Text.WordWrap
+                    }
+                    DesignTextField {
+                        objectName: row.modelData.key
+                        Layout.preferredWidth: 200
+                        text: dialog.shownText(balancer.setting(row.modelData.key, row.modelData.fallback))
+                        onEditingFinished: dialog.storeRow(row.modelData, text)
+                    }
+                }
+            }
+
+            DesignCheckBox {
+                objectName: "device_auto_start"
+                Layout.fillWidth: true
+                text: qsTr("Автоматический запуск АЦП")
+                checked: dialog.toBool(balancer.setting("device_auto_start", false))
+                onToggled: balancer.setSetting("device_auto_start", checked)
+            }
+
+            DesignCheckBox {
+                objectName: "device_use_external_scripts"
+                Layout.fillWidth: true
+                text: qsTr("Внешние скрипты измерений")
+                checked: dialog.toBool(balancer.setting("device_use_external_scripts", false))
+                onToggled: balancer.setSetting("device_use_external_scripts", checked)
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Изменения применятся при следующем подключении прибора.")
+                font.pixelSize: 18
+                color: "#697b91"
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+
+    footer: Item {
+        implicitHeight: closeButton.implicitHeight + 24
+
+        DesignButton {
+            id: closeButton
+            anchors.right: parent.right
+            anchors.rightMargin: 28
+            anchors.top: parent.top
+            text: qsTr("Закрыть")
+            onClicked: dialog.close()
+        }
+    }
+}

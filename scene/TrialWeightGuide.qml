@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import "PlotGeometry.js" as Geometry
+
+// Instructions and diagram for placing the trial weight on a trial-run page of the four-run
+// method.
+Rectangle {
+    id: guide
+
+    required property int angle
+    required property string reading
+    property var mass
+    property var mountingRadius
+
+    readonly property alias canvas: canvas
+    readonly property alias heading: heading
+    readonly property alias body: body
+
+    // A finite number in the default locale with six significant digits, else an em dash.
+    function numberText(value) {
+        if (typeof value !== "number" || !isFinite(value))
+            return "—"
+        return Number(value).toLocaleString(Qt.locale(), "g", 6)
+    }
+
+    width: 520
+    implicitHeight: content.implicitHeight + 32
+    radius: 14
+    color: "#f4f8fc"
+    border.color: "#dce5ee"
+
+    onAngleChanged: canvas.requestPaint()
+
+    Column {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 12
+
+        Label {
+            id: heading
+            width: content.width
+            text: qsTr("Установите пробный груз на отметку %1°").arg(guide.angle)
+            font.pixelSize: 23
+            font.bold: true
+            color: "#20344c"
+            wrapMode: Text.WordWrap
+        }
+
+        Label {
+            id: body
+            width: content.width
+            font.pixelSize: 19
+            color: "#20344c"
+            lineHeight: 1.2
+            wrapMode: Text.WordWrap
+            text: (guide.angle === 0
+                   ? qsTr("1. Остановите ротор. Закрепите выбранный пробный груз на балансировочной плоскости в положении 0°.")
+                   : qsTr("1. Остановите ротор. Перенесите тот же пробный груз с отметки %1° на отметку %2°. Дополнительный груз не устанавливайте.")
+                     .arg(guide.angle - 120).arg(guide.angle))
+                  + "\n" + qsTr("Масса пробного груза: %1 г. Радиус установки: %2 мм.")
+                    .arg(guide.numberText(guide.mass)).arg(guide.numberText(guide.mountingRadius))
+                  + "\n" + qsTr("2. Запустите ротор на заданной скорости и дождитесь устойчивого режима.")
+                  + "\n" + qsTr("3. Нажмите «Провести измерение» или введите измеренную вибрацию %1 вручную. Затем перейдите к следующему этапу.")
+                    .arg(guide.reading)
+        }
+
+        Canvas {
+            id: canvas
+            width: content.width
+            height: 280
+            antialiasing: true
+
+            onWidthChanged: requestPaint()
+
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                const diagram = Geometry.trialDiagram(width, height, guide.angle)
+                ctx.strokeStyle = "#1967d2"
+                ctx.lineWidth = 4
+                ctx.beginPath()
+                ctx.arc(diagram.cx, diagram.cy, diagram.radius, 0, 2 * Math.PI)
+                ctx.stroke()
+                ctx.font = "18px sans-serif"
+                ctx.textAlign = "center"
+                for (const dot of diagram.dots) {
+                    ctx.fillStyle = dot.color
+                    ctx.beginPath()
+                    ctx.arc(dot.x, dot.y, dot.radius, 0, 2 * Math.PI)
+                    ctx.fill()
+                }
+                // The labels of 120° and 240° reach into the large dot of the page's position;
+                // a rim in the panel colour keeps them legible there.
+                ctx.lineWidth = 4
+                ctx.lineJoin = "round"
+                ctx.strokeStyle = guide.color
+                for (const dot of diagram.dots) {
+                    ctx.strokeText(dot.label, dot.labelX, dot.labelY)
+                    ctx.fillStyle = dot.color
+                    ctx.fillText(dot.label, dot.labelX, dot.labelY)
+                }
+                ctx.strokeStyle = "#526070"
+                ctx.lineWidth = 2
+                ctx.beginPath()
+                ctx.arc(diagram.cx, diagram.cy, diagram.arc.radius, diagram.arc.start, diagram.arc.end, false)
+                ctx.stroke()
+                ctx.beginPath()
+                ctx.moveTo(diagram.arrow[0].x, diagram.arrow[0].y)
+                ctx.lineTo(diagram.arrow[1].x, diagram.arrow[1].y)
+                ctx.lineTo(diagram.arrow[2].x, diagram.arrow[2].y)
+                ctx.stroke()
+            }
+        }
+    }
+}

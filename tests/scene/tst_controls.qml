@@ -1,0 +1,267 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtTest
+import "qrc:/qml"
+
+TestCase {
+    id: testCase
+    name: "StyledControls"
+    width: 800
+    height: 600
+    visible: true
+    when: windowShown
+
+    Component { id: buttonComponent; DesignButton { x: 20; y: 20; text: "Подключить" } }
+    Component { id: otherButton; DesignButton { x: 300; y: 20; text: "Другая" } }
+    Component { id: checkComponent; DesignCheckBox { x: 20; y: 100; text: "Внешние скрипты измерений" } }
+    Component { id: comboComponent; DesignComboBox { x: 20; y: 200; width: 400 } }
+    Component { id: fieldComponent; DesignTextField { x: 20; y: 300 } }
+    Component { id: menuItemComponent; DesignMenuItem { width: 400; text: "Одна плоскость без фазы" } }
+    Component {
+        id: dialogComponent
+        DesignDialog { title: "Ошибка"; width: 560; Text { text: "тело" } }
+    }
+
+    function color(c) { return String(c) }
+
+    function test_buttonColours_data() {
+        // enabled, hovered, pressed, focused
+        return [
+            { tag: "disabled light", state: [false, true, true, true], dark: false, border: "#dce5ee", text: "#8a98a9" },
+            { tag: "disabled dark", state: [false, false, false, false], dark: true, border: "#3c5069", text: "#6f839b" },
+            { tag: "hovered light", state: [true, true, false, false], dark: false, border: "#0e9296", text: "#087f83" },
+            { tag: "pressed dark", state: [true, false, true, true], dark: true, border: "#64e0d5", text: "#64e0d5" },
+            { tag: "focused light", state: [true, false, false, true], dark: false, border: "#0e9296", text: "#087f83" },
+            { tag: "focused dark", state: [true, false, false, true], dark: true, border: "#64e0d5", text: "#e3ecf6" },
+            { tag: "rest light", state: [true, false, false, false], dark: false, border: "#9bcacc", text: "#087f83" },
+            { tag: "rest dark", state: [true, false, false, false], dark: true, border: "#617b95", text: "#e3ecf6" }
+        ]
+    }
+
+    function test_buttonColours(data) {
+        const button = createTemporaryObject(buttonComponent, testCase)
+        const s = data.state
+        const colours = button.colorsFor(s[0], s[1], s[2], s[3], data.dark)
+        compare(colours.border, data.border)
+        compare(colours.text, data.text)
+    }
+
+    function test_buttonGeometry() {
+        const button = createTemporaryObject(buttonComponent, testCase)
+        compare(button.implicitHeight, 48)
+        compare(button.font.pixelSize, 18)
+        compare([button.leftPadding, button.rightPadding, button.topPadding, button.bottomPadding], [18, 18, 12, 12])
+        compare(button.background.radius, 12)
+        compare(color(button.background.color), color(Qt.rgba(0, 0, 0, 0)))
+        button.text = "ОК"
+        compare(button.implicitWidth, 110)
+        button.text = "Очень длинная надпись на кнопке"
+        compare(button.implicitWidth, button.contentItem.implicitWidth + 36)
+        verify(button.implicitWidth > 110)
+    }
+
+    function test_buttonStatesAsShown() {
+        const button = createTemporaryObject(buttonComponent, testCase)
+        const other = createTemporaryObject(otherButton, testCase)
+        button.hoverEnabled = true // hover effects are off on the offscreen platform
+        const bg = button.background
+        const label = button.contentItem
+        tryCompare(bg.border, "color", Qt.color("#9bcacc"))
+        compare(bg.border.width, 1)
+        verify(!label.font.underline)
+
+        mouseMove(button, button.width / 2, button.height / 2)
+        tryCompare(bg.border, "color", Qt.color("#0e9296"))
+        mouseMove(testCase, 700, 500)
+        tryCompare(bg.border, "color", Qt.color("#9bcacc"))
+
+        // Keyboard focus: thicker border and underlined text; a mouse click gives neither.
+        button.forceActiveFocus(Qt.TabFocusReason)
+        compare(bg.border.width, 2)
+        verify(label.font.underline)
+        keyClick(Qt.Key_Tab)
+        verify(other.activeFocus)
+        compare(bg.border.width, 1)
+        mouseClick(button)
+        verify(button.activeFocus)
+        verify(!label.font.underline)
+
+        button.highlighted = true
+        verify(label.font.bold)
+        button.darkSurface = true
+        tryCompare(label, "color", Qt.color("#e3ecf6"))
+        button.enabled = false
+        tryCompare(label, "color", Qt.color("#6f839b"))
+        tryCompare(bg.border, "color", Qt.color("#3c5069"))
+    }
+
+    function test_buttonClickAndKeyboard() {
+        const button = createTemporaryObject(buttonComponent, testCase)
+        const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: \"clicked\" }", testCase)
+        spy.target = button
+        mouseClick(button)
+        compare(spy.count, 1)
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(spy.count, 2)
+    }
+
+    function test_checkBox() {
+        const box = createTemporaryObject(checkComponent, testCase, { hoverEnabled: true })
+        const indicator = box.indicator
+        compare(box.implicitHeight, 42)
+        compare(box.font.pixelSize, 19)
+        compare([indicator.width, indicator.height, indicator.radius], [24, 24, 6])
+        compare(indicator.y, (box.height - indicator.height) / 2)
+        compare(box.contentItem.leftPadding, 36)
+        compare(color(box.contentItem.color), color("#20344c"))
+        compare(color(indicator.color), color("#ffffff"))
+        compare(color(indicator.border.color), color("#adc1d1"))
+        compare(indicator.children[0].visible, false)
+
+        mouseMove(box, 10, box.height / 2)
+        mouseClick(box)
+        verify(box.checked)
+        compare(color(indicator.color), color("#0e9296"))
+        compare(color(indicator.border.color), color("#0e9296")) // hovered
+        compare(indicator.children[0].text, "✓")
+        verify(indicator.children[0].visible)
+        mouseMove(testCase, 700, 500)
+        compare(color(indicator.border.color), color("#adc1d1"))
+        testCase.forceActiveFocus()
+        box.forceActiveFocus(Qt.TabFocusReason)
+        compare(color(indicator.border.color), color("#0e9296"))
+        keyClick(Qt.Key_Space)
+        verify(!box.checked)
+    }
+
+    function test_checkBoxGrowsForWrappedText() {
+        const box = createTemporaryObject(checkComponent, testCase, { width: 150 })
+        verify(box.contentItem.lineCount > 1)
+        verify(box.implicitHeight > 42)
+    }
+
+    function test_comboBox() {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: ["virtual-rotor", "usb-adc"] })
+        compare(combo.implicitHeight, 52)
+        compare(combo.font.pixelSize, 20)
+        compare([combo.leftPadding, combo.rightPadding], [14, 42])
+        verify(combo.enabled)
+        compare(combo.contentItem.elide, Text.ElideRight)
+        compare(color(combo.background.color), color("#f5f8fc"))
+        compare(combo.background.radius, 10)
+        compare(color(combo.background.border.color), color("#d9e2ed"))
+        // The chevron sits in the middle of the right inset.
+        compare(combo.indicator.width, 16)
+        compare(combo.indicator.height, 10)
+        compare(combo.indicator.x + 8, combo.width - 21)
+
+        mouseClick(combo)
+        const popup = combo.popup
+        tryCompare(popup, "opened", true)
+        compare(popup.y, combo.height + 6)
+        compare(popup.width, combo.width)
+        compare(popup.height, 2 * 50 + 16)
+        compare(color(popup.background.color), color("#ffffff"))
+        compare(color(popup.background.border.color), color("#cbdce6"))
+        const list = popup.contentItem
+        verify(list.clip)
+        const entry = list.itemAtIndex(1)
+        compare(entry.width, combo.width - 16)
+        compare(entry.height, 50)
+        keyClick(Qt.Key_Down)
+        tryCompare(entry, "highlighted", true)
+        compare(color(entry.contentItem.color), color("#087f83"))
+        compare(color(entry.background.color), color("#e3f3f3"))
+        compare(color(list.itemAtIndex(0).contentItem.color), color("#20344c"))
+        keyClick(Qt.Key_Return)
+        tryCompare(popup, "visible", false)
+        compare(combo.currentText, "usb-adc")
+    }
+
+    function test_comboBoxPopupHeightIsCapped() {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: 20 })
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true)
+        compare(combo.popup.height, 320)
+        combo.popup.close()
+    }
+
+    function test_comboBoxEmpty() {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: [] })
+        verify(!combo.enabled)
+        combo.popup.open()
+        tryCompare(combo.popup, "visible", false)
+        combo.model = ["virtual-rotor"]
+        verify(combo.enabled)
+    }
+
+    function test_textField() {
+        const field = createTemporaryObject(fieldComponent, testCase, { placeholderText: "Введите значение" })
+        compare(field.implicitHeight, 52)
+        compare(field.font.pixelSize, 22)
+        compare([field.leftPadding, field.rightPadding, field.topPadding, field.bottomPadding], [14, 14, 10, 10])
+        compare(color(field.color), color("#20344c"))
+        compare(color(field.placeholderTextColor), color("#8a9aad"))
+        compare(field.verticalAlignment, TextInput.AlignVCenter)
+        const bg = field.background
+        compare(bg.radius, 10)
+        compare([color(bg.color), color(bg.border.color), bg.border.width], [color("#f5f8fc"), color("#d9e2ed"), 1])
+        mouseClick(field)
+        verify(field.activeFocus)
+        compare([color(bg.color), color(bg.border.color), bg.border.width], [color("#ffffff"), color("#0e9296"), 2])
+        keyClick(Qt.Key_4)
+        keyClick(Qt.Key_2)
+        compare(field.text, "42")
+    }
+
+    function test_menuItem() {
+        const item = createTemporaryObject(menuItemComponent, testCase)
+        compare(item.implicitHeight, 60)
+        compare(item.font.pixelSize, 21)
+        compare([item.leftPadding, item.rightPadding, item.topPadding, item.bottomPadding], [16, 16, 12, 12])
+        compare(item.contentItem.wrapMode, Text.WordWrap)
+        compare(item.contentItem.elide, Text.ElideNone)
+        compare(color(item.contentItem.color), color("#20344c"))
+        compare(color(item.background.color), color(Qt.rgba(0, 0, 0, 0)))
+        item.highlighted = true
+        compare(color(item.contentItem.color), color("#087f83"))
+        compare(color(item.background.color), color("#e3f3f3"))
+        compare(item.background.radius, 10)
+        // A long text wraps and makes the entry taller instead of being cut.
+        item.highlighted = false
+        item.text = "Две плоскости с фазой, очень длинное название, которое не помещается в одну строку"
+        verify(item.contentItem.lineCount > 1)
+        compare(item.implicitHeight, item.contentItem.implicitHeight + 24)
+    }
+
+    function test_dialog() {
+        const dialog = createTemporaryObject(dialogComponent, testCase)
+        compare(dialog.padding, 28)
+        compare(dialog.topPadding, 20)
+        compare(dialog.font.family, "Segoe UI")
+        compare(dialog.font.pixelSize, 20)
+        const header = dialog.header
+        compare(header.text, "Ошибка")
+        compare(header.font.pixelSize, 25)
+        verify(header.font.bold)
+        compare(color(header.color), color("#20344c"))
+        compare([header.leftPadding, header.rightPadding, header.topPadding, header.bottomPadding], [28, 28, 26, 8])
+        compare(header.wrapMode, Text.WordWrap)
+        compare(color(dialog.background.color), color("#ffffff"))
+        compare(dialog.background.radius, 20)
+        compare(color(dialog.background.border.color), color("#dce5ee"))
+        dialog.modal = true
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        const overlay = dialog.T.Overlay.overlay
+        let dim = null
+        for (let i = 0; i < overlay.children.length; ++i) {
+            if (overlay.children[i].color !== undefined && Qt.colorEqual(overlay.children[i].color, "#8014263d"))
+                dim = overlay.children[i]
+        }
+        verify(dim, "modal overlay colour")
+        dialog.close()
+    }
+}

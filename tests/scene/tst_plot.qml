@@ -1,0 +1,375 @@
+import QtQuick
+import QtTest
+import "qrc:/qml/PlotGeometry.js" as Geometry
+
+// Geometry of the polar plot, the spectrum and the trial-weight diagram as numbers, and a few
+// pixel checks on the drawn canvases of a real research.
+Item {
+    width: 1200
+    height: 900
+
+    // Visible parent of the plots under test (a test case itself is never visible).
+    Item {
+        id: stage
+        anchors.fill: parent
+    }
+
+    TestCase {
+        id: testCase
+        name: "Plot"
+        when: windowShown
+
+        readonly property var grid: Geometry.polarGrid(500, 400)
+
+        function label(key, compact) {
+            return "L:" + key
+        }
+
+        function fuzzy(actual, expected, message) {
+            verify(Math.abs(actual - expected) < 1e-9, (message || "") + ": " + actual + " != " + expected)
+        }
+
+        function newSession(mode) {
+            return balancer.sessions[balancer.createSession(mode)]
+        }
+
+        function createPlot(file, properties) {
+            const component = Qt.createComponent("qrc:/qml/" + file)
+            compare(component.status, Component.Ready, component.errorString())
+            const plot = createTemporaryObject(component, stage, properties)
+            verify(plot)
+            return plot
+        }
+
+        // The drawn pixels of an item in its own coordinates. The whole stage is grabbed because
+        // grabImage crops by the item's position in its parent, not in the scene.
+        function grabPixels(item) {
+            const image = grabImage(stage)
+            return {
+                pixel(x, y) {
+                    const p = item.mapToItem(stage, x, y)
+                    return image.pixel(Math.round(p.x), Math.round(p.y))
+                }
+            }
+        }
+
+        // The colour at (x, y) is close to the expected one.
+        function colorNear(image, x, y, expected) {
+            const c = image.pixel(x, y)
+            const e = Qt.color(expected)
+            return Math.abs(c.r - e.r) < 0.2 && Math.abs(c.g - e.g) < 0.2 && Math.abs(c.b - e.b) < 0.2
+        }
+
+        // A visible direct child of the item with exactly this text.
+        function hasLine(item, text) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.visible && child.text === text)
+                    return true
+            }
+            return false
+        }
+
+        function hasLineStartingWith(item, prefix) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.visible && String(child.text).startsWith(prefix))
+                    return true
+            }
+            return false
+        }
+
+        function test_grid() {
+            compare([grid.cx, grid.cy], [250, 200])
+            fuzzy(grid.r, 160)
+            compare(grid.rings, [40, 80, 120, 160])
+            compare(grid.labels.map(l => [l.text, l.x, l.y]),
+                    [["0°", 256, 32], ["90°", 416, 205], ["180°", 256, 378], ["270°", 50, 205], ["O", 256, 218]])
+        }
+
+        function test_polarPoint_data() {
+            return [
+                { tag: "0° up", phi: 0, x: 0, y: -10 },
+                { tag: "90° right", phi: 90, x: 10, y: 0 },
+                { tag: "180° down", phi: 180, x: 0, y: 10 },
+                { tag: "270° left", phi: 270, x: -10, y: 0 }
+            ]
+        }
+
+        function test_polarPoint(data) {
+            const p = Geometry.polarPoint(0, 0, 10, data.phi)
+            fuzzy(p.x, data.x, "x")
+            fuzzy(p.y, data.y, "y")
+        }
+
+        function test_circles_data() {
+            const all = ["step1_vibration_a0", "step3_vibration_a1", "step4_vibration_a2", "step5_vibration_a3"]
+            const readings = { step1_vibration_a0: 2, step3_vibration_a1: 1, step4_vibration_a2: 3, step5_vibration_a3: 4 }
+            return [
+                { tag: "no A0", values: { step3_vibration_a1: 1 }, keys: all, runs: [] },
+                { tag: "negative A0", values: { step1_vibration_a0: -1 }, keys: all, runs: [] },
+                { tag: "text A0", values: { step1_vibration_a0: "2" }, keys: all, runs: [] },
+                { tag: "first trial page ignores later readings", values: readings, keys: all.slice(0, 2), runs: [0, 1] },
+                { tag: "all runs", values: readings, keys: all, runs: [0, 1, 2, 3] },
+                { tag: "invalid readings left out",
+                  values: { step1_vibration_a0: 2, step3_vibration_a1: -1, step4_vibration_a2: "x", step5_vibration_a3: 1 },
+                  keys: all, runs: [0, 3] }
+            ]
+        }
+
+        function test_circles(data) {
+            const circles = Geometry.amplitudeCircles(data.values, data.keys)
+            compare(circles.map(c => c.run), data.runs)
+            compare(Geometry.radiiText(circles) === "", data.runs.length === 0)
+        }
+
+        function test_circleCentresAndScale() {
+            const values = { step1_vibration_a0: 2, step3_vibration_a1: 1, step4_vibration_a2: 3, step5_vibration_a3: 0.5 }
+            const circles = Geometry.amplitudeCircles(values, Object.keys(values))
+            // Trial circles stand where the weight stood: 0° up, 120° lower right, 240° lower left.
+            const centres = [[0, 0], [0, 2], [Math.sqrt(3), -1], [-Math.sqrt(3), -1]]
+            for (let i = 0; i < 4; ++i) {
+                fuzzy(circles[i].x, centres[i][0], "x" + i)
+                fuzzy(circles[i].y, centres[i][1], "y" + i)
+            }
+            compare(circles.map(c => c.radius), [2, 1, 3, 0.5])
+            // The 120° circle reaches farthest: 2 + 3.
+            fuzzy(Geometry.circleScale(circles, 160), 32)
+            const shapes = Geometry.circleShapes(circles, grid)
+            fuzzy(shapes[1].x, 250)
+            fuzzy(shapes[1].y, 200 - 64)
+            fuzzy(shapes[2].radius, 96)
+            compare(shapes.map(s => s.color), Geometry.colors)
+            compare(shapes.map(s => s.lineWidth), [3, 2, 2, 2])
+            compare(shapes.map(s => s.label), ["", "0°", "120°", "240°"])
+            fuzzy(shapes[1].labelX, 257)
+            fuzzy(shapes[1].labelY, 200 - 64 - 7)
+            compare(Geometry.radiiText(circles), "Радиусы окружностей: А0 = 2   ·   А1 = 1   ·   А2 = 3   ·   А3 = 0.5")
+        }
+
+        function test_zeroA0() {
+            const values = { step1_vibration_a0: 0, step3_vibration_a1: 1.5, step4_vibration_a2: 4 }
+            const circles = Geometry.amplitudeCircles(values, Object.keys(values))
+            compare(circles.length, 3)
+            for (const c of circles) {
+                fuzzy(c.x, 0)
+                fuzzy(c.y, 0)
+            }
+            // The scale follows the largest reading.
+            fuzzy(Geometry.circleScale(circles, 160), 40)
+            // A single circle of radius 0 keeps the scale 1.
+            compare(Geometry.circleScale(Geometry.amplitudeCircles({ step1_vibration_a0: 0 }, []), 160), 1)
+        }
+
+        function test_shortNumber_data() {
+            return [
+                { tag: "1.5", value: 1.5, text: "1.5" },
+                { tag: "2", value: 2, text: "2" },
+                { tag: "rounded", value: 1.234567, text: "1.2346" },
+                { tag: "rounds to integer", value: 2.99999, text: "3" },
+                { tag: "zero", value: 0, text: "0" },
+                { tag: "ten", value: 10, text: "10" }
+            ]
+        }
+
+        function test_shortNumber(data) {
+            compare(Geometry.shortNumber(data.value), data.text)
+        }
+
+        function test_phaseKeys_data() {
+            return [
+                { tag: "reading", key: "step3_vibration_a1", phase: "step3_phase_a1" },
+                { tag: "control run", key: "step7_vibration_a_result", phase: "step7_phase_a_result" },
+                { tag: "plane mass", key: "step6_blnc_vibration_1", phase: "step6_blnc_phase_1" },
+                { tag: "imbalance", key: "step4_disblnc_mass", phase: "step4_disblnc_phase" },
+                { tag: "correction", key: "step4_blnc_mass", phase: "step4_blnc_phase" }
+            ]
+        }
+
+        function test_phaseKeys(data) {
+            compare(Geometry.phaseKeyOf(data.key), data.phase)
+        }
+
+        function test_vectors() {
+            const values = { step1_vibration_a0: 0.5, step1_phase_a0: 90, step3_vibration_a1: 0.25,
+                             step4_blnc_mass: 0.8, step4_blnc_phase: "x", step4_input_mass: 3,
+                             step5_final_phase_vibration_a2: 1, step6_disblnc_residual_1: 2,
+                             flag_vibration: 1, step5_vibration_a2: "2" }
+            const keys = ["step4_input_mass", "step1_vibration_a0", "step1_phase_a0", "step3_vibration_a1",
+                          "step4_blnc_mass", "step5_final_phase_vibration_a2", "step6_disblnc_residual_1",
+                          "flag_vibration", "step5_vibration_a2", "missing_vibration"]
+            const list = Geometry.vectors(values, keys, label)
+            compare(list.map(v => [v.key, v.label, v.value, v.phase]),
+                    [["step1_vibration_a0", "L:step1_vibration_a0", 0.5, 90],
+                     ["step3_vibration_a1", "L:step3_vibration_a1", 0.25, 0],
+                     ["step4_blnc_mass", "L:step4_blnc_mass", 0.8, 0]])
+            // All below 1: drawn at their true fraction of the outer ring.
+            const ends = Geometry.vectorShapes(list, grid)
+            fuzzy(ends[0].x, 250 + 80)
+            fuzzy(ends[0].y, 200)
+            fuzzy(ends[1].y, 200 - 40)
+            fuzzy(ends[2].y, 200 - 128)
+            compare(ends.map(e => e.color), Geometry.colors.slice(0, 3))
+            compare(Geometry.legendText(list[0]), "L:step1_vibration_a0: 0.5000 / 90.00°")
+        }
+
+        function test_vectorScaleAndColours() {
+            const list = [0, 1, 2, 3, 4].map(i => ({ value: (i + 1) * 2, phase: 180 }))
+            const ends = Geometry.vectorShapes(list, grid)
+            // The largest value reaches the outer ring.
+            fuzzy(ends[4].y, 200 + 160)
+            fuzzy(ends[0].y, 200 + 32)
+            compare(ends[4].color, Geometry.colors[0])
+        }
+
+        function test_spectrum() {
+            compare(Geometry.spectrumPoints(undefined), [])
+            compare(Geometry.spectrumPoints({ frequency: 1 }), [])
+            compare(Geometry.spectrumPoints([{ frequency: 1, amplitude: 2 }, { frequency: "x", amplitude: 1 }]).length, 1)
+            // Amplitudes below 1 are drawn against the scale of 1.
+            const small = Geometry.spectrumShape([{ frequency: 0, amplitude: 0.5 }, { frequency: 50, amplitude: 0.25 }], 560, 350)
+            compare([small.maxX, small.maxY], [50, 1])
+            compare(small.labels.map(l => [l.text, l.x, l.y]), [["1.000", 0, 25], ["50.0", 500, 330]])
+            compare(small.line, [{ x: 50, y: 310 - 140 }, { x: 540, y: 310 - 70 }])
+            compare([small.axisTop, small.axisOrigin, small.axisRight], [{ x: 50, y: 20 }, { x: 50, y: 310 }, { x: 540, y: 310 }])
+            compare([small.title.text, small.title.x, small.title.y], ["Частота, Гц", 280, 340])
+            const big = Geometry.spectrumShape([{ frequency: 0.5, amplitude: 4 }], 560, 350)
+            compare([big.maxX, big.maxY], [1, 4])
+            compare(big.line, [{ x: 50 + 245, y: 30 }])
+        }
+
+        function test_trialDiagram() {
+            const d = Geometry.trialDiagram(600, 280, 120)
+            compare([d.cx, d.cy, d.radius], [300, 140, 96])
+            compare(Geometry.trialDiagram(200, 280, 0).radius, 64)
+            compare(d.dots.map(dot => [dot.position, dot.radius, dot.color, dot.label]),
+                    [[0, 9, "#1967d2", "0°"], [120, 15, "#df3654", "120°"], [240, 9, "#1967d2", "240°"]])
+            fuzzy(d.dots[0].x, 300)
+            fuzzy(d.dots[0].y, 140 - 96)
+            fuzzy(d.dots[0].labelY, 140 - 126 + 6)
+            fuzzy(d.dots[1].x, 300 + 96 * Math.sin(Math.PI * 2 / 3))
+            fuzzy(d.dots[1].y, 140 + 48)
+            fuzzy(d.dots[2].labelX, 300 - 126 * Math.sin(Math.PI * 2 / 3))
+            const ex = 300 + 30 * Math.SQRT1_2
+            const ey = 140 - 30 * Math.SQRT1_2
+            fuzzy(d.arrow[1].x, ex)
+            fuzzy(d.arrow[1].y, ey)
+            fuzzy(d.arrow[0].x, ex - 11)
+            fuzzy(d.arrow[0].y, ey - 2)
+            fuzzy(d.arrow[2].y, ey - 11)
+            fuzzy(d.arc.start, -3 * Math.PI / 4)
+            fuzzy(d.arc.end, -Math.PI / 4)
+        }
+
+        // Drawn vectors: 90° ends to the right of the centre, 180° below it.
+        function test_vectorPixels_data() {
+            return [
+                { tag: "90° right", phase: 90, dx: 1, dy: 0 },
+                { tag: "180° down", phase: 180, dx: 0, dy: 1 },
+                { tag: "0° up", phase: 0, dx: 0, dy: -1 }
+            ]
+        }
+
+        function test_vectorPixels(data) {
+            const session = newSession(1)
+            session.setValue("step3_vibration_a1", 2)
+            session.setValue("step3_phase_a1", data.phase)
+            const plot = createPlot("PolarPlot.qml", { session: session, keys: ["step3_vibration_a1", "step3_phase_a1"] })
+            compare(plot.vectors.length, 1)
+            const g = Geometry.polarGrid(plot.canvas.width, plot.canvas.height)
+            const blue = Geometry.colors[0]
+            // Along the vector, at 90 % of the radius, and never on the opposite side.
+            tryVerify(() => colorNear(grabPixels(plot.canvas), g.cx + data.dx * 0.9 * g.r, g.cy + data.dy * 0.9 * g.r, blue))
+            const image = grabPixels(plot.canvas)
+            verify(!colorNear(image, g.cx - data.dx * 0.9 * g.r, g.cy - data.dy * 0.9 * g.r, blue))
+            verify(!colorNear(image, g.cx + data.dy * 0.9 * g.r, g.cy + data.dx * 0.9 * g.r, blue))
+            // The legend line and the heading of the methods with phase.
+            compare(plot.children[0].text, "Амплитуды и векторы (0° сверху)")
+            verify(hasLine(plot, "Шаг 3: Вибрация a1: 2.0000 / " + data.phase.toFixed(2) + "°"))
+        }
+
+        // Drawn four-run construction: the trial circles' centres at 0° (up) and 120° (lower right).
+        function test_circlePixels() {
+            const session = newSession(0)
+            for (const key of ["step1_vibration_a0", "step3_vibration_a1", "step4_vibration_a2"])
+                session.setValue(key, 1)
+            const plot = createPlot("PolarPlot.qml", { session: session, keys: ["step1_vibration_a0", "step3_vibration_a1", "step4_vibration_a2"] })
+            compare(plot.amplitudeCircles.length, 3)
+            const g = Geometry.polarGrid(plot.canvas.width, plot.canvas.height)
+            const scale = g.r / 2
+            tryVerify(() => colorNear(grabPixels(plot.canvas), g.cx, g.cy - scale, Geometry.colors[1]))
+            const image = grabPixels(plot.canvas)
+            verify(colorNear(image, g.cx + scale * Math.sin(Math.PI * 2 / 3), g.cy + scale / 2, Geometry.colors[2]))
+            // The initial circle of radius A0 about the centre.
+            verify(colorNear(image, g.cx - scale, g.cy, Geometry.colors[0]))
+            compare(plot.children[0].text, "Геометрическое построение без измерения фазы")
+            verify(hasLine(plot, "Радиусы окружностей: А0 = 1   ·   А1 = 1   ·   А2 = 1"))
+
+            // Values arriving later redraw the construction; a new research has no radii line.
+            const empty = createPlot("PolarPlot.qml", { session: newSession(0), keys: ["step1_vibration_a0"] })
+            compare(empty.amplitudeCircles.length, 0)
+            verify(!hasLineStartingWith(empty, "Радиусы"))
+        }
+
+        function test_spectrumPlot() {
+            const plot = createPlot("SpectrumPlot.qml", { session: newSession(0) })
+            compare(plot.points.length, 0)
+            verify(!plot.canvas.visible)
+            verify(hasLine(plot, "Прибор не передал массив спектра."))
+
+            // A spectrum can only arrive with a measurement or a project file.
+            const index = balancer.loadSession(Qt.resolvedUrl("data/spectrum_project.json"))
+            verify(index >= 0)
+            const withSpectrum = createPlot("SpectrumPlot.qml", { session: balancer.sessions[index] })
+            compare(withSpectrum.points.length, 3)
+            verify(withSpectrum.canvas.visible)
+            verify(!hasLine(withSpectrum, "Прибор не передал массив спектра."))
+            const shape = Geometry.spectrumShape(withSpectrum.points, withSpectrum.canvas.width, withSpectrum.canvas.height)
+            compare(shape.labels[0].text, "1.000")
+            const mid = { x: (shape.line[0].x + shape.line[1].x) / 2, y: (shape.line[0].y + shape.line[1].y) / 2 }
+            tryVerify(() => colorNear(grabPixels(withSpectrum.canvas), mid.x, mid.y, "#1967d2"))
+        }
+
+        function test_guideTexts_data() {
+            return [
+                { tag: "0°", angle: 0, reading: "А1", mass: 12.5, radius: 100,
+                  first: "1. Остановите ротор. Закрепите выбранный пробный груз на балансировочной плоскости в положении 0°." },
+                { tag: "120°", angle: 120, reading: "А2", mass: undefined, radius: 100,
+                  first: "1. Остановите ротор. Перенесите тот же пробный груз с отметки 0° на отметку 120°. Дополнительный груз не устанавливайте." },
+                { tag: "240°", angle: 240, reading: "А3", mass: 12.5, radius: undefined,
+                  first: "1. Остановите ротор. Перенесите тот же пробный груз с отметки 120° на отметку 240°. Дополнительный груз не устанавливайте." }
+            ]
+        }
+
+        function test_guideTexts(data) {
+            const guide = createPlot("TrialWeightGuide.qml", { angle: data.angle, reading: data.reading,
+                                                              mass: data.mass, mountingRadius: data.radius })
+            compare(guide.heading.text, "Установите пробный груз на отметку " + data.angle + "°")
+            const lines = guide.body.text.split("\n")
+            compare(lines.length, 4)
+            compare(lines[0], data.first)
+            compare(lines[1], "Масса пробного груза: " + guide.numberText(data.mass) + " г. Радиус установки: "
+                    + guide.numberText(data.radius) + " мм.")
+            compare(lines[2], "2. Запустите ротор на заданной скорости и дождитесь устойчивого режима.")
+            compare(lines[3], "3. Нажмите «Провести измерение» или введите измеренную вибрацию " + data.reading
+                    + " вручную. Затем перейдите к следующему этапу.")
+            verify(Math.abs(guide.height - (guide.children[0].implicitHeight + 32)) < 1)
+            // The page's position stands out in red on the diagram.
+            const d = Geometry.trialDiagram(guide.canvas.width, guide.canvas.height, data.angle)
+            const dot = d.dots.find(p => p.position === data.angle)
+            tryVerify(() => colorNear(grabPixels(guide.canvas), dot.x, dot.y, "#df3654"))
+            const other = d.dots.find(p => p.position !== data.angle)
+            verify(colorNear(grabPixels(guide.canvas), other.x, other.y, "#1967d2"))
+        }
+
+        function test_numberText() {
+            const guide = createPlot("TrialWeightGuide.qml", { angle: 0, reading: "А1" })
+            compare(guide.numberText(undefined), "—")
+            compare(guide.numberText("5"), "—")
+            compare(guide.numberText(NaN), "—")
+            compare(guide.numberText(Infinity), "—")
+            verify(/^123[.,]457$/.test(guide.numberText(123.456789)), guide.numberText(123.456789))
+            compare(guide.numberText(5), "5")
+        }
+    }
+}

@@ -1,0 +1,247 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import "qrc:/qml"
+
+TestCase {
+    id: testCase
+    name: "SettingsDialog"
+    width: 900
+    height: 900
+    visible: true
+    when: windowShown
+
+    Component {
+        id: dialogComponent
+        SettingsDialog { }
+    }
+
+    readonly property var defaults: ({
+        device_name: "", device_id: "ADC-7", device_tacho_port: 0, device_tacho_sens: 1,
+        device_pointA_port: 1, device_pointA_sens: 1, device_pointB_port: 2, device_pointB_sens: 1,
+        device_auto_start: false, device_use_external_scripts: false
+    })
+
+    function init() {
+        for (const key in defaults)
+            balancer.setSetting(key, defaults[key])
+    }
+
+    function openDialog(properties) {
+        const dialog = createTemporaryObject(dialogComponent, testCase, properties || {})
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        return dialog
+    }
+
+    function find(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // Scrolls the dialog's content so that the item can be clicked.
+    function reveal(dialog, item) {
+        const flick = dialog.contentItem.children[0].contentItem
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        flick.contentY = Math.max(0, Math.min(top, flick.contentHeight - flick.height))
+        wait(0)
+    }
+
+    function typeInto(dialog, field, text) {
+        reveal(dialog, field)
+        mouseClick(field)
+        verify(field.activeFocus)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        keyClick(Qt.Key_Backspace)
+        for (let i = 0; i < text.length; ++i)
+            keyClick(text[i])
+        compare(field.text, text)
+    }
+
+    function stored(key) {
+        return balancer.setting(key, "missing")
+    }
+
+    function test_layout() {
+        const dialog = openDialog()
+        compare(dialog.title, "Настройки прибора")
+        verify(dialog.modal)
+        compare([dialog.width, dialog.height], [760, 820])
+        compare(dialog.font.pixelSize, 20)
+        compare(dialog.x, (testCase.width - dialog.width) / 2)
+        compare(dialog.y, (testCase.height - dialog.height) / 2)
+        const captions = ["Идентификатор прибора", "Порт тахометра", "Чувствительность тахометра",
+                          "Порт точки A", "Чувствительность точки A", "Порт точки B", "Чувствительность точки B"]
+        let previous = find(dialog.contentItem, "device_name")
+        for (let i = 0; i < dialog.rows.length; ++i) {
+            const field = find(dialog.contentItem, dialog.rows[i].key)
+            compare(field.parent.children[0].text, captions[i])
+            compare(field.width, 200)
+            compare(field.x + field.width, field.parent.width)
+            // Rows follow each other 18 apart, top to bottom, in the order of the table.
+            const top = field.parent.mapToItem(previous.parent, 0, 0).y
+            compare(top, previous.y + previous.height + 18)
+            previous = field.parent
+        }
+        compare(find(dialog.contentItem, "device_auto_start").text, "Автоматический запуск АЦП")
+        compare(find(dialog.contentItem, "device_use_external_scripts").text, "Внешние скрипты измерений")
+        verify(findText(dialog.contentItem, "Изменения применятся при следующем подключении прибора."))
+        const close = findText(dialog.footer, "Закрыть")
+        compare(dialog.footer.width - close.x - close.width, 28)
+        mouseClick(close)
+        tryCompare(dialog, "visible", false)
+    }
+
+    function findText(item, text) {
+        if (item.text === text)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findText(item.children[i], text)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_showsStoredValues() {
+        balancer.setSetting("device_pointB_port", 5)
+        balancer.setSetting("device_tacho_sens", 0.25)
+        balancer.setSetting("device_use_external_scripts", true)
+        const dialog = openDialog()
+        compare(find(dialog.contentItem, "device_id").text, "ADC-7")
+        compare(find(dialog.contentItem, "device_pointB_port").text, "5")
+        compare(find(dialog.contentItem, "device_tacho_sens").text, "0.25")
+        compare(find(dialog.contentItem, "device_tacho_port").text, "0")
+        verify(!find(dialog.contentItem, "device_auto_start").checked)
+        verify(find(dialog.contentItem, "device_use_external_scripts").checked)
+        // What is shown is the state when the dialog was built, not later store changes.
+        balancer.setSetting("device_pointB_port", 9)
+        compare(find(dialog.contentItem, "device_pointB_port").text, "5")
+    }
+
+    function test_switchStoredAsText() {
+        // The store may give a switch back as text; "false" must not tick the box.
+        balancer.setSetting("device_auto_start", "false")
+        balancer.setSetting("device_use_external_scripts", "true")
+        const dialog = openDialog()
+        verify(!find(dialog.contentItem, "device_auto_start").checked)
+        verify(find(dialog.contentItem, "device_use_external_scripts").checked)
+    }
+
+    function test_numberRow_data() {
+        return [
+            { tag: "integer", key: "device_pointA_port", text: "3", expected: 3 },
+            { tag: "decimal point", key: "device_pointA_sens", text: "2.5", expected: 2.5 },
+            { tag: "blanks around", key: "device_pointB_sens", text: "  0.75 ", expected: 0.75 },
+            { tag: "cleared reads 0", key: "device_tacho_port", text: "", expected: 0, before: 4 },
+            { tag: "blanks read 0", key: "device_pointB_port", text: "   ", expected: 0 },
+            { tag: "zero", key: "device_tacho_sens", text: "0", expected: 0 },
+            { tag: "exponent", key: "device_tacho_sens", text: "1e3", expected: 1000 },
+            { tag: "negative", key: "device_pointA_sens", text: "-2", expected: null },
+            { tag: "decimal comma", key: "device_pointB_sens", text: "1,5", expected: null },
+            { tag: "letters", key: "device_tacho_port", text: "abc", expected: null, before: 4 },
+            { tag: "trailing letters", key: "device_tacho_port", text: "2x", expected: null, before: 4 },
+            { tag: "inner blank", key: "device_pointA_port", text: "1 2", expected: null },
+            { tag: "overflow", key: "device_pointA_sens", text: "1e999", expected: null },
+            { tag: "infinity word", key: "device_pointA_sens", text: "Infinity", expected: null },
+            { tag: "hexadecimal", key: "device_pointA_port", text: "0x10", expected: null }
+        ]
+    }
+
+    function test_numberRow(data) {
+        if (data.before !== undefined)
+            balancer.setSetting(data.key, data.before)
+        const old = Number(stored(data.key))
+        const dialog = openDialog()
+        const field = find(dialog.contentItem, data.key)
+        typeInto(dialog, field, data.text)
+        keyClick(Qt.Key_Return)
+        if (data.expected === null) {
+            compare(Number(stored(data.key)), old)
+            compare(field.text, data.text) // the typed text stays for the operator to fix
+        } else {
+            compare(Number(stored(data.key)), data.expected)
+        }
+    }
+
+    function test_storedWhenFocusLeaves() {
+        const dialog = openDialog()
+        const field = find(dialog.contentItem, "device_pointB_port")
+        typeInto(dialog, field, "7")
+        compare(Number(stored("device_pointB_port")), 2) // nothing yet while typing
+        keyClick(Qt.Key_Tab)
+        verify(!field.activeFocus)
+        compare(Number(stored("device_pointB_port")), 7)
+    }
+
+    function test_deviceIdTakesAnyText() {
+        const dialog = openDialog()
+        const field = find(dialog.contentItem, "device_id")
+        typeInto(dialog, field, " rotor-1, bench ")
+        keyClick(Qt.Key_Return)
+        compare(stored("device_id"), " rotor-1, bench ")
+        typeInto(dialog, field, "")
+        keyClick(Qt.Key_Tab)
+        compare(stored("device_id"), "")
+    }
+
+    function test_switches_data() {
+        return [{ tag: "auto start", key: "device_auto_start" },
+                { tag: "external scripts", key: "device_use_external_scripts" }]
+    }
+
+    function test_switches(data) {
+        const dialog = openDialog()
+        const box = find(dialog.contentItem, data.key)
+        reveal(dialog, box)
+        mouseClick(box)
+        verify(box.checked)
+        compare(dialog.toBool(stored(data.key)), true)
+        mouseClick(box)
+        compare(dialog.toBool(stored(data.key)), false)
+    }
+
+    function test_driverNoneFound() {
+        const dialog = openDialog({ drivers: [] })
+        const combo = find(dialog.contentItem, "device_name")
+        verify(!combo.enabled)
+        compare(combo.displayText, "Драйверы не найдены")
+        mouseClick(combo)
+        verify(!combo.popup.visible)
+    }
+
+    function test_backendDriverList() {
+        const dialog = openDialog()
+        const combo = find(dialog.contentItem, "device_name")
+        compare(combo.count, balancer.drivers.length)
+        compare(combo.enabled, balancer.drivers.length > 0)
+    }
+
+    function test_driverChoice() {
+        balancer.setSetting("device_name", "gone-driver")
+        const dialog = openDialog({ drivers: ["virtual-rotor", "usb-adc"] })
+        const combo = find(dialog.contentItem, "device_name")
+        verify(combo.enabled)
+        compare(combo.currentIndex, -1)
+        compare(combo.displayText, "Выберите драйвер")
+        compare(stored("device_name"), "gone-driver") // showing is not choosing
+
+        mouseClick(combo)
+        tryCompare(combo.popup, "opened", true)
+        mouseClick(combo.popup.contentItem.itemAtIndex(1))
+        tryCompare(combo.popup, "visible", false)
+        compare(stored("device_name"), "usb-adc")
+        compare(combo.displayText, "usb-adc")
+
+        // A dialog built later starts from the stored choice.
+        const again = openDialog({ drivers: ["virtual-rotor", "usb-adc"] })
+        compare(find(again.contentItem, "device_name").displayText, "usb-adc")
+        compare(find(again.contentItem, "device_name").currentIndex, 1)
+    }
+}

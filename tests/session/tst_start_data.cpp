@@ -1,0 +1,245 @@
+// The checks and derived values every calculation starts with, and which method calculation
+// each mode runs at each step.
+
+#include "calcsupport.h"
+
+#include <limits>
+
+using calcsupport::research;
+
+namespace {
+
+// Readings with which the calculation of each mode succeeds.
+QVariantMap readings(int mode)
+{
+    switch (mode) {
+    case 0: // the effect point (3, 4) with A0 = 10
+        return { { "step1_vibration_a0", 10 }, { "step2_input_mass", 10 },
+            { "step3_vibration_a1", 6.708203932499369 },
+            { "step4_vibration_a2", 10.631955406835267 },
+            { "step5_vibration_a3", 14.729613851933333 } };
+    case 1:
+        return { { "step1_vibration_a0", 10 }, { "step2_input_mass", 10 },
+            { "step3_vibration_a1", 10 }, { "step3_phase_a1", 90 },
+            { "step5_vibration_result", 2 } };
+    default:
+        return { { "step1_vibration_a0", 10 }, { "step1_vibration_b0", 10 },
+            { "step1_phase_b0", 90 }, { "step2_input_mass", 10 }, { "step4_input_mass", 10 },
+            { "step3_vibration_a1", 20 }, { "step3_vibration_b1", 11.180339887498949 },
+            { "step3_phase_b1", 63.43494882292201 }, { "step5_vibration_a2", 15 },
+            { "step5_vibration_b2", 14.142135623730951 }, { "step5_phase_b2", 45 },
+            { "step7_vibration_a_result", 1 } };
+    }
+}
+
+} // namespace
+
+class tst_start_data : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusesStartData_data()
+    {
+        QTest::addColumn<QVariantMap>("start");
+        QTest::addColumn<QString>("key");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("new research") << QVariantMap() << "start_speed";
+        QTest::newRow("rotor mass 0") << QVariantMap { { "start_speed", 3000 },
+            { "start_radius_weigth", 200 }, { "start_rotor_mass", 0 } }
+                                      << "start_rotor_mass";
+        QTest::newRow("radius missing, rotor mass missing")
+            << QVariantMap { { "start_speed", 3000 } } << "start_radius_weigth";
+        QTest::newRow("negative radius") << QVariantMap { { "start_speed", 3000 },
+            { "start_radius_weigth", -5 }, { "start_rotor_mass", 100 } }
+                                         << "start_radius_weigth";
+        QTest::newRow("infinite speed") << QVariantMap { { "start_speed", inf },
+            { "start_radius_weigth", 200 }, { "start_rotor_mass", 100 } }
+                                        << "start_speed";
+        QTest::newRow("speed not a number") << QVariantMap { { "start_speed", std::nan("") },
+            { "start_radius_weigth", 200 }, { "start_rotor_mass", 100 } }
+                                            << "start_speed";
+        QTest::newRow("speed a text that is no number") << QVariantMap { { "start_speed", "fast" },
+            { "start_radius_weigth", 200 }, { "start_rotor_mass", 100 } }
+                                                        << "start_speed";
+    }
+
+    // The message names the first failing key, and nothing at all is written.
+    void refusesStartData()
+    {
+        QFETCH(QVariantMap, start);
+        QFETCH(QString, key);
+        for (int mode = 0; mode < 3; ++mode) {
+            BalancingSession session(mode);
+            for (auto it = start.constBegin(); it != start.constEnd(); ++it)
+                session.store().set_value(it.key(), it.value());
+            const QVariantMap input = readings(mode);
+            for (auto it = input.constBegin(); it != input.constEnd(); ++it)
+                session.store().set_value(it.key(), it.value());
+            const QByteArray before = calcsupport::snapshot(session);
+            QSignalSpy errors(&session, &BalancingSession::error);
+            QSignalSpy changes(&session, &BalancingSession::valuesChanged);
+            QVERIFY(!session.calculate(mode == 2 ? 7 : 5));
+            QCOMPARE(errors.count(), 1);
+            QCOMPARE(errors.at(0).at(0).toString(),
+                QStringLiteral("Не задано положительное значение: ") + key);
+            QCOMPARE(changes.count(), 0);
+            QCOMPARE(calcsupport::snapshot(session), before);
+        }
+    }
+
+    void derivedValues_data()
+    {
+        QTest::addColumn<QVariantMap>("input");
+        QTest::addColumn<double>("trialMass");
+        QTest::addColumn<double>("permissible");
+        const QVariantMap example { { "start_rotor_mass", 100 }, { "start_radius_weigth", 200 },
+            { "start_speed", 3000 }, { "step1_vibration_a0", 5 } };
+        QTest::newRow("start-data example") << example << 6.7 << 2005.3522829578815;
+        QVariantMap noA0 = example;
+        noA0.remove("step1_vibration_a0");
+        QTest::newRow("no initial vibration") << noA0 << 0.0 << 2005.3522829578815;
+        QVariantMap grade = example;
+        grade.insert("start_balancing_accuracy", 2.5);
+        QTest::newRow("grade 2.5") << grade << 6.7 << 795.7747154594769;
+        QVariantMap unreadable = example;
+        unreadable.insert("start_balancing_accuracy", QVariantList { 1, 2 });
+        QTest::newRow("grade unreadable: 6.3") << unreadable << 6.7 << 2005.3522829578815;
+        QTest::newRow("small rotor") << QVariantMap { { "start_rotor_mass", 2.5 },
+            { "start_radius_weigth", 45 }, { "start_speed", 1490 }, { "step1_vibration_a0", 3.2 } }
+                                     << 0.9592841163310962 << 100.94055115559806;
+        // Another grouping of either formula is off in the last digit here.
+        QTest::newRow("grouping-sensitive") << QVariantMap { { "start_rotor_mass", 12.5 },
+            { "start_radius_weigth", 333 }, { "start_speed", 1490 }, { "step1_vibration_a0", 0.7 },
+            { "start_balancing_accuracy", 2.5 } }
+                                            << 0.14178608138339685 << 200.27887134047236;
+    }
+
+    // The recommended trial mass and the permissible residual imbalance are written on every
+    // calculation, at any step and in any mode, to the last digit of their formulas.
+    void derivedValues()
+    {
+        QFETCH(QVariantMap, input);
+        QFETCH(double, trialMass);
+        QFETCH(double, permissible);
+        for (int mode = 0; mode < 3; ++mode) {
+            for (int step : { 1, 0, -3, 2 }) {
+                BalancingSession session(mode);
+                for (auto it = input.constBegin(); it != input.constEnd(); ++it)
+                    session.store().set_value(it.key(), it.value());
+                QSignalSpy errors(&session, &BalancingSession::error);
+                QVERIFY(session.calculate(step));
+                QCOMPARE(errors.count(), 0);
+                QCOMPARE(session.store().get_value("flag_correct_start_data"), QVariant(true));
+                QCOMPARE(calcsupport::digits(session.store().get_double("step2_calc_mass", -1)),
+                    calcsupport::digits(trialMass));
+                QCOMPARE(calcsupport::digits(
+                             session.store().get_double("start_acceptable_residual_imbalance", -1)),
+                    calcsupport::digits(permissible));
+            }
+        }
+    }
+
+    void dispatch_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("untouched");
+        const QStringList fourRun { "step3_circle0_x01", "step6_calc_ok", "step6_blnc_mass" };
+        const QStringList onePlane { "step3_da1_mass", "step4_dci", "step4_blnc_mass" };
+        const QStringList onePlaneControl { "step5_blnc_mass", "step5_disblnc_residual" };
+        const QStringList twoPlane { "step3_da1", "step6_dci_a1", "step6_blnc_vibration_1",
+            "step6_disblnc_residual_summ" };
+        const QStringList twoPlaneControl { "step7_blnc_vibration_1",
+            "step7_disblnc_residual_summ" };
+        for (int step : { -3, 0, 1, 2, 3, 4 })
+            QTest::addRow("mode 0 step %d", step) << 0 << step << QStringList() << fourRun;
+        for (int step : { 5, 6, 7 })
+            QTest::addRow("mode 0 step %d", step) << 0 << step << fourRun << QStringList();
+        for (int step : { 1, 2 })
+            QTest::addRow("mode 1 step %d", step)
+                << 1 << step << QStringList() << onePlane + onePlaneControl;
+        for (int step : { 3, 4 })
+            QTest::addRow("mode 1 step %d", step) << 1 << step << onePlane << onePlaneControl;
+        for (int step : { 5, 6 })
+            QTest::addRow("mode 1 step %d", step)
+                << 1 << step << onePlane + onePlaneControl << QStringList();
+        for (int step : { 1, 2, 3, 4 })
+            QTest::addRow("mode 2 step %d", step)
+                << 2 << step << QStringList() << twoPlane + twoPlaneControl;
+        for (int step : { 5, 6 })
+            QTest::addRow("mode 2 step %d", step) << 2 << step << twoPlane << twoPlaneControl;
+        for (int step : { 7, 8 })
+            QTest::addRow("mode 2 step %d", step)
+                << 2 << step << twoPlane + twoPlaneControl << QStringList();
+    }
+
+    void dispatch()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, step);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, untouched);
+        const auto session = research(mode, readings(mode));
+        QSignalSpy errors(session.get(), &BalancingSession::error);
+        QVERIFY(session->calculate(step));
+        QCOMPARE(errors.count(), 0);
+        for (const QString &key : written)
+            QVERIFY2(session->store().get_value(key).isValid(), qPrintable(key));
+        for (const QString &key : untouched)
+            QVERIFY2(!session->store().get_value(key).isValid(), qPrintable(key));
+    }
+
+    // Going back to an earlier page recomputes its results and leaves those of later pages.
+    void earlierStepKeepsLaterResults_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("later");
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("laterKey");
+        QTest::newRow("mode 1") << 1 << 5 << 3 << "step5_vibration_result"
+                                << "step5_blnc_mass";
+        QTest::newRow("mode 2") << 2 << 7 << 5 << "step7_vibration_a_result"
+                                << "step7_blnc_vibration_1";
+        QTest::newRow("mode 0 from the report page") << 0 << 5 << 1 << "step3_vibration_a1"
+                                                     << "step6_blnc_mass";
+    }
+
+    void earlierStepKeepsLaterResults()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, later);
+        QFETCH(int, earlier);
+        QFETCH(QString, reading);
+        QFETCH(QString, laterKey);
+        const auto session = research(mode, readings(mode));
+        QVERIFY(session->calculate(later));
+        const double result = calcsupport::value(*session, laterKey);
+        QVERIFY(session->setValue(reading, 3.5));
+        QVERIFY(session->calculate(earlier));
+        QCOMPARE(calcsupport::value(*session, laterKey), result);
+    }
+
+    void busyRefusesSilently()
+    {
+        for (int mode = 0; mode < 3; ++mode) {
+            const auto session = research(mode, readings(mode));
+            session->setBusy(true);
+            const QByteArray before = calcsupport::snapshot(*session);
+            QSignalSpy errors(session.get(), &BalancingSession::error);
+            QSignalSpy changes(session.get(), &BalancingSession::valuesChanged);
+            for (int step : { 1, 5, 7 })
+                QVERIFY(!session->calculate(step));
+            QCOMPARE(errors.count(), 0);
+            QCOMPARE(changes.count(), 0);
+            QCOMPARE(calcsupport::snapshot(*session), before);
+            session->setBusy(false);
+            QVERIFY(session->calculate(mode == 2 ? 7 : 5));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_start_data)
+#include "tst_start_data.moc"

@@ -1,0 +1,267 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import "qrc:/qml"
+
+// Renders the styled controls, the dialogs and the main window into PNG files, one per scene:
+//   QT_QPA_PLATFORM=offscreen build/bin/velkord_balancer tools/screenshots.qml /tmp/shots [name...]
+Window {
+    id: root
+
+    readonly property var args: Qt.application.arguments
+    readonly property string outDir: args.length > 2 ? args[2] : "/tmp/shots"
+    readonly property var only: args.slice(3)
+    property var queue: []
+    property var current: null
+
+    width: 1100
+    height: 900
+    visible: true
+    color: "#edf2f7"
+
+    function next() {
+        if (current) {
+            current.destroy()
+            current = null
+        }
+        if (queue.length === 0) {
+            Qt.quit()
+            return
+        }
+        const scene = queue.shift()
+        if (scene.main) {
+            // The main window is a window of its own; it is grabbed from its root item.
+            while (balancer.sessions.length > 0)
+                balancer.closeSession(0)
+            current = mainComponent.createObject(null, { width: scene.width, height: scene.height })
+            shot.target = current.contentItem.Window.contentItem
+        } else {
+            root.width = scene.width
+            root.height = scene.height
+            current = scene.component.createObject(stage)
+            shot.target = root.contentItem
+        }
+        scene.prepare && scene.prepare(current)
+        shot.name = scene.name
+        shot.restart()
+    }
+
+    readonly property Component mainComponent: Qt.createComponent("qrc:/qml/Main.qml")
+
+    // Types a text into a field as the keyboard would, which the numeric fields store.
+    function typeInto(field, text) {
+        field.forceActiveFocus()
+        field.selectAll()
+        field.insert(field.cursorPosition, text)
+        field.textEdited()
+        field.editingFinished()
+    }
+
+    Item {
+        id: stage
+        anchors.fill: parent
+    }
+
+    Timer {
+        id: shot
+        property string name
+        property Item target
+        interval: 600
+        onTriggered: target.grabToImage(result => {
+            const file = root.outDir + "/" + name + ".png"
+            console.log(result.saveToFile(file) ? "saved " + file : "FAILED " + file)
+            root.next()
+        })
+    }
+
+    Component {
+        id: controls
+        Rectangle {
+            anchors.fill: parent
+            color: "#edf2f7"
+            GridLayout {
+                anchors.fill: parent
+                anchors.margins: 30
+                columns: 4
+                columnSpacing: 20
+                rowSpacing: 20
+
+                DesignButton { text: qsTr("Обычная") }
+                DesignButton { text: qsTr("Фокус"); Component.onCompleted: forceActiveFocus(Qt.TabFocusReason) }
+                DesignButton { text: qsTr("Выделенная"); highlighted: true }
+                DesignButton { text: qsTr("Недоступна"); enabled: false }
+
+                Rectangle {
+                    Layout.columnSpan: 4
+                    Layout.fillWidth: true
+                    implicitHeight: 80
+                    color: "#14263d"
+                    RowLayout {
+                        anchors.centerIn: parent
+                        spacing: 20
+                        DesignButton { darkSurface: true; text: qsTr("Подключить") }
+                        DesignButton { darkSurface: true; text: qsTr("Настройки"); highlighted: true }
+                        DesignButton { darkSurface: true; text: qsTr("Сохранить"); enabled: false }
+                        DesignButton { darkSurface: true; text: qsTr("Длинная надпись\nв две строки") }
+                    }
+                }
+
+                DesignCheckBox { text: qsTr("Снят") }
+                DesignCheckBox { text: qsTr("Отмечен"); checked: true }
+                DesignCheckBox {
+                    Layout.preferredWidth: 220
+                    text: qsTr("Очень длинный текст флажка, который переносится")
+                    checked: true
+                }
+                DesignCheckBox { text: qsTr("Недоступен"); enabled: false }
+
+                DesignComboBox {
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    model: ["virtual-rotor", "usb-adc"]
+                }
+                DesignComboBox {
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    model: []
+                    displayText: qsTr("Драйверы не найдены")
+                }
+
+                DesignTextField { Layout.fillWidth: true; placeholderText: qsTr("Введите значение") }
+                DesignTextField { Layout.fillWidth: true; text: "1500.25" }
+                DesignTextField {
+                    Layout.fillWidth: true
+                    text: qsTr("В фокусе")
+                    Component.onCompleted: forceActiveFocus()
+                }
+                DesignTextField { Layout.fillWidth: true; text: "0"; enabled: false }
+
+                Rectangle {
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    implicitHeight: menuColumn.implicitHeight + 16
+                    radius: 16
+                    border.color: "#cbdce6"
+                    ColumnLayout {
+                        id: menuColumn
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        spacing: 0
+                        DesignMenuItem { Layout.fillWidth: true; text: qsTr("Одна плоскость без фазы") }
+                        DesignMenuItem { Layout.fillWidth: true; text: qsTr("Одна плоскость с фазой"); highlighted: true }
+                        DesignMenuItem { Layout.fillWidth: true; text: qsTr("Две плоскости с фазой и очень длинным названием пункта") }
+                    }
+                }
+                Item { Layout.columnSpan: 2; Layout.fillHeight: true }
+            }
+        }
+    }
+
+    Component {
+        id: comboOpen
+        Rectangle {
+            anchors.fill: parent
+            color: "#edf2f7"
+            property alias box: box
+            DesignComboBox {
+                id: box
+                x: 30
+                y: 30
+                width: 500
+                model: ["virtual-rotor", "usb-adc", "ethernet-adc", "demo"]
+                currentIndex: 1
+            }
+        }
+    }
+
+    Component {
+        id: settings
+        Item {
+            anchors.fill: parent
+            property alias dialog: dialog
+            SettingsDialog {
+                id: dialog
+                drivers: ["virtual-rotor", "usb-adc"]
+            }
+        }
+    }
+
+    Component {
+        id: dialogCard
+        Item {
+            anchors.fill: parent
+            property alias dialog: dialog
+            DesignDialog {
+                id: dialog
+                title: qsTr("Закрыть исследование?")
+                modal: true
+                width: 560
+                anchors.centerIn: T.Overlay.overlay
+                Text {
+                    width: parent.width
+                    text: qsTr("Несохранённые изменения будут потеряны.")
+                    color: "#55677d"
+                    font.pixelSize: 20
+                    wrapMode: Text.WordWrap
+                }
+                footer: RowLayout {
+                    spacing: 12
+                    Item { Layout.fillWidth: true }
+                    DesignButton { text: qsTr("Отмена"); Layout.bottomMargin: 24 }
+                    DesignButton { text: qsTr("Закрыть"); Layout.bottomMargin: 24; Layout.rightMargin: 28 }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: numeric
+        Rectangle {
+            anchors.fill: parent
+            color: "#ffffff"
+            property var sessions: []
+            Component.onCompleted: sessions = [balancer.sessions[balancer.createSession(0)],
+                                               balancer.sessions[balancer.createSession(1)]]
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 30
+                spacing: 20
+                NumericField { Layout.fillWidth: true; session: parent.parent.sessions[0]; fieldKey: "start_speed" }
+                NumericField { Layout.fillWidth: true; session: parent.parent.sessions[0]; fieldKey: "step1_vibration_a0" }
+                NumericField { Layout.fillWidth: true; session: parent.parent.sessions[1]; fieldKey: "step1_vibration_a0" }
+                NumericField { Layout.fillWidth: true; session: parent.parent.sessions[1]; fieldKey: "step4_input_mass" }
+                NumericField { Layout.fillWidth: true; session: null; fieldKey: "step6_disblnc_residual_summ" }
+                Item { Layout.fillHeight: true }
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        const all = [
+            { name: "controls", component: controls, width: 1100, height: 640 },
+            { name: "combo-open", component: comboOpen, width: 600, height: 360,
+              prepare: item => item.box.popup.open() },
+            { name: "dialog", component: dialogCard, width: 900, height: 500,
+              prepare: item => item.dialog.open() },
+            { name: "settings", component: settings, width: 1000, height: 900,
+              prepare: item => item.dialog.open() },
+            { name: "numeric", component: numeric, width: 700, height: 620 },
+            { name: "main-welcome", main: true, width: 1440, height: 960 },
+            { name: "main-menu", main: true, width: 1440, height: 960,
+              prepare: w => w.newResearchMenu.open() },
+            { name: "main-settings", main: true, width: 1440, height: 960,
+              prepare: w => w.settingsDialog.open() },
+            { name: "main-close", main: true, width: 1440, height: 960,
+              prepare: w => { w.createResearch(1); w.closeDialog.open() } },
+            { name: "main-error", main: true, width: 1440, height: 960,
+              prepare: w => { w.createResearch(0); w.createResearch(2); w.openProject("file:///nonexistent/project.json") } },
+            { name: "main-tabs", main: true, width: 1440, height: 960,
+              prepare: w => { w.createResearch(0); w.createResearch(1); w.createResearch(2); w.selected = 1 } },
+            { name: "main-min", main: true, width: 1150, height: 720,
+              prepare: w => { w.createResearch(2); w.createResearch(1) } }
+        ]
+        queue = all.filter(s => only.length === 0 || only.indexOf(s.name) >= 0)
+        next()
+    }
+}
