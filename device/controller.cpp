@@ -258,6 +258,10 @@ void controller::_onError(const QJSValue &error)
 
 void controller::writeLog(const QString &source, const QString &message, const QString &level)
 {
+    // A log that could not be opened loses its lines without a word; writing to the closed
+    // file would put a framework warning on the console for every line.
+    if (!_logFile.isOpen())
+        return;
     const QString date = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy"));
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     {

@@ -39,6 +39,7 @@ private slots:
     void stoppedDuringEvaluateIsNotWorking();
     void deviceStoppedDuringRunReleasesEngine();
     void connectRunDisconnectLog();
+    void logThatCannotOpenIsSilent();
 
 private:
     QList<int> states() const;
@@ -404,6 +405,24 @@ void tst_controller::connectRunDisconnectLog()
     QCOMPARE(log.mid(log.size() - 4),
              QStringList({ "INFO stopEngine", "INFO _stopEngine", "INFO _stopEngine",
                            "INFO _stopDevice" }));
+}
+
+void tst_controller::logThatCannotOpenIsSilent()
+{
+    // "log.txt" is taken by a folder: the log cannot open, and the controller works on quietly.
+    _states.reset();
+    _controller.reset();
+    QFile::remove("log.txt");
+    QVERIFY(QDir().mkdir("log.txt"));
+    QTest::failOnWarning(QRegularExpression("log\\.txt|not open"));
+    _controller = std::make_unique<controller>(_store.get());
+    _states = std::make_unique<QSignalSpy>(_controller.get(), &controller::stateChanged);
+    _controller->initDevice();
+    _controller->startEngine(0, 2, {}); // no such script: the two ERROR lines
+    _controller->stopEngine();
+    _controller->stopDevice();
+    QCOMPARE(states(), QList<int>({ 1, 2, 1, 0 }));
+    QVERIFY(QFileInfo("log.txt").isDir());
 }
 
 QTEST_GUILESS_MAIN(tst_controller)
