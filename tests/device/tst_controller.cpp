@@ -40,6 +40,7 @@ private slots:
     void deviceStoppedDuringRunReleasesEngine();
     void connectRunDisconnectLog();
     void logThatCannotOpenIsSilent();
+    void logKeepsTextsAndGrowsAcrossStarts();
 
 private:
     QList<int> states() const;
@@ -423,6 +424,25 @@ void tst_controller::logThatCannotOpenIsSilent()
     _controller->stopDevice();
     QCOMPARE(states(), QList<int>({ 1, 2, 1, 0 }));
     QVERIFY(QFileInfo("log.txt").isDir());
+}
+
+void tst_controller::logKeepsTextsAndGrowsAcrossStarts()
+{
+    writeExternal("SINGLE", 18, "velkor.log.info(\"\", \"\");\nvelkor.log.info(\"a\\nb\", \"в\");\n");
+    _controller->initDevice();
+    _controller->startEngine(0, 18, {});
+    _controller->stopDevice();
+    const QStringList first = testsupport::logMessages();
+    QVERIFY(first.contains("INFO engine:  : "));
+    QVERIFY(first.contains("INFO engine: a\nb : в"));
+
+    // The next start in the same folder appends (after the lines of the old one's end).
+    _states.reset();
+    _controller = std::make_unique<controller>(_store.get());
+    _controller->stopEngine();
+    const QStringList next{ "INFO _stopEngine", "INFO _stopDevice",
+                            "ERROR stopEngine:: _device nullptr" };
+    QCOMPARE(testsupport::logMessages(), first + next);
 }
 
 QTEST_GUILESS_MAIN(tst_controller)
