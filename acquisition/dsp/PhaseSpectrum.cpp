@@ -77,6 +77,10 @@ struct PhaseSpectrum::Impl
     double rise = -1.0;
     std::vector<double> marks; // pulse centres, absolute sample positions
     std::vector<Segment> segments;
+    std::vector<double> gaps;
+    std::vector<std::size_t> kept; // marks taken as knots, and their turn numbers
+    std::vector<long> turns;
+    std::vector<std::size_t> knotIndex;
     double blockFrequency = 0.0; // Hz
 
     Response response;
@@ -106,20 +110,42 @@ bool PhaseSpectrum::Impl::buildSegments()
     if (count < 2)
         return false;
 
-    const std::size_t intervals = count - 1;
-    const std::size_t step = (intervals + kMaxSegments - 1) / kMaxSegments;
-    std::vector<std::size_t> knots;
-    for (std::size_t i = 0; i < count; i += step)
-        knots.push_back(i);
-    if (knots.back() != count - 1)
-        knots.push_back(count - 1);
+    // Whole turns between marks, from the typical interval: a pulse the detector missed
+    // counts its turn, a spurious one close after a mark is dropped.
+    gaps.assign(count - 1, 0.0);
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        gaps[i] = marks[i + 1] - marks[i];
+    std::nth_element(
+        gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+    const double typical = gaps[gaps.size() / 2];
+    kept.assign(1, 0);
+    turns.assign(1, 0);
+    for (std::size_t i = 1; i < count; ++i) {
+        const double gap = marks[i] - marks[kept.back()];
+        if (gap < 0.5 * typical)
+            continue;
+        kept.push_back(i);
+        turns.push_back(turns.back() + std::max(1L, std::lround(gap / typical)));
+    }
+    if (kept.size() < 2)
+        return false;
 
-    blockFrequency = static_cast<double>(intervals) * layout.fs / (marks[count - 1] - marks[0]);
+    const std::size_t intervals = kept.size() - 1;
+    const std::size_t step = (intervals + kMaxSegments - 1) / kMaxSegments;
+    std::vector<std::size_t> &knots = knotIndex;
+    knots.clear();
+    for (std::size_t i = 0; i < kept.size(); i += step)
+        knots.push_back(i);
+    if (knots.back() != kept.size() - 1)
+        knots.push_back(kept.size() - 1);
+    const auto at = [this](std::size_t k) { return marks[kept[k]]; };
+
+    blockFrequency = static_cast<double>(turns.back()) * layout.fs / (at(kept.size() - 1) - at(0));
     segments.clear();
     const std::int64_t lastSample = static_cast<std::int64_t>(layout.block) - 1;
     auto rate = [&](std::size_t k) {
         const std::size_t a = knots[k], b = knots[k + 1];
-        return kTwoPi * static_cast<double>(b - a) / (marks[b] - marks[a]);
+        return kTwoPi * static_cast<double>(turns[b] - turns[a]) / (at(b) - at(a));
     };
     auto add = [&](double from, double to, double anchor, double r) {
         const std::int64_t a
@@ -128,13 +154,13 @@ bool PhaseSpectrum::Impl::buildSegments()
         if (a <= b)
             segments.push_back({ a, b, anchor, r });
     };
-    const double p0 = marks[knots.front()] - start;
+    const double p0 = at(knots.front()) - start;
     add(0.0, p0, p0, rate(0));
     for (std::size_t k = 0; k + 1 < knots.size(); ++k) {
-        const double pa = marks[knots[k]] - start;
-        add(pa, marks[knots[k + 1]] - start, pa, rate(k));
+        const double pa = at(knots[k]) - start;
+        add(pa, at(knots[k + 1]) - start, pa, rate(k));
     }
-    const double pz = marks[knots.back()] - start;
+    const double pz = at(knots.back()) - start;
     add(pz, static_cast<double>(layout.block), pz, rate(knots.size() - 2));
     return true;
 }

@@ -58,6 +58,7 @@ private slots:
     void phaseRangeAndUnit();
     void phaseSignalReference();
     void phaseNeedsMarks();
+    void phaseSurvivesTachoFaults();
 };
 
 void tst_dsp_spectrum::layout()
@@ -315,6 +316,25 @@ void tst_dsp_spectrum::phaseNeedsMarks()
     feed(s, tone(n, 50.0, 1.0, 10.0), std::vector<double>(n, 0.0));
     QCOMPARE(s.blockCount(), std::size_t(0));
     QCOMPARE(phaseAt(s, 50.0), 0.0);
+}
+
+// A pulse the tachometer missed still counts its turn; a spurious one close after a mark is
+// dropped: the phase stays right.
+void tst_dsp_spectrum::phaseSurvivesTachoFaults()
+{
+    const double hz = 30.3;
+    const std::size_t n = 3 * 51200 + 2000;
+    std::vector<double> t = tacho(n, hz);
+    const auto sampleOf = [hz](double turns) { return static_cast<std::size_t>(turns / hz * kFs); };
+    for (std::size_t i = sampleOf(80.0) - 300; i < sampleOf(80.0) + 300; ++i)
+        t[i] = 0.0; // missed pulse in the second block
+    for (std::size_t i = sampleOf(140.2); i < sampleOf(140.2) + 40; ++i)
+        t[i] = 5.0; // spurious pulse in the third block
+    PhaseSpectrum s(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
+    feed(s, tone(n, hz, 1.0, 222.0), t);
+    QCOMPARE(s.averagedBlocks(), std::size_t(3));
+    QVERIFY2(std::abs(angleDiff(phaseAt(s, hz), 222.0)) < 0.05,
+        qPrintable(QString::number(phaseAt(s, hz))));
 }
 
 QTEST_GUILESS_MAIN(tst_dsp_spectrum)
