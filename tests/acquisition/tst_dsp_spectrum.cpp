@@ -55,6 +55,7 @@ private slots:
     void phase();
     void phaseThroughChain_data();
     void phaseThroughChain();
+    void phaseHannAndOverlap();
     void phaseRangeAndUnit();
     void phaseSignalReference();
     void phaseNeedsMarks();
@@ -278,6 +279,19 @@ void tst_dsp_spectrum::phaseThroughChain()
     QVERIFY(std::abs(angleDiff(phaseAt(check, hz), lag)) > 1.0);
     const auto h = pickHarmonics(a.data(), a.resolution(), hz, 1, 1.0);
     QVERIFY2(std::abs(h[0].ampl / 4.0 - 1.0) < 2e-3, qPrintable(QString::number(h[0].ampl)));
+}
+
+// The Hann window's reference spectra and overlapping blocks keep the phase exact too.
+void tst_dsp_spectrum::phaseHannAndOverlap()
+{
+    const double hz = 37.37;
+    const std::size_t n = 2 * 51200 + 2000;
+    PhaseSpectrum s(kFs, 200.0, 0.5, 3, 0.5, Window::Hann);
+    feed(s, tone(n, hz, 1.5, 123.0), tacho(n, hz));
+    QCOMPARE(s.blockCount(), std::size_t(3));
+    for (double line : { 37.0, 37.5, 38.0 })
+        QVERIFY2(std::abs(angleDiff(phaseAt(s, line), 123.0)) < 0.05,
+            qPrintable(QStringLiteral("%1 at %2 Hz").arg(phaseAt(s, line)).arg(line)));
 }
 
 void tst_dsp_spectrum::phaseRangeAndUnit()
