@@ -36,7 +36,7 @@ FrequencyMeter::FrequencyMeter(double fs, double windowSeconds, int avgCount, do
 {
     if (avgCount < 1)
         throw std::invalid_argument("frequency average count must be at least 1");
-    _readings.reserve(_capacity);
+    _readings.reserve(std::min<std::size_t>(_capacity, 64));
 }
 
 void FrequencyMeter::process(const double *in, std::size_t n)

@@ -250,6 +250,11 @@ void tst_dsp_measures::frequencyInvalid()
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FrequencyMeter(kFs, 1.0, 0));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, RmsMeter(kFs, 1.0, 0));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, RmsMeter(kFs, 1e-6, 1));
+    // A huge average count costs nothing until readings arrive.
+    RmsMeter many(kFs, 0.01, 2000000000);
+    many.process(std::vector<double>(2560, 2.0).data(), 2560);
+    QCOMPARE(many.values().size(), std::size_t(10));
+    QCOMPARE(many.value(), 2.0);
 }
 
 QTEST_GUILESS_MAIN(tst_dsp_measures)

@@ -97,6 +97,8 @@ void tst_dsp_spectrum::invalidParameters()
         std::invalid_argument, AmplitudeSpectrum(kFs, -1.0, 0.5, 3, 0.0, Window::Rectangular));
     QVERIFY_THROWS_EXCEPTION(
         std::invalid_argument, PhaseSpectrum(kFs, 1000.0, 20000.0, 3, 0.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+        AmplitudeSpectrum(kFs, 1000.0, 0.5, 100000, 0.0, Window::Rectangular));
     // An upper frequency beyond Nyquist is cut at Nyquist.
     AmplitudeSpectrum s(1000.0, 5000.0, 1.0, 1, 0.0, Window::Rectangular);
     QCOMPARE(s.data().size(), std::size_t(501));
