@@ -74,7 +74,9 @@ struct PhaseSpectrum::Impl
     std::int64_t blockStart = 0; // absolute index of buf0[0]
 
     CrossingDetector detector;
-    double rise = -1.0;
+    double rise = -1.0; // last crossings of the mark level
+    double fall = -1.0;
+    int generation = 0; // of the detector's level when rise and fall were seen
     std::vector<double> marks; // pulse centres, absolute sample positions
     std::vector<Segment> segments;
     std::vector<double> gaps;
@@ -296,11 +298,31 @@ void PhaseSpectrum::process(const double *src0, const double *src1, std::size_t 
 {
     Impl &d = *_d;
     const std::size_t block = d.layout.block;
-    auto rising = [&d](double t) { d.rise = t; };
-    auto falling = [&d](double t) {
-        if (d.rise >= 0.0)
-            d.marks.push_back(0.5 * (d.rise + t));
-        d.rise = -1.0;
+    // The pulse is the shorter part of a turn: above the level for a positive pulse train,
+    // below it for one that dips at the mark. Its centre is the mark.
+    auto restart = [&d] {
+        if (d.generation != d.detector.generation()) {
+            d.generation = d.detector.generation();
+            d.rise = d.fall = -1.0;
+        }
+    };
+    auto rising = [&d, &restart](double t) {
+        restart();
+        if (d.fall >= 0.0 && d.rise >= 0.0) {
+            const double low = t - d.fall, high = d.fall - d.rise;
+            if (low < high)
+                d.marks.push_back(0.5 * (d.fall + t));
+        }
+        d.rise = t;
+    };
+    auto falling = [&d, &restart](double t) {
+        restart();
+        if (d.rise >= 0.0 && d.fall >= 0.0) {
+            const double high = t - d.rise, low = d.rise - d.fall;
+            if (high <= low)
+                d.marks.push_back(0.5 * (d.rise + t));
+        }
+        d.fall = t;
     };
     std::size_t i = 0;
     while (i < n) {
@@ -390,6 +412,8 @@ void PhaseSpectrum::reset()
     d.blockStart = 0;
     d.detector.reset();
     d.rise = -1.0;
+    d.fall = -1.0;
+    d.generation = 0;
     d.marks.clear();
     d.next = d.used = d.blocks = 0;
     std::fill(d.history.begin(), d.history.end(), 0.0);

@@ -42,6 +42,7 @@ private slots:
     void frequencyAveragesTheLastReadings();
     void frequencySlowRotor();
     void frequencyWithoutPulses();
+    void frequencyAfterNoise();
     void frequencyInvalid();
 };
 
@@ -242,6 +243,22 @@ void tst_dsp_measures::frequencyWithoutPulses()
     FrequencyMeter high(kFs, 1.0, 3, 6.0);
     feed(high, tacho(3 * 25600, 30.0));
     QCOMPARE(high.value(), 0.0);
+}
+
+// Before the tachometer's pulses arrive its input carries only a little noise, which sets the
+// automatic level first; the pulses then start it afresh and the noise's crossings are forgotten.
+void tst_dsp_measures::frequencyAfterNoise()
+{
+    const std::size_t quiet = 12800, n = 4 * 25600;
+    std::vector<double> t = noise(n, 0.002, 9);
+    const std::vector<double> pulses = tacho(n - quiet, 20.0);
+    for (std::size_t i = quiet; i < n; ++i)
+        t[i] += pulses[i - quiet];
+    FrequencyMeter m(kFs, 1.0, 4);
+    feed(m, t);
+    QCOMPARE(m.values().size(), std::size_t(4)); // the first second's reading too
+    for (double r : m.values())
+        QVERIFY2(std::abs(r / 20.0 - 1.0) < 1e-4, qPrintable(QString::number(r, 'g', 10)));
 }
 
 void tst_dsp_measures::frequencyInvalid()

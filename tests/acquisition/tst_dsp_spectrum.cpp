@@ -211,13 +211,16 @@ void tst_dsp_spectrum::phase_data()
     QTest::addColumn<double>("hz");
     QTest::addColumn<double>("lag");
     QTest::addColumn<double>("pulse");
+    QTest::addColumn<bool>("inverted"); // a tachometer whose signal dips at the mark
 
-    QTest::newRow("on a line") << 50.0 << 30.0 << 20.0;
-    QTest::newRow("half-way, 10.25 Hz") << 10.25 << 250.0 << 20.0;
-    QTest::newRow("half-way, 199.75 Hz") << 199.75 << 5.0 << 20.0;
-    QTest::newRow("137.3 Hz, narrow pulse") << 137.3 << 359.5 << 3.0;
-    QTest::newRow("23.4 Hz, wide pulse") << 23.4 << 123.0 << 90.0;
-    QTest::newRow("lag 0") << 77.77 << 0.0 << 20.0;
+    QTest::newRow("on a line") << 50.0 << 30.0 << 20.0 << false;
+    QTest::newRow("half-way, 10.25 Hz") << 10.25 << 250.0 << 20.0 << false;
+    QTest::newRow("half-way, 199.75 Hz") << 199.75 << 5.0 << 20.0 << false;
+    QTest::newRow("137.3 Hz, narrow pulse") << 137.3 << 359.5 << 3.0 << false;
+    QTest::newRow("23.4 Hz, wide pulse") << 23.4 << 123.0 << 90.0 << false;
+    QTest::newRow("lag 0") << 77.77 << 0.0 << 20.0 << false;
+    QTest::newRow("inverted pulses") << 61.3 << 147.0 << 20.0 << true;
+    QTest::newRow("inverted, wide pulses") << 18.85 << 300.0 << 120.0 << true;
 }
 
 void tst_dsp_spectrum::phase()
@@ -225,10 +228,16 @@ void tst_dsp_spectrum::phase()
     QFETCH(double, hz);
     QFETCH(double, lag);
     QFETCH(double, pulse);
+    QFETCH(bool, inverted);
 
     PhaseSpectrum s(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
     const std::size_t n = 3 * 51200 + 2000;
-    feed(s, tone(n, hz, 2.0, lag), tacho(n, hz, pulse));
+    std::vector<double> t = tacho(n, hz, pulse);
+    if (inverted) {
+        for (double &v : t)
+            v = 5.0 - v;
+    }
+    feed(s, tone(n, hz, 2.0, lag), t);
     QVERIFY(s.averagedBlocks() >= 2);
     for (double line : { std::floor(hz * 2.0) / 2.0, std::ceil(hz * 2.0) / 2.0 }) {
         const double got = phaseAt(s, line);
