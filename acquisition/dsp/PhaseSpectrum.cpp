@@ -375,8 +375,11 @@ void PhaseSpectrum::_update()
         double lag; // radians
         if (d.reference == Reference::Signal) {
             lag = std::atan2(s[1], s[0]);
-            if (d.response)
-                lag += std::arg(d.response(static_cast<double>(q) * d.layout.df));
+            if (d.response) {
+                const double shift = std::arg(d.response(static_cast<double>(q) * d.layout.df));
+                if (std::isfinite(shift))
+                    lag += shift;
+            }
         } else {
             const double det = s[0] * s[2] - s[1] * s[1];
             if (!(det > 1e-14 * s[0] * s[2]) || !std::isfinite(det)) {
@@ -386,8 +389,11 @@ void PhaseSpectrum::_update()
             const double a = (s[2] * s[3] - s[1] * s[4]) / det;
             const double b = (s[0] * s[4] - s[1] * s[3]) / det;
             Complex z(a, -b); // a cos + b sin = Re(z exp(j h theta))
-            if (d.response)
-                z /= d.response(d.order[q] * meanFrequency);
+            if (d.response) {
+                const Complex h = d.response(d.order[q] * meanFrequency);
+                if (std::isfinite(std::abs(h)) && std::abs(h) > 1e-300)
+                    z /= h;
+            }
             lag = -std::arg(z);
         }
         if (d.range == Range::Positive) {
