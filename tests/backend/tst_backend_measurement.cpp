@@ -30,6 +30,7 @@ private slots:
     void endedInsideStartHasNoTimeout();
     void deviceLostDuringRun();
     void deviceStoppedDuringRun();
+    void reconnectedDuringRunEndsThatRun();
     void cancel();
     void disconnectDuringRun();
     void connectWithoutDriver();
@@ -275,6 +276,37 @@ void tst_backend_measurement::deviceStoppedDuringRun()
     ScriptedDevice::last->feed(0.2);
     QTRY_VERIFY(!session->busy());
     QCOMPARE(session->values().value("step1_vibration_a0"), QVariant(2.5));
+}
+
+void tst_backend_measurement::reconnectedDuringRunEndsThatRun()
+{
+    // Each run sends the marker of the research it was started for.
+    writeExternal("DUAL_PHASE", 3, R"(velkor.diagnostic.interval = 0.1;
+function diagnose() {
+    velkor.sendData({ research_data: { marker_seen: velkor.options.marker } });
+    velkor.diagnostic.stop();
+}
+)");
+    connectScripted();
+    BalancingSession *a = _backend->sessionList().value(_backend->createSession(2));
+    BalancingSession *b = _backend->sessionList().value(_backend->createSession(2));
+    a->setValue("marker", 1);
+    b->setValue("marker", 2);
+    a->measure(3);
+    ScriptedDevice::last->report(2); // the device says "connected" again in the middle of A's run
+    QVERIFY(!a->busy());
+    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+
+    // The operator's next request comes from the event loop, where released engines go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // B's request gets a run of its own at once, and A's abandoned run never delivers into it.
+    b->measure(3);
+    QCOMPARE(_backend->deviceState(), 2);
+    ScriptedDevice::last->feed(0.2);
+    QTRY_VERIFY(!b->busy());
+    QCOMPARE(b->values().value("marker_seen"), QVariant(2.0));
+    QVERIFY(!a->values().contains("marker_seen"));
+    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
 }
 
 void tst_backend_measurement::cancel()
