@@ -103,9 +103,9 @@ void controller::_onStatusChanged(ADCState s)
     info(QStringLiteral("initDevice::statusChanged: ") + description);
     switch (s) {
     case velkord::data::customTypes::ADC_CONNECTED:
-        // READY means no run: a run still going when the device reports connected again is
-        // over for the backend, and kept it would refuse the next start and deliver its data
-        // into that request.
+        // READY means no run. A run still going when the device reports connected again is
+        // over for the backend; if it were kept, it would refuse the next start and deliver its
+        // data into that request.
         if (_engine)
             _stopEngine();
         _state = READY;
