@@ -269,9 +269,9 @@ ApplicationWindow {
             Repeater {
                 model: window.sessions
 
-                Loader {
+                ResearchView {
                     required property var modelData
-                    Component.onCompleted: setSource("ResearchView.qml", { session: modelData })
+                    session: modelData
                 }
             }
         }
