@@ -75,7 +75,7 @@ Item {
     // edits; they always show what the research holds.
     function syncControls() {
         sourceBox.currentIndex = values["start_vibr_sign"] === 1 ? 0 : 1
-        coefficientBox.checked = knownCoefficients
+        coefficientBox.checked = values["flag_input_dci_values"] === true
     }
 
     onValuesChanged: syncControls()
