@@ -276,7 +276,9 @@ Item {
         // These run the research's real calculations.
         function test_calculateMovesOn() {
             const session = newSession(1)
-            const errors = signalSpy.createObject(testCase, { target: session, signalName: "error" })
+            const errors = errorSpy
+            errors.clear()
+            errors.target = session
             const view = createView(session)
             session.setValue("step1_vibration_a0", 5)
             session.setValue("step1_phase_a0", 30)
@@ -295,13 +297,14 @@ Item {
             mouseClick(view.calculateButton)
             compare(view.pageIndex, 1)
             compare(errors.count, 1)
-            errors.destroy()
         }
 
         function test_completionFlag() {
             // The mode-0 report page marks the research completed even when its calculation fails.
             const first = newSession(0)
-            const errors = signalSpy.createObject(testCase, { target: first, signalName: "error" })
+            const errors = errorSpy
+            errors.clear()
+            errors.target = first
             const report = createView(first)
             report.stepButtons.itemAt(5).clicked()
             compare(first.values["flag_completed_research"], undefined, "showing a report page marks nothing")
@@ -311,7 +314,6 @@ Item {
             compare(errors.count, 1)
             compare(first.values["flag_completed_research"], true)
             compare(report.pageIndex, 7)
-            errors.destroy()
 
             // Mode 1: a failed control-run calculation stays and marks nothing; a successful one
             // shows the report page and marks the research completed at once.
@@ -406,9 +408,9 @@ Item {
             compare(view.pageIndex, 0)
         }
 
-        Component {
-            id: signalSpy
-            SignalSpy {}
+        SignalSpy {
+            id: errorSpy
+            signalName: "error"
         }
     }
 }
