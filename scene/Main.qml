@@ -262,6 +262,7 @@ ApplicationWindow {
 
         StackLayout {
             id: views
+            objectName: "researchViews"
             Layout.fillWidth: true
             Layout.fillHeight: true
             currentIndex: window.selected

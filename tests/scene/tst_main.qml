@@ -312,6 +312,83 @@ TestCase {
         verify(findText(window.contentItem, "Насос 3"))
     }
 
+    // The research view of the current tab.
+    function currentView() {
+        const views = findName(window.contentItem, "researchViews")
+        return views.children[window.selected]
+    }
+
+    // Types a reading into the visible field of a value key, as a person would.
+    function enter(key, text) {
+        const field = findVisibleName(currentView(), key)
+        verify(field, "no field for " + key)
+        mouseClick(field)
+        verify(field.activeFocus, key + " takes no focus")
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        typeText(text)
+        keyClick(Qt.Key_Tab)
+    }
+
+    function findVisibleName(item, name) {
+        if (!item.visible)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findVisibleName(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function calculateAndGoOn(expectedPage) {
+        click("Рассчитать и далее  →")
+        compare(currentView().pageIndex, expectedPage)
+        waitForRendering(window.contentItem) // the new page's fields are laid out
+    }
+
+    function test_walkOnePlaneWithPhase() {
+        click("1 плоскость\nс фазой")
+        const research = window.currentSession
+        enter("start_speed", "1500")
+        enter("start_radius_weigth", "100")
+        enter("start_rotor_mass", "50")
+        compare(currentView().stageText.text, "ЭТАП 1 / 6")
+
+        enter("step1_vibration_a0", "10")
+        enter("step1_phase_a0", "0")
+        calculateAndGoOn(2)
+        enter("step2_input_mass", "10")
+        enter("step2_input_angel", "0")
+        calculateAndGoOn(4)
+        enter("step3_vibration_a1", "20")
+        enter("step3_phase_a1", "90")
+        calculateAndGoOn(6)
+        // V0 = 10 at 0°, trial 10 g at 0°, V1 = 20 at 90°: K = -1 + 2i, W = 2 + 4i.
+        compare(research.values.step4_blnc_mass.toFixed(6), Math.sqrt(20).toFixed(6))
+        compare(research.values.step4_blnc_phase.toFixed(4), (Math.atan2(4, 2) * 180 / Math.PI).toFixed(4))
+        enter("step4_input_mass", "4.5")
+        enter("step4_input_phase", "63")
+        calculateAndGoOn(9)
+        enter("step5_vibration_result", "0.5")
+        enter("step5_phase_result", "30")
+        calculateAndGoOn(11)
+        verify(research.values.flag_completed_research)
+        verify(research.values.step5_disblnc_residual > 0)
+        compare(currentView().stageText.text, "ЭТАП 6 / 6")
+        verify(findText(currentView(), "Шаг 4: Коррекция масса, г: " + research.values.step4_blnc_mass.toFixed(6)))
+
+        // Saved, closed and opened again: the same research.
+        const values = research.values
+        saveAs("walk")
+        confirmClose()
+        openFile("walk.json")
+        compare(window.selected, 0)
+        compare(window.currentSession.values, values)
+        compare(findVisibleName(currentView(), "start_speed").text, "1500")
+    }
+
     function test_failedOpenKeepsSelection() {
         makeThree()
         mouseClick(findText(window.contentItem, "B"))
