@@ -49,15 +49,6 @@ Window {
 
     readonly property Component mainComponent: Qt.createComponent("qrc:/qml/Main.qml")
 
-    // Types a text into a field as the keyboard would, which the numeric fields store.
-    function typeInto(field, text) {
-        field.forceActiveFocus()
-        field.selectAll()
-        field.insert(field.cursorPosition, text)
-        field.textEdited()
-        field.editingFinished()
-    }
-
     Item {
         id: stage
         anchors.fill: parent

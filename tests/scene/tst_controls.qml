@@ -180,6 +180,28 @@ TestCase {
         compare(combo.currentText, "usb-adc")
     }
 
+    ListModel {
+        id: driverModel
+        ListElement { name: "virtual-rotor"; path: "hw/virtual" }
+        ListElement { name: "usb-adc"; path: "hw/usb" }
+    }
+
+    function test_comboBoxTextRole_data() {
+        return [
+            { tag: "list of objects", model: [{ name: "virtual-rotor" }, { name: "usb-adc" }] },
+            { tag: "list model", model: driverModel }
+        ]
+    }
+
+    function test_comboBoxTextRole(data) {
+        const combo = createTemporaryObject(comboComponent, testCase, { textRole: "name", model: data.model })
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true)
+        compare(combo.popup.contentItem.itemAtIndex(1).contentItem.text, "usb-adc")
+        compare(combo.displayText, "virtual-rotor")
+        combo.popup.close()
+    }
+
     function test_comboBoxPopupHeightIsCapped() {
         const combo = createTemporaryObject(comboComponent, testCase, { model: 20 })
         combo.popup.open()
