@@ -333,6 +333,8 @@ ApplicationWindow {
         title: qsTr("Открыть проект")
         fileMode: FileDialog.OpenFile
         nameFilters: [qsTr("Проекты (*.json)"), qsTr("Все файлы (*)")]
+        acceptLabel: qsTr("Открыть")
+        rejectLabel: qsTr("Отмена")
         onAccepted: window.openProject(selectedFile)
     }
 
@@ -342,6 +344,9 @@ ApplicationWindow {
         fileMode: FileDialog.SaveFile
         defaultSuffix: "json"
         nameFilters: [qsTr("Проекты (*.json)")]
+        // Named here, since the built-in dialog labels its accept button "Open" in every mode.
+        acceptLabel: qsTr("Сохранить")
+        rejectLabel: qsTr("Отмена")
         onAccepted: window.saveProject(selectedFile)
     }
 

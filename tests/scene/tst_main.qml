@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtTest
 
 TestCase {
@@ -59,6 +60,14 @@ TestCase {
         return item
     }
 
+    // Clicks a button of whatever pop-up is open, such as the file dialogs.
+    function clickInPopup(text) {
+        const item = findText(window.contentItem.T.Overlay.overlay, text)
+        verify(item, "no pop-up button reads " + JSON.stringify(text))
+        verify(item.enabled, JSON.stringify(text) + " is disabled")
+        mouseClick(item)
+    }
+
     function typeText(text) {
         for (let i = 0; i < text.length; ++i)
             keyClick(text[i])
@@ -115,7 +124,7 @@ TestCase {
         keyClick(Qt.Key_A, Qt.ControlModifier)
         typeText(name)
         keyClick(Qt.Key_Return) // the built-in dialog takes the name on Enter
-        click("Open") // and its accept button reads "Open" in every mode
+        clickInPopup("Сохранить")
         tryCompare(window.saveDialog, "visible", false)
     }
 
@@ -133,7 +142,7 @@ TestCase {
             return entry !== null
         }, 3000, "file " + name + " listed")
         mouseClick(entry)
-        click("Open")
+        clickInPopup("Открыть")
         tryCompare(window.openDialog, "visible", false)
     }
 
@@ -421,11 +430,11 @@ TestCase {
         makeThree()
         click("Открыть")
         tryCompare(window.openDialog, "visible", true)
-        click("Cancel")
+        clickInPopup("Отмена")
         tryCompare(window.openDialog, "visible", false)
         click("Сохранить")
         tryCompare(window.saveDialog, "visible", true)
-        click("Cancel")
+        clickInPopup("Отмена")
         tryCompare(window.saveDialog, "visible", false)
         compare(tabTexts(), ["A", "B", "C"])
         compare(window.selected, 2)
@@ -438,6 +447,7 @@ TestCase {
         compare(window.saveDialog.title, "Сохранить проект")
         compare(window.saveDialog.nameFilters, ["Проекты (*.json)"])
         compare(window.saveDialog.defaultSuffix, "json")
+        compare([window.openDialog.acceptLabel, window.saveDialog.acceptLabel], ["Открыть", "Сохранить"])
         compare(window.fileUrl("/tmp/a b.json"), "file:///tmp/a b.json")
         compare(window.fileUrl("file:///tmp/a.json"), "file:///tmp/a.json")
     }
