@@ -42,8 +42,6 @@ Column {
         antialiasing: true
 
         onWidthChanged: requestPaint()
-        // Changes that arrive while the page does not show the canvas are drawn when it shows.
-        onVisibleChanged: if (visible) requestPaint()
 
         onPaint: {
             const ctx = getContext("2d")

@@ -74,8 +74,6 @@ Rectangle {
             antialiasing: true
 
             onWidthChanged: requestPaint()
-            // A change of the angle while the guide is hidden is drawn when it shows again.
-            onVisibleChanged: if (visible) requestPaint()
 
             onPaint: {
                 const ctx = getContext("2d")

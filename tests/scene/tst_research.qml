@@ -398,6 +398,29 @@ Item {
             compare(research.calls.filter(c => c[0] === "calculate").map(c => c[1]), [2])
         }
 
+        // A reading that arrives while the plot's page is not shown is drawn when it shows again.
+        function test_plotRedrawnWhenShownAgain() {
+            const session = newSession(0)
+            session.setValue("step1_vibration_a0", 1)
+            const view = createView(session)
+            view.go(5)
+            const canvas = view.polarPlot.canvas
+            // The 0° trial circle of radius 1 about (0, 1) reaches the top of the plot radius.
+            const top = () => {
+                const r = 0.4 * Math.min(canvas.width, canvas.height)
+                const p = canvas.mapToItem(stage, canvas.width / 2, canvas.height / 2 - r / 2)
+                const c = grabImage(stage).pixel(Math.round(p.x), Math.round(p.y))
+                return c.r > 0.6 && c.g < 0.4 && c.b < 0.4
+            }
+            waitForRendering(view)
+            verify(!top())
+            view.go(6)
+            waitForRendering(view)
+            session.setValue("step3_vibration_a1", 1)
+            view.go(5)
+            tryVerify(top, 3000, "the trial circle's centre dot is drawn")
+        }
+
         function test_noResearch() {
             const view = createView(null)
             verify(view.busy)
