@@ -33,19 +33,13 @@ private:
 void tst_backend_sessions::metaObjectOrder()
 {
     const QMetaObject &mo = BalancerBackend::staticMetaObject;
-    QStringList methods;
-    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
-        methods << QString::fromLatin1(mo.method(i).methodSignature());
-    QCOMPARE(methods,
+    QCOMPARE(testsupport::methodSignatures(mo),
              QStringList({ "sessionsChanged()", "deviceChanged()", "error(QString)",
                            "createSession(int)", "closeSession(int)", "saveSession(int,QUrl)",
                            "loadSession(QUrl)", "setting(QString,QVariant)", "setting(QString)",
                            "setSetting(QString,QVariant)", "connectDevice()", "disconnectDevice()",
                            "cancelMeasurement()" }));
-    QStringList properties;
-    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
-        properties << QString::fromLatin1(mo.property(i).name());
-    QCOMPARE(properties, QStringList({ "sessions", "drivers", "deviceState", "deviceAvailable" }));
+    QCOMPARE(testsupport::propertyNames(mo), QStringList({ "sessions", "drivers", "deviceState", "deviceAvailable" }));
     QVERIFY(mo.property(mo.indexOfProperty("deviceAvailable")).isConstant());
 }
 

@@ -3,6 +3,8 @@
 // Fixtures shared by the tests: a settings store in a temporary folder, paths of the build.
 
 #include <QDir>
+#include <QMetaObject>
+#include <QMetaProperty>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -41,6 +43,23 @@ inline QString binDir()
 inline QString sourceDir()
 {
     return QString::fromLocal8Bit(qgetenv("VELKORD_SOURCE_DIR"));
+}
+
+// The class's own methods and properties in meta-object order.
+inline QStringList methodSignatures(const QMetaObject &mo)
+{
+    QStringList methods;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+        methods << QString::fromLatin1(mo.method(i).methodSignature());
+    return methods;
+}
+
+inline QStringList propertyNames(const QMetaObject &mo)
+{
+    QStringList properties;
+    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
+        properties << QString::fromLatin1(mo.property(i).name());
+    return properties;
 }
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 // The research value store and the research object around it.
 #include "BalancingSession.h"
 #include "json_data_model.h"
+#include "testsupport.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -220,17 +221,11 @@ void tst_value_store::valuesAreOrderedByKey()
 void tst_value_store::metaObjectOrder()
 {
     const QMetaObject &mo = BalancingSession::staticMetaObject;
-    QStringList methods;
-    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
-        methods << QString::fromLatin1(mo.method(i).methodSignature());
-    QCOMPARE(methods,
+    QCOMPARE(testsupport::methodSignatures(mo),
              QStringList({ "valuesChanged()", "titleChanged()", "busyChanged()", "error(QString)",
                            "measurementRequested(BalancingSession*,int)",
                            "setValue(QString,QVariant)", "calculate(int)", "measure(int)" }));
-    QStringList properties;
-    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
-        properties << QString::fromLatin1(mo.property(i).name());
-    QCOMPARE(properties, QStringList({ "values", "mode", "title", "busy" }));
+    QCOMPARE(testsupport::propertyNames(mo), QStringList({ "values", "mode", "title", "busy" }));
     QVERIFY(QMetaType::fromName("BalancingSession*").isValid());
 }
 
