@@ -9,9 +9,22 @@ BalancerBackend::BalancerBackend(QObject *parent)
 {
     writeDefaultSettings();
     _measurementTimer.setSingleShot(true);
+    connect(&_measurementTimer, &QTimer::timeout, this, &BalancerBackend::onMeasurementTimeout);
+    _controller = new device::controller::controller(&_settings, this);
+    connect(_controller, &device::controller::controller::stateChanged, this,
+            &BalancerBackend::onStateChanged);
+    connect(_controller, &device::controller::controller::resultReady, this,
+            &BalancerBackend::onResultReady);
+    connect(_controller, &device::controller::controller::ADCDisconnected, this,
+            &BalancerBackend::onADCDisconnected);
 }
 
-BalancerBackend::~BalancerBackend() = default;
+BalancerBackend::~BalancerBackend()
+{
+    // The controller stops a running script and releases the device while the store it
+    // reads is still alive.
+    delete _controller;
+}
 
 void BalancerBackend::writeDefaultSettings()
 {
@@ -37,17 +50,19 @@ QVariantList BalancerBackend::sessions() const
 
 QStringList BalancerBackend::drivers() const
 {
-    return {};
+    return _controller->drivers();
 }
 
 int BalancerBackend::deviceState() const
 {
-    return 0;
+    return _controller->state();
 }
 
 void BalancerBackend::addSession(BalancingSession *session)
 {
     connect(session, &BalancingSession::error, this, &BalancerBackend::error);
+    connect(session, &BalancingSession::measurementRequested, this,
+            &BalancerBackend::onMeasurementRequested);
     _sessions.append(session);
     emit sessionsChanged();
 }
@@ -85,7 +100,3 @@ void BalancerBackend::setSetting(const QString &key, const QVariant &value)
     _settings.setValue(key, value);
     _settings.sync();
 }
-
-void BalancerBackend::connectDevice() {}
-void BalancerBackend::disconnectDevice() {}
-void BalancerBackend::cancelMeasurement() {}

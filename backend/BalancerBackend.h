@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "controller.h"
+
 class BalancingSession;
 
 // The one object the scene works through: the open researches, project files, the settings
@@ -46,13 +48,24 @@ public:
 
     // The open researches in tab order (for C++ callers and tests).
     const QList<BalancingSession *> &sessionList() const { return _sessions; }
+    device::controller::controller *deviceController() const { return _controller; }
+    // Tests shorten the measurement time-out; the program always waits 20 s.
+    void setMeasurementTimeoutForTesting(int msecs) { _measurementTimeout = msecs; }
 
 private:
     void addSession(BalancingSession *session);
     void writeDefaultSettings();
+    void endMeasurement();
+    void onMeasurementRequested(BalancingSession *session, int operation);
+    void onStateChanged(device::controller::controllerState newControllerState);
+    void onResultReady(int operation, const QJsonObject &result);
+    void onADCDisconnected();
+    void onMeasurementTimeout();
 
     QList<BalancingSession *> _sessions;
     mutable QSettings _settings;
     QTimer _measurementTimer;
     BalancingSession *_measuringSession = nullptr;
+    device::controller::controller *_controller = nullptr;
+    int _measurementTimeout = 20000;
 };

@@ -1,1 +1,0 @@
-// The acquisition layer lands here.

@@ -1,0 +1,18 @@
+#include "drivers/driver_kinds.h"
+
+#include "drivers/virtual-rotor/virtual_rotor_driver.h"
+#include "velkord/hardware/hardware.h"
+
+namespace velkord::drivers {
+
+void registerCompiledKinds()
+{
+    static const bool done = [] {
+        hardware::hardware::registerKind(
+            QStringLiteral("virtual-rotor"), &virtual_rotor_driver::create);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace velkord::drivers

@@ -1,0 +1,68 @@
+#pragma once
+
+// The simulated two-plane rotor rig: a tachometer (input 0) and vibration sensors at points A
+// (input 1) and B (input 2). Paced by a monotonic clock scaled by the time scale; delivers one
+// block per channel every block_seconds of device time.
+
+#include "drivers/virtual-rotor/rotor_workflow.h"
+#include "drivers/virtual-rotor/virtual_rotor_config.h"
+#include "velkord/hardware/hardware_device.h"
+
+#include <QElapsedTimer>
+#include <QVector>
+#include <complex>
+#include <random>
+
+class QTimer;
+
+namespace velkord::drivers {
+
+class virtual_rotor_device : public hardware::hardware_device
+{
+    Q_OBJECT
+public:
+    virtual_rotor_device(const virtual_rotor_config &config,
+        data::signalModels::devices_item *description, QObject *parent = nullptr);
+    ~virtual_rotor_device() override;
+
+    void start() override;
+    void dropDeleteDevice() override;
+    void setRunHint(const QString &label, const QJsonObject &options) override;
+
+    // The simulated truth, for tests and demonstrations.
+    // 1x velocity at sensor 0 (A) or 1 (B): RMS magnitude, argument = lag behind the mark.
+    std::complex<double> vibration(int sensor) const;
+    // Total unbalance of plane 0 or 1 (g·mm), initial plus mounted weights.
+    std::complex<double> unbalance(int plane) const;
+    QVector<rotor_workflow::weight> mountedWeights() const;
+    double rotationHz() const;
+    bool deliversAcceleration() const;
+    // Seconds of samples delivered since the device connected.
+    double deviceTime() const;
+    const virtual_rotor_config &config() const;
+
+private:
+    void _connect();
+    void _tick();
+    void _generate(int n, QVector<QVector<double>> *blocks);
+    void _updateVibration();
+
+    virtual_rotor_config _config;
+    QTimer *_timer = nullptr;
+    QElapsedTimer _clock;
+    long long _produced = 0; // samples delivered since connecting
+    long long _skipped = 0; // samples owed but given up after a stall
+    int _blockSamples = 1;
+    std::mt19937_64 _rng;
+    std::normal_distribution<double> _gauss { 0.0, 1.0 };
+
+    double _rpm = 0.0;
+    bool _acceleration = false;
+    QVector<rotor_workflow::weight> _weights;
+    double _radius = 0.0; // mm, of the mounted weights
+    std::complex<double> _vibration[2];
+    double _angle = 0.0; // rotation angle at the next sample, radians in [0, 2 pi)
+    double _deviation = 0.0; // relative speed deviation (jitter state)
+};
+
+} // namespace velkord::drivers

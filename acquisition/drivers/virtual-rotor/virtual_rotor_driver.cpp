@@ -1,0 +1,152 @@
+#include "drivers/virtual-rotor/virtual_rotor_driver.h"
+
+#include "drivers/virtual-rotor/virtual_rotor_device.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <cmath>
+
+namespace velkord::drivers::virtual_rotor_driver {
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+std::complex<double> polarDegrees(double magnitude, double degrees)
+{
+    return std::polar(magnitude, degrees * kDegree);
+}
+
+// A number member: absent gives the fallback, anything else than a finite number fails.
+bool number(const QJsonObject &o, const char *key, double fallback, double *out, QString *error)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) {
+        *out = fallback;
+        return true;
+    }
+    if (!v.isDouble() || !std::isfinite(v.toDouble())) {
+        *error = QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key));
+        return false;
+    }
+    *out = v.toDouble();
+    return true;
+}
+
+bool polarMember(
+    const QJsonObject &o, const char *amountKey, double *magnitude, double *angle, QString *error)
+{
+    return number(o, amountKey, 0.0, magnitude, error) && number(o, "angle", 0.0, angle, error);
+}
+
+} // namespace
+
+bool parse(const QJsonObject &d, virtual_rotor_config *c, QString *error)
+{
+    double seed = 1.0;
+    if (!number(d, "sample_rate", 25600.0, &c->sampleRate, error)
+        || !number(d, "nominal_rpm", 3000.0, &c->nominalRpm, error)
+        || !number(d, "time_scale", 1.0, &c->timeScale, error)
+        || !number(d, "seed", 1.0, &seed, error)
+        || !number(d, "block_seconds", 0.05, &c->blockSeconds, error)
+        || !number(d, "noise", 0.02, &c->noise, error)
+        || !number(d, "speed_jitter", 0.0005, &c->speedJitter, error)
+        || !number(d, "jitter_seconds", 0.5, &c->jitterSeconds, error))
+        return false;
+    if (c->sampleRate < 1000.0 || c->nominalRpm <= 0.0 || c->timeScale <= 0.0
+        || c->blockSeconds <= 0.0 || c->blockSeconds > 1.0 || c->noise < 0.0 || c->speedJitter < 0.0
+        || c->speedJitter > 0.1 || c->jitterSeconds <= 0.0 || seed < 0) {
+        *error = QStringLiteral("a rate, speed, time scale, block length, noise or jitter is out "
+                                "of range");
+        return false;
+    }
+    c->seed = static_cast<std::uint64_t>(seed);
+
+    const QJsonArray planes = d.value(QStringLiteral("planes")).toArray();
+    for (int j = 0; j < 2 && j < planes.size(); ++j) {
+        double amount = 0.0, angle = 0.0;
+        if (!polarMember(planes.at(j).toObject(), "unbalance", &amount, &angle, error))
+            return false;
+        c->unbalance[j] = polarDegrees(amount, angle);
+    }
+
+    const QJsonObject influence = d.value(QStringLiteral("influence")).toObject();
+    static const char *const names[2][2] = { { "A1", "A2" }, { "B1", "B2" } };
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const QJsonObject h = influence.value(QLatin1String(names[i][j])).toObject();
+            double magnitude = 0.0, phase = 0.0;
+            if (!number(h, "magnitude", 0.0, &magnitude, error)
+                || !number(h, "phase", 0.0, &phase, error))
+                return false;
+            c->influence[i][j] = polarDegrees(magnitude, phase);
+        }
+    }
+
+    c->harmonics.clear();
+    for (const QJsonValue &v : d.value(QStringLiteral("harmonics")).toArray()) {
+        const QJsonObject h = v.toObject();
+        virtual_rotor_config::harmonic harm;
+        double order = 2.0;
+        const QString sensor = h.value(QStringLiteral("sensor")).toString(QStringLiteral("A"));
+        if (sensor != QLatin1String("A") && sensor != QLatin1String("B")) {
+            *error = QStringLiteral("a harmonic's sensor is neither \"A\" nor \"B\"");
+            return false;
+        }
+        harm.sensor = sensor == QLatin1String("A") ? 0 : 1;
+        if (!number(h, "order", 2.0, &order, error)
+            || !number(h, "amplitude", 0.0, &harm.amplitude, error)
+            || !number(h, "phase", 0.0, &harm.phase, error))
+            return false;
+        harm.order = static_cast<int>(order);
+        if (harm.order < 1 || harm.order != order || harm.amplitude < 0.0) {
+            *error = QStringLiteral("a harmonic's order or amplitude is out of range");
+            return false;
+        }
+        c->harmonics.append(harm);
+    }
+
+    const QJsonObject tacho = d.value(QStringLiteral("tacho")).toObject();
+    if (!number(tacho, "amplitude", 5.0, &c->tachoAmplitude, error)
+        || !number(tacho, "pulse_width", 20.0, &c->tachoPulseDegrees, error))
+        return false;
+    if (c->tachoAmplitude <= 0.0 || c->tachoPulseDegrees <= 0.0 || c->tachoPulseDegrees >= 180.0) {
+        *error = QStringLiteral("the tacho amplitude or pulse width is out of range");
+        return false;
+    }
+
+    const QJsonArray sens = d.value(QStringLiteral("sensor_sensitivity")).toArray();
+    for (int p = 0; p < 3 && p < sens.size(); ++p) {
+        const double s = sens.at(p).toDouble(1.0);
+        if (!(s > 0.0) || !std::isfinite(s)) {
+            *error = QStringLiteral("a sensor sensitivity is not positive");
+            return false;
+        }
+        c->sensorSensitivity[p] = s;
+    }
+
+    const QJsonObject faults = d.value(QStringLiteral("faults")).toObject();
+    c->failToStart = faults.value(QStringLiteral("fail_to_start")).toBool(false);
+    if (!number(faults, "lose_after", 0.0, &c->loseAfterSeconds, error))
+        return false;
+    if (c->loseAfterSeconds < 0.0) {
+        *error = QStringLiteral("\"lose_after\" is negative");
+        return false;
+    }
+    return true;
+}
+
+hardware::hardware_device *create(
+    const QJsonObject &description, data::signalModels::devices_item *item)
+{
+    virtual_rotor_config config;
+    QString error;
+    if (!parse(description, &config, &error)) {
+        qDebug().noquote() << "virtual-rotor: invalid driver description"
+                           << description.value(QStringLiteral("name")).toString() << ":" << error;
+        return nullptr;
+    }
+    return new virtual_rotor_device(config, item);
+}
+
+} // namespace velkord::drivers::virtual_rotor_driver

@@ -1,0 +1,408 @@
+#include "dsp/PhaseSpectrum.h"
+
+#include "dsp/CrossingDetector.h"
+#include "dsp/SpectrumLayout.h"
+#include "dsp/SpectrumTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velkor::dsp {
+
+namespace {
+
+using Complex = std::complex<double>;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+// Marks further apart than this many per block are thinned: the rotation angle is taken as
+// linear over a few revolutions at a time, which follows speed changes closely enough.
+constexpr std::size_t kMaxSegments = 32;
+
+// One stretch of a block over which the rotation angle is linear: samples first..last, angle
+// (a whole number of turns, so 0 for integer harmonics) at sample position anchor, advancing by
+// rate radians per sample.
+struct Segment
+{
+    std::int64_t first;
+    std::int64_t last;
+    double anchor;
+    double rate;
+};
+
+} // namespace
+
+struct PhaseSpectrum::Impl
+{
+    Impl(const SpectrumLayout &l, Range rg, Unit u, Reference ref)
+        : layout(l),
+          range(rg),
+          unit(u),
+          reference(ref),
+          t0(l.block),
+          buf0(l.block),
+          detector(static_cast<std::size_t>(std::max(1.0, std::round(2.0 * l.fs))))
+    {
+        if (reference == Reference::Signal) {
+            t1 = std::make_unique<SpectrumTransform>(l.block);
+            buf1.resize(l.block);
+        }
+        stride = reference == Reference::Signal ? 2 : 5;
+        history.assign(l.average * l.lines * stride, 0.0);
+        frequency.assign(l.average, 0.0);
+        order.assign(l.lines, 1);
+        plus.resize(l.lines);
+        minus.resize(l.lines);
+        if (!l.window.empty()) {
+            shifted.resize(4);
+            for (auto &s : shifted)
+                s.resize(l.lines);
+        }
+    }
+
+    void block();
+    bool buildSegments();
+    void accumulate(std::vector<Complex> &out, int sign, int offset) const;
+
+    SpectrumLayout layout;
+    Range range;
+    Unit unit;
+    Reference reference;
+    SpectrumTransform t0;
+    std::unique_ptr<SpectrumTransform> t1;
+    std::vector<double> buf0, buf1;
+    std::size_t filled = 0;
+    std::int64_t blockStart = 0; // absolute index of buf0[0]
+
+    CrossingDetector detector;
+    double rise = -1.0;
+    std::vector<double> marks; // pulse centres, absolute sample positions
+    std::vector<Segment> segments;
+    double blockFrequency = 0.0; // Hz
+
+    Response response;
+    std::size_t stride;
+    std::vector<double> history; // per block and line: normal equations or cross-spectrum
+    std::vector<double> frequency; // rotation frequency of each block in the ring
+    std::vector<int> order; // harmonic each line is read at
+    std::vector<Complex> plus, minus;
+    std::vector<std::vector<Complex>> shifted; // neighbour lines for the Hann window
+    std::size_t next = 0;
+    std::size_t used = 0;
+    std::size_t blocks = 0;
+};
+
+bool PhaseSpectrum::Impl::buildSegments()
+{
+    const double start = static_cast<double>(blockStart);
+    const double end = start + static_cast<double>(layout.block);
+    // Knots: the last mark before the block and every mark inside it.
+    std::size_t first = 0;
+    while (first + 1 < marks.size() && marks[first + 1] < start)
+        ++first;
+    marks.erase(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(first));
+    std::size_t count = 0;
+    while (count < marks.size() && marks[count] < end)
+        ++count;
+    if (count < 2)
+        return false;
+
+    const std::size_t intervals = count - 1;
+    const std::size_t step = (intervals + kMaxSegments - 1) / kMaxSegments;
+    std::vector<std::size_t> knots;
+    for (std::size_t i = 0; i < count; i += step)
+        knots.push_back(i);
+    if (knots.back() != count - 1)
+        knots.push_back(count - 1);
+
+    blockFrequency = static_cast<double>(intervals) * layout.fs / (marks[count - 1] - marks[0]);
+    segments.clear();
+    const std::int64_t lastSample = static_cast<std::int64_t>(layout.block) - 1;
+    auto rate = [&](std::size_t k) {
+        const std::size_t a = knots[k], b = knots[k + 1];
+        return kTwoPi * static_cast<double>(b - a) / (marks[b] - marks[a]);
+    };
+    auto add = [&](double from, double to, double anchor, double r) {
+        const std::int64_t a = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(from)));
+        const std::int64_t b = std::min(lastSample, static_cast<std::int64_t>(std::ceil(to)) - 1);
+        if (a <= b)
+            segments.push_back({ a, b, anchor, r });
+    };
+    const double p0 = marks[knots.front()] - start;
+    add(0.0, p0, p0, rate(0));
+    for (std::size_t k = 0; k + 1 < knots.size(); ++k) {
+        const double pa = marks[knots[k]] - start;
+        add(pa, marks[knots[k + 1]] - start, pa, rate(k));
+    }
+    const double pz = marks[knots.back()] - start;
+    add(pz, static_cast<double>(layout.block), pz, rate(knots.size() - 2));
+    return true;
+}
+
+// out[q] += sum over the block of exp(j h theta(n)) exp(-j 2 pi k n / N), k = sign * (q + offset),
+// h = order[q]. Each segment is a geometric series, stepped from line to line by rotations.
+void PhaseSpectrum::Impl::accumulate(std::vector<Complex> &out, int sign, int offset) const
+{
+    const double n = static_cast<double>(layout.block);
+    const double w = kTwoPi / n;
+    const std::size_t lines = layout.lines;
+    for (const Segment &s : segments) {
+        const double a = static_cast<double>(s.first);
+        const double len = static_cast<double>(s.last - s.first + 1);
+        const Complex stepU = std::polar(1.0, -sign * w);
+        const Complex stepUL = std::polar(1.0, -sign * w * len);
+        const Complex stepUA = std::polar(1.0, -sign * w * a);
+        int h = 0;
+        Complex u, uL, uA;
+        double delta = 0.0;
+        for (std::size_t q = 0; q < lines; ++q) {
+            const double k = sign * (static_cast<double>(q) + offset);
+            if (order[q] != h || (q & 255) == 0) {
+                h = order[q];
+                delta = h * s.rate - w * k;
+                u = std::polar(1.0, delta);
+                uL = std::polar(1.0, delta * len);
+                uA = std::polar(1.0, delta * a - h * s.rate * s.anchor);
+            } else {
+                delta -= sign * w;
+            }
+            const Complex den = 1.0 - u;
+            Complex g;
+            if (std::norm(den) > 1e-12) {
+                g = (1.0 - uL) / den;
+            } else {
+                // Near a whole turn per sample difference: the stable closed form.
+                const double half = std::remainder(delta, kTwoPi) / 2.0;
+                const double ratio = std::abs(std::sin(half)) > 1e-300
+                        ? std::sin(len * half) / std::sin(half)
+                        : len;
+                g = std::polar(ratio, (len - 1.0) * half);
+            }
+            out[q] += uA * g;
+            u *= stepU;
+            uL *= stepUL;
+            uA *= stepUA;
+        }
+    }
+}
+
+void PhaseSpectrum::Impl::block()
+{
+    const std::size_t lines = layout.lines;
+    const std::size_t n = layout.block;
+    double *x = t0.input();
+    for (std::size_t k = 0; k < n; ++k)
+        x[k] = layout.window.empty() ? buf0[k] : buf0[k] * layout.window[k];
+    if (reference == Reference::Marks && !buildSegments())
+        return; // no rotation seen: nothing to refer the phase to
+    t0.execute();
+    const Complex *X0 = t0.output();
+    double *row = history.data() + next * lines * stride;
+
+    if (reference == Reference::Signal) {
+        double *y = t1->input();
+        for (std::size_t k = 0; k < n; ++k)
+            y[k] = layout.window.empty() ? buf1[k] : buf1[k] * layout.window[k];
+        t1->execute();
+        const Complex *X1 = t1->output();
+        for (std::size_t q = 0; q < lines; ++q) {
+            const Complex c = X1[q] * std::conj(X0[q]);
+            row[2 * q] = c.real();
+            row[2 * q + 1] = c.imag();
+        }
+        frequency[next] = 0.0;
+    } else {
+        for (std::size_t q = 0; q < lines; ++q) {
+            const double ratio = static_cast<double>(q) * layout.df / blockFrequency;
+            order[q] = std::max(1, static_cast<int>(std::lround(ratio)));
+        }
+        std::fill(plus.begin(), plus.end(), Complex());
+        std::fill(minus.begin(), minus.end(), Complex());
+        if (layout.window.empty()) {
+            accumulate(plus, 1, 0);
+            accumulate(minus, -1, 0);
+        } else {
+            // Hann: the window's spectrum has three lines, 1/2 at 0 and -1/4 either side.
+            for (auto &s : shifted)
+                std::fill(s.begin(), s.end(), Complex());
+            accumulate(plus, 1, 0);
+            accumulate(shifted[0], 1, -1);
+            accumulate(shifted[1], 1, 1);
+            accumulate(minus, -1, 0);
+            accumulate(shifted[2], -1, 1);
+            accumulate(shifted[3], -1, -1);
+            for (std::size_t q = 0; q < lines; ++q) {
+                plus[q] = 0.5 * plus[q] - 0.25 * (shifted[0][q] + shifted[1][q]);
+                minus[q] = 0.5 * minus[q] - 0.25 * (shifted[2][q] + shifted[3][q]);
+            }
+        }
+        // The h-th harmonic a cos(h theta) + b sin(h theta) has the spectrum a Rc + b Rs; the
+        // normal equations of that fit, summed over blocks, give a and b free of leakage.
+        for (std::size_t q = 0; q < lines; ++q) {
+            const Complex rc = 0.5 * (plus[q] + std::conj(minus[q]));
+            const Complex rs = Complex(0.0, -0.5) * (plus[q] - std::conj(minus[q]));
+            double *r = row + 5 * q;
+            r[0] = std::norm(rc);
+            r[1] = (rc * std::conj(rs)).real();
+            r[2] = std::norm(rs);
+            r[3] = (rc * std::conj(X0[q])).real();
+            r[4] = (rs * std::conj(X0[q])).real();
+        }
+        frequency[next] = blockFrequency;
+    }
+    next = (next + 1) % layout.average;
+    used = std::min(used + 1, layout.average);
+    ++blocks;
+}
+
+PhaseSpectrum::PhaseSpectrum(double fs, double upperHz, double resolutionHz, int average,
+                             double overlap, Window window, Range range, Unit unit,
+                             Reference reference)
+    : _d(std::make_unique<Impl>(SpectrumLayout(fs, upperHz, resolutionHz, average, overlap, window),
+                                range, unit, reference)),
+      _data(_d->layout.lines, 0.0)
+{
+}
+
+PhaseSpectrum::~PhaseSpectrum() = default;
+
+void PhaseSpectrum::process(const double *src0, const double *src1, std::size_t n)
+{
+    Impl &d = *_d;
+    const std::size_t block = d.layout.block;
+    auto rising = [&d](double t) { d.rise = t; };
+    auto falling = [&d](double t) {
+        if (d.rise >= 0.0)
+            d.marks.push_back(0.5 * (d.rise + t));
+        d.rise = -1.0;
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t take = std::min(n - i, block - d.filled);
+        const auto at = static_cast<std::ptrdiff_t>(d.filled);
+        std::copy(src0 + i, src0 + i + take, d.buf0.begin() + at);
+        if (d.reference == Reference::Signal)
+            std::copy(src1 + i, src1 + i + take, d.buf1.begin() + at);
+        else
+            d.detector.scan(src1 + i, take, rising, falling);
+        d.filled += take;
+        i += take;
+        if (d.filled < block)
+            break;
+
+        const std::size_t before = d.blocks;
+        d.block();
+        if (d.blocks != before)
+            _update();
+        const std::size_t keep = block - std::min(block, d.layout.hop);
+        std::copy(d.buf0.end() - static_cast<std::ptrdiff_t>(keep), d.buf0.end(), d.buf0.begin());
+        if (d.reference == Reference::Signal)
+            std::copy(d.buf1.end() - static_cast<std::ptrdiff_t>(keep), d.buf1.end(),
+                      d.buf1.begin());
+        d.filled = keep;
+        d.blockStart += static_cast<std::int64_t>(block - keep);
+    }
+}
+
+void PhaseSpectrum::_update()
+{
+    const Impl &d = *_d;
+    const std::size_t lines = d.layout.lines;
+    if (d.used == 0) {
+        std::fill(_data.begin(), _data.end(), 0.0);
+        return;
+    }
+    double meanFrequency = 0.0;
+    for (std::size_t b = 0; b < d.used; ++b)
+        meanFrequency += d.frequency[b];
+    meanFrequency /= static_cast<double>(d.used);
+
+    for (std::size_t q = 0; q < lines; ++q) {
+        double s[5] = { 0.0, 0.0, 0.0, 0.0, 0.0 };
+        for (std::size_t b = 0; b < d.used; ++b) {
+            const double *r = d.history.data() + (b * lines + q) * d.stride;
+            for (std::size_t k = 0; k < d.stride; ++k)
+                s[k] += r[k];
+        }
+        double lag; // radians
+        if (d.reference == Reference::Signal) {
+            lag = std::atan2(s[1], s[0]);
+            if (d.response)
+                lag += std::arg(d.response(static_cast<double>(q) * d.layout.df));
+        } else {
+            const double det = s[0] * s[2] - s[1] * s[1];
+            if (!(det > 1e-14 * s[0] * s[2]) || !std::isfinite(det)) {
+                _data[q] = 0.0;
+                continue;
+            }
+            const double a = (s[2] * s[3] - s[1] * s[4]) / det;
+            const double b = (s[0] * s[4] - s[1] * s[3]) / det;
+            Complex z(a, -b); // a cos + b sin = Re(z exp(j h theta))
+            if (d.response)
+                z /= d.response(d.order[q] * meanFrequency);
+            lag = -std::arg(z);
+        }
+        if (d.range == Range::Positive) {
+            lag = std::fmod(lag, kTwoPi);
+            if (lag < 0.0)
+                lag += kTwoPi;
+            if (lag >= kTwoPi)
+                lag = 0.0;
+        } else {
+            lag = std::remainder(lag, kTwoPi);
+            if (lag <= -kPi)
+                lag += kTwoPi;
+        }
+        _data[q] = d.unit == Unit::Degrees ? lag * 180.0 / kPi : lag;
+    }
+}
+
+void PhaseSpectrum::reset()
+{
+    Impl &d = *_d;
+    d.filled = 0;
+    d.blockStart = 0;
+    d.detector.reset();
+    d.rise = -1.0;
+    d.marks.clear();
+    d.next = d.used = d.blocks = 0;
+    std::fill(d.history.begin(), d.history.end(), 0.0);
+    _update();
+}
+
+void PhaseSpectrum::setMarkLevel(double level)
+{
+    _d->detector.setLevel(level);
+}
+
+void PhaseSpectrum::setSourceResponse(Response response)
+{
+    _d->response = std::move(response);
+    _update();
+}
+
+double PhaseSpectrum::resolution() const
+{
+    return _d->layout.df;
+}
+
+double PhaseSpectrum::acqTime() const
+{
+    return _d->layout.acqTime();
+}
+
+std::size_t PhaseSpectrum::blockLength() const
+{
+    return _d->layout.block;
+}
+
+std::size_t PhaseSpectrum::averagedBlocks() const
+{
+    return _d->used;
+}
+
+std::size_t PhaseSpectrum::blockCount() const
+{
+    return _d->blocks;
+}
+
+} // namespace velkor::dsp

@@ -1,0 +1,86 @@
+#include "dsp/SosFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace velkor::dsp {
+
+namespace {
+constexpr double kTwoPi = 6.28318530717958647692;
+}
+
+SosFilter::SosFilter(std::vector<Biquad> sections, double fs)
+    : _sections(std::move(sections)), _state(2 * _sections.size(), 0.0), _fs(fs)
+{
+    if (!(fs > 0.0) || !std::isfinite(fs))
+        throw std::invalid_argument("sample rate must be positive");
+}
+
+void SosFilter::process(const double *in, double *out, std::size_t n)
+{
+    if (n == 0)
+        return;
+    if (_sections.empty()) {
+        if (in != out)
+            std::copy(in, in + n, out);
+        return;
+    }
+    // One section at a time over the whole block: its state stays in registers and the
+    // recursion is the only dependency chain.
+    const double *src = in;
+    for (std::size_t s = 0; s < _sections.size(); ++s) {
+        const Biquad c = _sections[s];
+        double s1 = _state[2 * s];
+        double s2 = _state[2 * s + 1];
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = src[i];
+            const double y = c.b0 * x + s1;
+            s1 = c.b1 * x - c.a1 * y + s2;
+            s2 = c.b2 * x - c.a2 * y;
+            out[i] = y;
+        }
+        _state[2 * s] = s1;
+        _state[2 * s + 1] = s2;
+        src = out;
+    }
+}
+
+void SosFilter::reset()
+{
+    std::fill(_state.begin(), _state.end(), 0.0);
+}
+
+std::complex<double> SosFilter::response(double hz) const
+{
+    const double w = kTwoPi * hz / _fs;
+    const std::complex<double> z1 = std::polar(1.0, -w);
+    const std::complex<double> z2 = z1 * z1;
+    std::complex<double> h(1.0, 0.0);
+    for (const Biquad &c : _sections)
+        h *= (c.b0 + c.b1 * z1 + c.b2 * z2) / (1.0 + c.a1 * z1 + c.a2 * z2);
+    return h;
+}
+
+double SosFilter::settlingTime() const
+{
+    // Largest pole radius over the sections: z^2 + a1 z + a2 = 0.
+    double radius = 0.0;
+    for (const Biquad &c : _sections) {
+        const double disc = c.a1 * c.a1 - 4.0 * c.a2;
+        if (disc < 0.0) {
+            radius = std::max(radius, std::sqrt(std::max(c.a2, 0.0)));
+        } else {
+            const double r = std::sqrt(disc);
+            radius = std::max({ radius, std::abs((-c.a1 + r) / 2.0), std::abs((-c.a1 - r) / 2.0) });
+        }
+    }
+    if (radius <= 0.0)
+        return 0.0;
+    if (radius >= 1.0)
+        return std::numeric_limits<double>::infinity();
+    return std::log(1e-4) / std::log(radius) / _fs;
+}
+
+} // namespace velkor::dsp

@@ -1,0 +1,56 @@
+#pragma once
+
+// Script engine with a diagnostic: the script's processing objects are fed with the device's
+// blocks, and when velkor.diagnostic.interval seconds of device time have been delivered the
+// engine calls the script's global diagnose() (again after every further interval until the
+// script calls velkor.diagnostic.stop()). diagnostic_stopped is queued behind everything the
+// script sent before stop().
+
+#include "velkor/scr/engine.h"
+
+#include <QVector>
+
+namespace velkor::scr {
+
+class script_diagnostic;
+
+class engine_diagnostic : public engine
+{
+    Q_OBJECT
+public:
+    explicit engine_diagnostic(QObject *parent = nullptr);
+    ~engine_diagnostic() override;
+
+    // Resets the device time and the diagnostic (no interval, not stopped).
+    virtual void init();
+    // Feeds one block per input to the processing objects, advances the device time and calls
+    // diagnose() when the interval has elapsed.
+    virtual void device_recieved_data(const QVector<QVector<double>> &blocks);
+
+    void clear() override;
+    void clear_objects() override;
+
+    // Seconds of samples delivered since init().
+    double deviceTime() const;
+    // The diagnostic interval in seconds (0 when unset); setting it starts a new interval.
+    double interval() const;
+    void setInterval(double seconds);
+    // Called by velkor.diagnostic.stop().
+    void stopDiagnostic();
+    bool isDiagnosticStopped() const;
+
+    QJSValue diagnosticValue() override;
+
+signals:
+    void diagnostic_stopped();
+
+private:
+    script_diagnostic *_diagnostic = nullptr;
+    QJSValue _diagnosticValue;
+    long long _samples = 0;
+    double _interval = 0.0;
+    long long _deadline = -1; // sample count at which diagnose() is due, -1 when not armed
+    bool _diagnosticStopped = false;
+};
+
+} // namespace velkor::scr

@@ -1,0 +1,61 @@
+#include "velkor/scr/objects/ausp_object.h"
+
+#include "dsp/AmplitudeSpectrum.h"
+#include "velkor/scr/objects/signal_node.h"
+#include "velkor/scr/processing_graph.h"
+
+#include <stdexcept>
+
+namespace velkor::scr {
+
+ausp_object::ausp_object(processing_graph *graph, int line, signal_node *source, const params &p)
+    : graph_object(graph, QStringLiteral("ausp"), line)
+    , _source(source)
+    , _p(p)
+{
+    if (p.window != Rectangular && p.window != Hann)
+        throw std::invalid_argument("unknown window (use velkor.spec.rectangular or hann)");
+    if (p.view != Unit)
+        throw std::invalid_argument("unknown view (use velkor.spec.unit)");
+    _spectrum
+        = std::make_unique<dsp::AmplitudeSpectrum>(source->sampleRate(), p.frequency, p.resolution,
+            p.average, p.overlap, p.window == Hann ? dsp::Window::Hann : dsp::Window::Rectangular);
+}
+
+ausp_object::~ausp_object() = default;
+
+QJSValue ausp_object::data() const
+{
+    return graph()->spectrumArray(_spectrum->data(), resolution(), processing_graph::Amplitude);
+}
+
+double ausp_object::resolution() const
+{
+    return _spectrum->resolution();
+}
+
+double ausp_object::acqTime() const
+{
+    return _spectrum->acqTime();
+}
+
+int ausp_object::blocks() const
+{
+    return static_cast<int>(_spectrum->averagedBlocks());
+}
+
+void ausp_object::prepare()
+{
+    // Taken when the first block arrives, once the chain's filters are designed.
+    signal_node *source = _source;
+    _spectrum->setSourceResponse([source](double hz) { return source->response(hz); });
+    _spectrum->reset();
+}
+
+void ausp_object::process()
+{
+    const std::vector<double> &in = _source->output();
+    _spectrum->process(in.data(), in.size());
+}
+
+} // namespace velkor::scr

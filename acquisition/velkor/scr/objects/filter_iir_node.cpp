@@ -1,0 +1,84 @@
+#include "velkor/scr/objects/filter_iir_node.h"
+
+#include "dsp/Butterworth.h"
+#include "dsp/SosFilter.h"
+
+#include <stdexcept>
+
+namespace velkor::scr {
+
+filter_iir_node::filter_iir_node(processing_graph *graph, int line, signal_node *source)
+    : signal_node(graph, QStringLiteral("filter_iir"), line, source)
+{
+}
+
+filter_iir_node::~filter_iir_node() = default;
+
+void filter_iir_node::setKind(int kind)
+{
+    _kind = kind;
+    invalidate();
+}
+
+void filter_iir_node::setType(int type)
+{
+    _type = type;
+    invalidate();
+}
+
+void filter_iir_node::setOrder(int order)
+{
+    _order = order;
+    invalidate();
+}
+
+void filter_iir_node::setFrequency(double hz)
+{
+    _frequency = hz;
+    invalidate();
+}
+
+void filter_iir_node::setWidth(double hz)
+{
+    _width = hz;
+    invalidate();
+}
+
+void filter_iir_node::prepare()
+{
+    _filter.reset();
+    if (_kind != Butterworth)
+        throw std::invalid_argument("unknown kind (use velkor.filter_iir.butterworth)");
+    const double fs = sampleRate();
+    std::vector<dsp::Biquad> sections;
+    switch (_type) {
+    case Bandpass:
+        sections = dsp::butterworthBand(_order, _frequency, _width, fs);
+        break;
+    case Lowpass:
+        sections = dsp::butterworthLowpass(_order, _frequency, fs);
+        break;
+    case Highpass:
+        sections = dsp::butterworthHighpass(_order, _frequency, fs);
+        break;
+    default:
+        throw std::invalid_argument("unknown type (use velkor.filter_iir.bandpass, lowpass or "
+                                    "highpass)");
+    }
+    _filter = std::make_unique<dsp::SosFilter>(std::move(sections), fs);
+}
+
+void filter_iir_node::process()
+{
+    const std::vector<double> &in = source()->output();
+    _out.resize(in.size());
+    _filter->process(in.data(), _out.data(), in.size());
+}
+
+std::complex<double> filter_iir_node::response(double hz) const
+{
+    const std::complex<double> own = _filter ? _filter->response(hz) : std::complex<double>(1.0);
+    return source()->response(hz) * own;
+}
+
+} // namespace velkor::scr

@@ -1,0 +1,45 @@
+#pragma once
+
+// Base of the processing objects a script creates (signals and measures): an identity that the
+// engine finds again behind a script value, the script line it was made on, and lazy
+// preparation so that a script may set parameters after creating the object.
+
+#include <QObject>
+#include <QString>
+
+namespace velkor::scr {
+
+class processing_graph;
+
+class graph_object : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int node_id READ nodeId CONSTANT)
+public:
+    graph_object(processing_graph *graph, const QString &typeName, int line);
+
+    int nodeId() const;
+    void setNodeId(int id);
+    QString typeName() const;
+    int creationLine() const;
+
+    // Builds the processing state when the parameters changed; throws std::invalid_argument.
+    void ensurePrepared();
+    // Processes the current block (sources have processed theirs already).
+    virtual void process() = 0;
+
+protected:
+    virtual void prepare() = 0;
+    // A parameter changed: prepare again before the next block.
+    void invalidate();
+    processing_graph *graph() const;
+
+private:
+    processing_graph *_graph;
+    QString _typeName;
+    int _line;
+    int _id = -1;
+    bool _prepared = false;
+};
+
+} // namespace velkor::scr

@@ -1,0 +1,23 @@
+#include "velkor/scr/objects/harms_object.h"
+
+#include "velkor/scr/engine.h"
+#include "velkor/scr/objects/harm_row.h"
+
+namespace velkor::scr {
+
+harms_object::harms_object(engine *owner, double tolerance, QObject *parent)
+    : QObject(parent)
+    , _owner(owner)
+    , _tolerance(tolerance)
+{
+}
+
+QJSValue harms_object::add(double freq, int count, int color, double weight)
+{
+    auto *row = new harm_row(freq, count, color, weight, this);
+    row->setName(QStringLiteral("row %1").arg(_rows.size() + 1));
+    _rows.append(row);
+    return _owner->wrap(row, QStringLiteral("harmonic row"));
+}
+
+} // namespace velkor::scr

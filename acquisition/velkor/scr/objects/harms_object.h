@@ -1,0 +1,36 @@
+#pragma once
+
+// The harmonic rows of the spectrum tools (tools.harms): add(freq, count, color, weight) adds a
+// row and returns it; the rows are named by assigning row.name.
+
+#include <QJSValue>
+#include <QObject>
+#include <QVector>
+
+namespace velkor::scr {
+
+class engine;
+class harm_row;
+
+class harms_object : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double tolerance READ tolerance WRITE setTolerance)
+    Q_PROPERTY(int count READ count)
+public:
+    harms_object(engine *owner, double tolerance, QObject *parent = nullptr);
+
+    Q_INVOKABLE QJSValue add(double freq, int count = 1, int color = 0, double weight = 1.0);
+
+    double tolerance() const { return _tolerance; }
+    void setTolerance(double hz) { _tolerance = hz; }
+    int count() const { return _rows.size(); }
+    const QVector<harm_row *> &rows() const { return _rows; }
+
+private:
+    engine *_owner;
+    double _tolerance;
+    QVector<harm_row *> _rows;
+};
+
+} // namespace velkor::scr

@@ -1,0 +1,34 @@
+#include "velkor/scr/objects/signal_node.h"
+
+#include "velkor/scr/processing_graph.h"
+
+namespace velkor::scr {
+
+signal_node::signal_node(
+    processing_graph *graph, const QString &typeName, int line, signal_node *source)
+    : graph_object(graph, typeName, line)
+    , _source(source)
+{
+}
+
+const std::vector<double> &signal_node::output() const
+{
+    return _out;
+}
+
+signal_node *signal_node::source() const
+{
+    return _source;
+}
+
+double signal_node::sampleRate() const
+{
+    return graph()->sampleRate();
+}
+
+std::complex<double> signal_node::response(double hz) const
+{
+    return _source ? _source->response(hz) : std::complex<double>(1.0, 0.0);
+}
+
+} // namespace velkor::scr

@@ -1,0 +1,109 @@
+#include "velkor/scr/processing_graph.h"
+
+#include "velkor/scr/engine.h"
+#include "velkor/scr/objects/input_node.h"
+#include "velkor/scr/objects/signal_node.h"
+
+#include <stdexcept>
+
+namespace velkor::scr {
+
+processing_graph::processing_graph(engine *owner)
+    : QObject(owner)
+    , _owner(owner)
+{
+}
+
+processing_graph::~processing_graph() = default;
+
+void processing_graph::setInputs(const QStringList &names, double sampleRate)
+{
+    clearObjects();
+    qDeleteAll(_inputs);
+    _inputs.clear();
+    _objects.clear();
+    _sampleRate = sampleRate;
+    for (int i = 0; i < names.size(); ++i) {
+        auto *input = new input_node(this, names.at(i), i);
+        _inputs.append(input);
+        add(input);
+    }
+}
+
+const QVector<input_node *> &processing_graph::inputs() const
+{
+    return _inputs;
+}
+
+double processing_graph::sampleRate() const
+{
+    return _sampleRate;
+}
+
+engine *processing_graph::owner() const
+{
+    return _owner;
+}
+
+void processing_graph::add(graph_object *object)
+{
+    object->setParent(this);
+    object->setNodeId(_nextId++);
+    _objects.append(object);
+}
+
+signal_node *processing_graph::signalOf(const QJSValue &value) const
+{
+    if (!value.isObject())
+        return nullptr;
+    const QJSValue id = value.property(QStringLiteral("node_id"));
+    if (!id.isNumber())
+        return nullptr;
+    for (graph_object *o : _objects) {
+        if (o->nodeId() == id.toInt())
+            return qobject_cast<signal_node *>(o);
+    }
+    return nullptr;
+}
+
+void processing_graph::clearObjects()
+{
+    QVector<graph_object *> keep;
+    for (graph_object *o : qAsConst(_objects)) {
+        if (_inputs.contains(static_cast<input_node *>(o)))
+            keep.append(o);
+        else
+            delete o;
+    }
+    _objects = keep;
+}
+
+bool processing_graph::feed(
+    const QVector<QVector<double>> &blocks, const graph_object **failed, QString *reason)
+{
+    const int n = blocks.isEmpty() ? 0 : blocks.first().size();
+    for (int i = 0; i < _inputs.size(); ++i)
+        _inputs.at(i)->setBlock(i < blocks.size() ? &blocks.at(i) : nullptr, n);
+    // Indexes, not iterators: a measure may not add objects, but stay safe if one does.
+    for (int i = 0; i < _objects.size(); ++i) {
+        graph_object *o = _objects.at(i);
+        try {
+            o->ensurePrepared();
+            o->process();
+        } catch (const std::exception &e) {
+            *failed = o;
+            *reason = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
+    return true;
+}
+
+QJSValue processing_graph::spectrumArray(
+    const std::vector<double> &lines, double df, SpectrumKind kind) const
+{
+    return _owner->taggedArray(
+        lines, df, kind == Phase ? QStringLiteral("phase") : QStringLiteral("amplitude"));
+}
+
+} // namespace velkor::scr

@@ -1,0 +1,56 @@
+#pragma once
+
+// The processing objects of a script run, in creation order (a signal's source always comes
+// before it): the device's inputs, the signals derived from them and the measures on them.
+// Every device block flows through all of them once.
+
+#include <QJSValue>
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+#include <vector>
+
+namespace velkor::scr {
+
+class engine;
+class graph_object;
+class input_node;
+class signal_node;
+
+class processing_graph : public QObject
+{
+    Q_OBJECT
+public:
+    enum SpectrumKind { Amplitude, Phase };
+
+    explicit processing_graph(engine *owner);
+    ~processing_graph() override;
+
+    // Replaces the inputs (and drops every other object).
+    void setInputs(const QStringList &names, double sampleRate);
+    const QVector<input_node *> &inputs() const;
+    double sampleRate() const;
+    engine *owner() const;
+
+    // Takes ownership; the object processes every block from now on.
+    void add(graph_object *object);
+    // The signal behind a script value, or null when the value is none.
+    signal_node *signalOf(const QJSValue &value) const;
+    // Drops every object but the inputs.
+    void clearObjects();
+
+    // Feeds one block per input. On a processing failure returns false with the failing object
+    // and the reason; the failing block is not processed further.
+    bool feed(const QVector<QVector<double>> &blocks, const graph_object **failed, QString *reason);
+
+    QJSValue spectrumArray(const std::vector<double> &lines, double df, SpectrumKind kind) const;
+
+private:
+    engine *_owner;
+    double _sampleRate = 0.0;
+    QVector<input_node *> _inputs;
+    QVector<graph_object *> _objects; // inputs first
+    int _nextId = 1;
+};
+
+} // namespace velkor::scr

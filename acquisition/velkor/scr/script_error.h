@@ -1,0 +1,24 @@
+#pragma once
+
+// Errors that the script engine raises in scripts, with their texts in one table. Failures of
+// the signal processing (std::invalid_argument) are turned into these at the script boundary.
+
+#include <QString>
+
+namespace velkor::scr {
+
+enum class script_error {
+    unknown_member, // %1 object, %2 member
+    not_a_signal, // %1 function, %2 argument
+    not_an_object, // %1 function
+    bad_parameter, // %1 object, %2 parameter, %3 reason
+    processing_failed, // %1 object, %2 reason
+    no_diagnose, // the script defines no diagnose()
+    bad_interval, // %1 value
+};
+
+// The text of an error with its arguments filled in.
+QString scriptErrorText(script_error e, const QString &a1 = QString(),
+    const QString &a2 = QString(), const QString &a3 = QString());
+
+} // namespace velkor::scr

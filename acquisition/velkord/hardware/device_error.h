@@ -1,0 +1,19 @@
+#pragma once
+
+// The reasons a device stops working, with their texts in one table.
+
+#include <QString>
+
+namespace velkord::hardware {
+
+enum class device_error {
+    none,
+    start_failed, // the device refused to start
+    connection_lost, // the device stopped answering while acquiring
+    no_channels, // the description names no channel
+};
+
+// Short English text of an error ("" for none).
+QString deviceErrorText(device_error e);
+
+} // namespace velkord::hardware

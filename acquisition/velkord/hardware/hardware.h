@@ -1,0 +1,51 @@
+#pragma once
+
+// Driver manager: reads the driver descriptions of a directory and makes devices of the
+// driver kinds compiled into the layer.
+
+#include "velkord/hardware/hardware_device.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+namespace velkord::hardware {
+
+class hardware : public QObject
+{
+    Q_OBJECT
+public:
+    // Reads every *.json in driverDir: each describes one driver by its members "name" (offered
+    // in drivers()) and "kind" (defaults to the name). Unreadable or malformed files and files
+    // of unknown kinds are skipped with a warning on the debug channel.
+    explicit hardware(const QString &driverDir, QObject *parent = nullptr);
+    ~hardware() override;
+
+    // Names of the usable driver descriptions (sorted, unique).
+    QStringList drivers() const;
+    // The description of a driver, empty when there is none of that name.
+    QJsonObject driverDescription(const QString &name) const;
+
+    // A new device for the driver named by item->deviceName(), or nullptr. Takes ownership of
+    // item: the device keeps it as its description; it is deleted at once when no device is made.
+    hardware_device *createDevice(data::signalModels::devices_item *item);
+
+    // Kind registry: driver kinds compiled in ("virtual-rotor"); tests register their own kinds
+    // and in-process driver descriptions that every manager constructed afterwards also offers.
+    using Factory = std::function<hardware_device *(
+        const QJsonObject &driverDescription, data::signalModels::devices_item *item)>;
+    static void registerKind(const QString &kind, Factory factory);
+    static QStringList kinds();
+    static void addBuiltinDriver(const QJsonObject &driverDescription); // {"name", "kind", ...}
+    static void clearBuiltinDrivers();
+
+private:
+    void _addDescription(const QJsonObject &description, const QString &origin);
+
+    QVector<QJsonObject> _descriptions; // sorted by name, unique
+};
+
+} // namespace velkord::hardware

@@ -1,0 +1,76 @@
+#pragma once
+
+// Base of every driver's device: keeps the description, the state and the sample rate, and
+// emits status reports in a way that lets the holder delete the device inside them.
+
+#include "velkord/data/customTypes.h"
+#include "velkord/hardware/device_error.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace velkord::data::signalModels {
+class devices_item;
+}
+
+namespace velkord::hardware {
+
+class hardware_device : public QObject
+{
+    Q_OBJECT
+public:
+    // Takes ownership of description.
+    explicit hardware_device(
+        data::signalModels::devices_item *description, QObject *parent = nullptr);
+    ~hardware_device() override;
+
+    // Asynchronous: the device reports statusChanged later (a driver may also report from
+    // inside start()).
+    virtual void start() = 0;
+    // Stops acquiring and releases the hardware; the holder deletes the object afterwards.
+    virtual void dropDeleteDevice();
+
+    data::customTypes::ADCState state() const;
+    QString getStateDescription() const;
+    // Why the device was lost (none unless the state is ADC_LOST).
+    device_error error() const;
+
+    const data::signalModels::devices_item *description() const;
+    // Names of the description's channels, in block order.
+    QStringList channelNames() const;
+    int channelCount() const;
+    double sampleRate() const;
+
+    // Run hint: a script run tells its device which workflow step it measures (such as
+    // "SINGLE_PHASE_STEP_3", empty when unknown) and the run options (the research's values).
+    // Real devices ignore it; the virtual rotor mounts the step's weights.
+    virtual void setRunHint(const QString &label, const QJsonObject &options);
+
+signals:
+    // Always emitted on the main thread.
+    void statusChanged(velkord::data::customTypes::ADCState state);
+    // One block per channel of the description, in engineering units (raw value divided by the
+    // channel's sensitivity), all of the same length; about every 50 ms of device time.
+    void blocksReady(const QVector<QVector<double>> &blocks);
+
+protected:
+    // Stores and emits; returns false when the holder deleted *this inside the emission, in
+    // which case the caller must return without touching members.
+    bool setState(data::customTypes::ADCState s);
+    // ADC_LOST with its reason.
+    bool setLost(device_error reason);
+    // Emits blocksReady; false when *this was deleted inside the emission.
+    bool deliver(const QVector<QVector<double>> &blocks);
+    void setSampleRate(double rate);
+
+private:
+    data::signalModels::devices_item *_description = nullptr;
+    data::customTypes::ADCState _state = data::customTypes::ADC_CREATED;
+    device_error _error = device_error::none;
+    double _sampleRate = 0.0;
+};
+
+} // namespace velkord::hardware

@@ -1,1 +1,0 @@
-// The device controller lands here.

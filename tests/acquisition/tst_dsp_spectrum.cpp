@@ -1,0 +1,320 @@
+// Amplitude and phase spectra against signals of known truth.
+
+#include "dsp/AmplitudeSpectrum.h"
+#include "dsp/Butterworth.h"
+#include "dsp/Integrator.h"
+#include "dsp/PhaseSpectrum.h"
+#include "dsp/SosFilter.h"
+#include "dsp/SpectrumTools.h"
+#include "tst_dsp_signals.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace velkor::dsp;
+using namespace dsptest;
+
+namespace {
+
+// Feeds x in blocks of about 50 ms, as a device delivers them.
+void feed(AmplitudeSpectrum &s, const std::vector<double> &x)
+{
+    for (std::size_t at = 0; at < x.size(); at += 1280)
+        s.process(x.data() + at, std::min<std::size_t>(1280, x.size() - at));
+}
+
+void feed(PhaseSpectrum &s, const std::vector<double> &x0, const std::vector<double> &x1)
+{
+    for (std::size_t at = 0; at < x0.size(); at += 1280)
+        s.process(x0.data() + at, x1.data() + at, std::min<std::size_t>(1280, x0.size() - at));
+}
+
+double phaseAt(const PhaseSpectrum &s, double hz)
+{
+    return s.data()[static_cast<std::size_t>(std::lround(hz / s.resolution()))];
+}
+
+} // namespace
+
+class tst_dsp_spectrum : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout();
+    void invalidParameters();
+    void amplitude_data();
+    void amplitude();
+    void averagesTheLastBlocks();
+    void overlapAndHann();
+    void noiseRms();
+    void sourceResponse();
+    void phase_data();
+    void phase();
+    void phaseThroughChain_data();
+    void phaseThroughChain();
+    void phaseRangeAndUnit();
+    void phaseSignalReference();
+    void phaseNeedsMarks();
+};
+
+void tst_dsp_spectrum::layout()
+{
+    AmplitudeSpectrum s(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
+    QCOMPARE(s.blockLength(), std::size_t(51200));
+    QCOMPARE(s.resolution(), 0.5);
+    QCOMPARE(s.data().size(), std::size_t(2001)); // 0 .. 1000 Hz
+    QCOMPARE(s.acqTime(), 6.0);
+    QCOMPARE(s.averagedBlocks(), std::size_t(0));
+
+    const auto x = tone(51200 * 2 + 100, 50.0, 1.0);
+    feed(s, x);
+    QCOMPARE(s.blockCount(), std::size_t(2));
+
+    AmplitudeSpectrum overlapped(kFs, 300.0, 0.5, 3, 0.5, Window::Rectangular);
+    QCOMPARE(overlapped.acqTime(), 3.0);
+    QCOMPARE(overlapped.data().size(), std::size_t(601));
+
+    // A resolution that does not divide the sample rate: the nearest block length.
+    AmplitudeSpectrum odd(kFs, 100.0, 0.3, 1, 0.0, Window::Rectangular);
+    QCOMPARE(odd.blockLength(), std::size_t(85333));
+    QCOMPARE(odd.resolution(), kFs / 85333.0);
+}
+
+void tst_dsp_spectrum::invalidParameters()
+{
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             AmplitudeSpectrum(kFs, 1000.0, 0.0, 3, 0.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             AmplitudeSpectrum(kFs, 1000.0, 0.5, 0, 0.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             AmplitudeSpectrum(kFs, 1000.0, 0.5, 3, 1.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             AmplitudeSpectrum(kFs, -1.0, 0.5, 3, 0.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             PhaseSpectrum(kFs, 1000.0, 20000.0, 3, 0.0, Window::Rectangular));
+    // An upper frequency beyond Nyquist is cut at Nyquist.
+    AmplitudeSpectrum s(1000.0, 5000.0, 1.0, 1, 0.0, Window::Rectangular);
+    QCOMPARE(s.data().size(), std::size_t(501));
+}
+
+// A tone at a line reads its RMS there; between lines the line drops (scalloping) and the
+// picker's correction gives the true amplitude and frequency back.
+void tst_dsp_spectrum::amplitude_data()
+{
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<double>("rms");
+    QTest::addColumn<bool>("onLine");
+    QTest::addColumn<double>("tolerance"); // relative, of the corrected amplitude
+
+    // Low tones carry a trace of their negative-frequency image into the lines summed.
+    QTest::newRow("on a line, 50 Hz") << 50.0 << 3.0 << true << 1e-6;
+    QTest::newRow("on a line, 997.5 Hz") << 997.5 << 0.02 << true << 1e-6;
+    QTest::newRow("half-way, 50.25 Hz") << 50.25 << 3.0 << false << 1e-3;
+    QTest::newRow("quarter, 10.125 Hz") << 10.125 << 1.0 << false << 3e-3;
+    QTest::newRow("half-way, 10.25 Hz") << 10.25 << 1.0 << false << 3e-3;
+    QTest::newRow("199.73 Hz") << 199.73 << 6.5 << false << 1e-3;
+}
+
+void tst_dsp_spectrum::amplitude()
+{
+    QFETCH(double, hz);
+    QFETCH(double, rms);
+    QFETCH(bool, onLine);
+    QFETCH(double, tolerance);
+
+    AmplitudeSpectrum s(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
+    feed(s, tone(3 * 51200, hz, rms, 33.0));
+    QCOMPARE(s.averagedBlocks(), std::size_t(3));
+    const std::vector<double> &d = s.data();
+    const auto nearest = static_cast<std::size_t>(std::lround(hz / 0.5));
+    if (onLine) {
+        QVERIFY(std::abs(d[nearest] / rms - 1.0) < 1e-9);
+        QVERIFY(d[nearest - 1] < 1e-9 * rms && d[nearest + 1] < 1e-9 * rms);
+    } else {
+        QVERIFY(d[nearest] < 0.99 * rms); // scalloped
+    }
+
+    const auto h = pickHarmonics(d, s.resolution(), hz, 1, 1.0);
+    QCOMPARE(h.size(), std::size_t(1));
+    QVERIFY2(std::abs(h[0].ampl / rms - 1.0) < tolerance,
+             qPrintable(QStringLiteral("amplitude %1").arg(h[0].ampl, 0, 'g', 8)));
+    QVERIFY2(std::abs(h[0].freq - hz) < 5e-3,
+             qPrintable(QStringLiteral("frequency %1").arg(h[0].freq, 0, 'g', 8)));
+}
+
+void tst_dsp_spectrum::averagesTheLastBlocks()
+{
+    AmplitudeSpectrum s(kFs, 100.0, 1.0, 2, 0.0, Window::Rectangular);
+    feed(s, tone(25600, 40.0, 1.0));
+    QVERIFY(std::abs(s.data()[40] - 1.0) < 1e-9); // one block so far
+    feed(s, tone(25600, 40.0, 2.0));
+    QVERIFY(std::abs(s.data()[40] - std::sqrt((1.0 + 4.0) / 2.0)) < 1e-9); // power average
+    feed(s, tone(2 * 25600, 40.0, 3.0));
+    QVERIFY(std::abs(s.data()[40] - 3.0) < 1e-9); // the first two have left the average
+    s.reset();
+    QCOMPARE(s.data()[40], 0.0);
+    QCOMPARE(s.blockCount(), std::size_t(0));
+}
+
+void tst_dsp_spectrum::overlapAndHann()
+{
+    AmplitudeSpectrum s(kFs, 100.0, 1.0, 4, 0.75, Window::Hann);
+    feed(s, tone(2 * 25600, 30.0, 2.0));
+    QCOMPARE(s.blockCount(), std::size_t(5)); // blocks start every quarter second
+    QVERIFY(std::abs(s.data()[30] - 2.0) < 1e-9);
+    QVERIFY(std::abs(s.data()[31] - 1.0) < 1e-9); // Hann's neighbours at half amplitude
+    QVERIFY(s.data()[32] < 1e-9);
+}
+
+// White noise: the lines' powers add up to the noise's mean square.
+void tst_dsp_spectrum::noiseRms()
+{
+    AmplitudeSpectrum s(kFs, kFs / 2.0, 2.0, 8, 0.0, Window::Rectangular);
+    feed(s, noise(8 * 12800, 0.7, 3));
+    double sum = 0.0;
+    for (double v : s.data())
+        sum += v * v;
+    QVERIFY2(std::abs(std::sqrt(sum) / 0.7 - 1.0) < 0.01, qPrintable(QString::number(std::sqrt(sum))));
+}
+
+// Told the chain's response, the spectrum shows the signal as it entered the filter.
+void tst_dsp_spectrum::sourceResponse()
+{
+    SosFilter f(butterworthBand(4, 151.0, 298.0, kFs), kFs);
+    std::vector<double> x = tone(4 * 51200, 200.0, 1.0);
+    f.process(x.data(), x.data(), x.size());
+    x.erase(x.begin(), x.begin() + 51200); // settled
+
+    AmplitudeSpectrum raw(kFs, 300.0, 0.5, 3, 0.0, Window::Rectangular);
+    AmplitudeSpectrum corrected(kFs, 300.0, 0.5, 3, 0.0, Window::Rectangular);
+    corrected.setSourceResponse([&f](double hz) { return f.response(hz); });
+    feed(raw, x);
+    feed(corrected, x);
+    QVERIFY(raw.data()[400] < 0.985);
+    QVERIFY(std::abs(corrected.data()[400] - 1.0) < 1e-6);
+    // Far outside the band the correction stops at 3 dB.
+    QVERIFY(std::abs(std::abs(f.response(0.5)) - 0.0) < 0.1);
+}
+
+// Lag of a sinusoid behind the tachometer mark (pulse centre), at and between lines, for pulse
+// trains of several widths; read at the line nearest the rotation frequency.
+void tst_dsp_spectrum::phase_data()
+{
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<double>("lag");
+    QTest::addColumn<double>("pulse");
+
+    QTest::newRow("on a line") << 50.0 << 30.0 << 20.0;
+    QTest::newRow("half-way, 10.25 Hz") << 10.25 << 250.0 << 20.0;
+    QTest::newRow("half-way, 199.75 Hz") << 199.75 << 5.0 << 20.0;
+    QTest::newRow("137.3 Hz, narrow pulse") << 137.3 << 359.5 << 3.0;
+    QTest::newRow("23.4 Hz, wide pulse") << 23.4 << 123.0 << 90.0;
+    QTest::newRow("lag 0") << 77.77 << 0.0 << 20.0;
+}
+
+void tst_dsp_spectrum::phase()
+{
+    QFETCH(double, hz);
+    QFETCH(double, lag);
+    QFETCH(double, pulse);
+
+    PhaseSpectrum s(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
+    const std::size_t n = 3 * 51200 + 2000;
+    feed(s, tone(n, hz, 2.0, lag), tacho(n, hz, pulse));
+    QVERIFY(s.averagedBlocks() >= 2);
+    for (double line : { std::floor(hz * 2.0) / 2.0, std::ceil(hz * 2.0) / 2.0 }) {
+        const double got = phaseAt(s, line);
+        QVERIFY2(std::abs(angleDiff(got, lag)) < 0.05,
+                 qPrintable(QStringLiteral("%1 deg at %2 Hz").arg(got).arg(line)));
+        QVERIFY(got >= 0.0 && got < 360.0);
+    }
+}
+
+// Acceleration through the velocity chain (band-pass, integrator): the phase of the velocity
+// behind the mark, free of the filter's phase shift once the spectrum knows the chain.
+void tst_dsp_spectrum::phaseThroughChain_data()
+{
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<double>("lag");
+    QTest::newRow("10.25 Hz") << 10.25 << 40.0;
+    QTest::newRow("49.9 Hz") << 49.9 << 200.0;
+    QTest::newRow("199.75 Hz") << 199.75 << 315.0;
+}
+
+void tst_dsp_spectrum::phaseThroughChain()
+{
+    QFETCH(double, hz);
+    QFETCH(double, lag);
+
+    SosFilter f(butterworthBand(6, 501.0, 998.0, kFs), kFs);
+    Integrator i(kFs, 1);
+    PhaseSpectrum s(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
+    AmplitudeSpectrum a(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
+    const auto response = [&](double f0) { return f.response(f0) * i.relativeResponse(f0); };
+    s.setSourceResponse(response);
+    a.setSourceResponse(response);
+
+    const std::size_t settle = 51200;
+    const std::size_t n = settle + 3 * 51200 + 2000;
+    std::vector<double> x = toneDerivative(n, hz, 4.0, lag);
+    const std::vector<double> t = tacho(n, hz);
+    f.process(x.data(), x.data(), n);
+    i.process(x.data(), x.data(), n);
+    PhaseSpectrum check(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
+    for (std::size_t at = settle; at < n; at += 1280) {
+        const std::size_t m = std::min<std::size_t>(1280, n - at);
+        s.process(x.data() + at, t.data() + at, m);
+        check.process(x.data() + at, t.data() + at, m);
+        a.process(x.data() + at, m);
+    }
+    const double got = phaseAt(s, hz);
+    QVERIFY2(std::abs(angleDiff(got, lag)) < 0.1, qPrintable(QString::number(got)));
+    // Without the chain's response the filter's shift shows.
+    QVERIFY(std::abs(angleDiff(phaseAt(check, hz), lag)) > 1.0);
+    const auto h = pickHarmonics(a.data(), a.resolution(), hz, 1, 1.0);
+    QVERIFY2(std::abs(h[0].ampl / 4.0 - 1.0) < 2e-3, qPrintable(QString::number(h[0].ampl)));
+}
+
+void tst_dsp_spectrum::phaseRangeAndUnit()
+{
+    const std::size_t n = 51200 + 1000;
+    const auto x = tone(n, 40.0, 1.0, 270.0);
+    const auto t = tacho(n, 40.0);
+    PhaseSpectrum positive(kFs, 100.0, 0.5, 1, 0.0, Window::Rectangular);
+    PhaseSpectrum symmetric(kFs, 100.0, 0.5, 1, 0.0, Window::Rectangular,
+                            PhaseSpectrum::Range::Symmetric);
+    PhaseSpectrum radians(kFs, 100.0, 0.5, 1, 0.0, Window::Rectangular,
+                          PhaseSpectrum::Range::Positive, PhaseSpectrum::Unit::Radians);
+    feed(positive, x, t);
+    feed(symmetric, x, t);
+    feed(radians, x, t);
+    QVERIFY(std::abs(phaseAt(positive, 40.0) - 270.0) < 1e-3);
+    QVERIFY(std::abs(phaseAt(symmetric, 40.0) + 90.0) < 1e-3);
+    QVERIFY(std::abs(phaseAt(radians, 40.0) - 1.5 * kPi) < 1e-5);
+}
+
+// Against a sinusoidal reference the plain cross-spectrum reads the lag at a line.
+void tst_dsp_spectrum::phaseSignalReference()
+{
+    const std::size_t n = 2 * 25600;
+    PhaseSpectrum s(kFs, 200.0, 1.0, 2, 0.0, Window::Rectangular, PhaseSpectrum::Range::Positive,
+                    PhaseSpectrum::Unit::Degrees, PhaseSpectrum::Reference::Signal);
+    feed(s, tone(n, 120.0, 1.0, 75.0), tone(n, 120.0, 3.0, 0.0));
+    QVERIFY(std::abs(phaseAt(s, 120.0) - 75.0) < 1e-6);
+}
+
+// Without a tachometer pulse there is nothing to refer the phase to: no block is counted.
+void tst_dsp_spectrum::phaseNeedsMarks()
+{
+    const std::size_t n = 2 * 51200;
+    PhaseSpectrum s(kFs, 200.0, 0.5, 3, 0.0, Window::Rectangular);
+    feed(s, tone(n, 50.0, 1.0, 10.0), std::vector<double>(n, 0.0));
+    QCOMPARE(s.blockCount(), std::size_t(0));
+    QCOMPARE(phaseAt(s, 50.0), 0.0);
+}
+
+QTEST_GUILESS_MAIN(tst_dsp_spectrum)
+#include "tst_dsp_spectrum.moc"

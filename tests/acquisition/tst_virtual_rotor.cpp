@@ -1,0 +1,232 @@
+// The virtual rotor: start and its faults, deletion inside its own status report, blocks in
+// engineering units, and the weights it mounts for each run of the balancing workflow.
+
+#include "acquisition_fixtures.h"
+#include "drivers/virtual-rotor/rotor_workflow.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <cmath>
+#include <complex>
+
+using velkord::data::customTypes::ADCState;
+using velkord::drivers::virtual_rotor_device;
+using velkord::drivers::rotor_workflow::weight;
+namespace workflow = velkord::drivers::rotor_workflow;
+
+Q_DECLARE_METATYPE(QVector<weight>)
+
+namespace {
+
+QVector<int> states(const QSignalSpy &spy)
+{
+    QVector<int> s;
+    for (const QList<QVariant> &args : spy)
+        s << static_cast<int>(args.at(0).value<ADCState>());
+    return s;
+}
+
+double rms(const QVector<double> &v)
+{
+    double sum = 0.0;
+    for (double x : v)
+        sum += x * x;
+    return std::sqrt(sum / v.size());
+}
+
+} // namespace
+
+class tst_virtual_rotor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void faults_data()
+    {
+        QTest::addColumn<QJsonObject>("faults");
+        QTest::addColumn<QVector<int>>("reports");
+        QTest::addColumn<double>("deviceTime");
+
+        QTest::newRow("fails to start")
+            << QJsonObject { { "fail_to_start", true } } << QVector<int> { 1, 4 } << 0.0;
+        QTest::newRow("connection lost after 1.5 s")
+            << QJsonObject { { "lose_after", 1.5 } } << QVector<int> { 1, 2, 4 } << 1.5;
+    }
+
+    void faults()
+    {
+        QFETCH(QJsonObject, faults);
+        QFETCH(QVector<int>, reports);
+        QFETCH(double, deviceTime);
+        auto rotor = fixtures::makeRotor(fixtures::rotorDescription({ { "faults", faults } }));
+        QVERIFY(rotor);
+        QSignalSpy status(rotor.get(), &virtual_rotor_device::statusChanged);
+        QSignalSpy blocks(rotor.get(), &virtual_rotor_device::blocksReady);
+        rotor->start();
+        QVERIFY(QTest::qWaitFor([&] { return rotor->state() == ADCState::ADC_LOST; }, 10000));
+        QCOMPARE(states(status), reports);
+        QVERIFY(rotor->getStateDescription().startsWith("lost: "));
+        QCOMPARE(rotor->deviceTime(), deviceTime);
+        QCOMPARE(blocks.count(), qRound(deviceTime / 0.05));
+        // Nothing more once lost.
+        QTest::qWait(50);
+        QCOMPARE(status.count(), reports.size());
+    }
+
+    void deletedInsideItsStatusReport_data()
+    {
+        QTest::addColumn<QJsonObject>("faults");
+        QTest::addColumn<int>("deleteOn");
+        QTest::newRow("connected") << QJsonObject {} << 2;
+        QTest::newRow("failed to start") << QJsonObject { { "fail_to_start", true } } << 4;
+        QTest::newRow("lost") << QJsonObject { { "lose_after", 0.2 } } << 4;
+        QTest::newRow("stopped") << QJsonObject {} << 3;
+    }
+
+    void deletedInsideItsStatusReport()
+    {
+        QFETCH(QJsonObject, faults);
+        QFETCH(int, deleteOn);
+        QPointer<virtual_rotor_device> rotor(
+            fixtures::makeRotor(fixtures::rotorDescription({ { "faults", faults } })).release());
+        connect(rotor.data(), &virtual_rotor_device::statusChanged, this,
+            [&rotor, deleteOn](ADCState s) {
+                if (s == ADCState::ADC_CONNECTED && deleteOn == 3)
+                    rotor->dropDeleteDevice();
+                else if (s == deleteOn)
+                    delete rotor.data();
+            });
+        rotor->start();
+        QVERIFY(QTest::qWaitFor([&] { return rotor.isNull(); }, 10000));
+        QTest::qWait(30); // no timer of the deleted device may fire
+    }
+
+    void blocksInEngineeringUnits()
+    {
+        // Same seed, so the same samples: a channel sensitivity of 2 halves the values.
+        auto plain = fixtures::makeRotor();
+        velkord::hardware::hardware::addBuiltinDriver(fixtures::rotorDescription());
+        velkord::hardware::hardware manager(QString {});
+        std::unique_ptr<velkord::hardware::hardware_device> halved(
+            manager.createDevice(fixtures::deviceItem("test-rotor", 2.0)));
+        velkord::hardware::hardware::clearBuiltinDrivers();
+
+        QVector<QVector<double>> first, second;
+        connect(plain.get(), &virtual_rotor_device::blocksReady, this, [&](const auto &b) {
+            if (first.isEmpty())
+                first = b;
+        });
+        connect(halved.get(), &virtual_rotor_device::blocksReady, this, [&](const auto &b) {
+            if (second.isEmpty())
+                second = b;
+        });
+        QVERIFY(fixtures::startAndWait(plain.get()));
+        QVERIFY(fixtures::startAndWait(halved.get()));
+        QVERIFY(QTest::qWaitFor([&] { return !first.isEmpty() && !second.isEmpty(); }));
+
+        QCOMPARE(first.size(), 3);
+        for (const QVector<double> &b : first)
+            QCOMPARE(b.size(), 1280);
+        const auto [lo, hi] = std::minmax_element(first[0].begin(), first[0].end());
+        QCOMPARE(*lo, 0.0);
+        QCOMPARE(*hi, 5.0);
+        QCOMPARE(first[0], second[0]); // the tacho channel keeps sensitivity 1
+        for (int k = 0; k < first[1].size(); ++k)
+            QCOMPARE(second[1][k], first[1][k] / 2.0);
+        // 1x at point A: |V| = |0.004·1500∠90° + 0.0015·1000∠310°| mm/s RMS, plus noise.
+        const double truth
+            = std::abs(std::polar(6.0, M_PI / 2) + std::polar(1.5, 310 * M_PI / 180));
+        QCOMPARE(std::abs(plain->vibration(0)), truth);
+        QVERIFY(std::abs(rms(first[1]) - truth) < 0.05 * truth);
+    }
+
+    void runHintSetsSpeedAndSensor()
+    {
+        auto rotor = fixtures::makeRotor();
+        QCOMPARE(rotor->rotationHz(), 50.0);
+        rotor->setRunHint("", { { "start_speed", 1800 }, { "start_vibr_sign", 1 } });
+        QCOMPARE(rotor->rotationHz(), 30.0);
+        QVERIFY(rotor->deliversAcceleration());
+        rotor->setRunHint("", { { "start_speed", 0 }, { "start_vibr_sign", 0 } });
+        QCOMPARE(rotor->rotationHz(), 50.0);
+        QVERIFY(!rotor->deliversAcceleration());
+    }
+
+    void weightsPerRun_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QJsonObject>("options");
+        QTest::addColumn<QVector<weight>>("weights");
+
+        const QJsonObject single { { "step2_input_mass", 4 }, { "step6_blnc_mass", 7 },
+            { "step6_blnc_angel", 33 } };
+        QTest::newRow("mode 0 initial") << "SINGLE_STEP_1" << single << QVector<weight> {};
+        QTest::newRow("mode 0 trial 0°")
+            << "SINGLE_STEP_3" << single << QVector<weight> { { 0, 4, 0 } };
+        QTest::newRow("mode 0 trial 120°")
+            << "SINGLE_STEP_4" << single << QVector<weight> { { 0, 4, 120 } };
+        QTest::newRow("mode 0 trial 240°")
+            << "SINGLE_STEP_5" << single << QVector<weight> { { 0, 4, 240 } };
+        QTest::newRow("mode 0 control")
+            << "SINGLE_STEP_7" << single << QVector<weight> { { 0, 7, 33 } };
+
+        const QJsonObject phase { { "step2_input_mass", 3 }, { "step2_input_angel", 45 },
+            { "step4_blnc_mass", 6 }, { "step4_blnc_phase", 200 }, { "step4_input_mass", 0 },
+            { "step4_input_phase", 10 } };
+        QTest::newRow("mode 1 initial") << "SINGLE_PHASE_STEP_1" << phase << QVector<weight> {};
+        QTest::newRow("mode 1 trial")
+            << "SINGLE_PHASE_STEP_3" << phase << QVector<weight> { { 0, 3, 45 } };
+        QTest::newRow("mode 1 control, computed")
+            << "SINGLE_PHASE_STEP_5" << phase << QVector<weight> { { 0, 6, 200 } };
+        QJsonObject typed = phase;
+        typed.insert("step4_input_mass", 5.5);
+        QTest::newRow("mode 1 control, installed")
+            << "SINGLE_PHASE_STEP_5" << typed << QVector<weight> { { 0, 5.5, 10 } };
+
+        const QJsonObject dual { { "step2_input_mass", 2 }, { "step2_input_angel", 90 },
+            { "step4_input_mass", 3 }, { "step4_input_phase", 270 },
+            { "step6_blnc_vibration_1", 8 }, { "step6_blnc_phase_1", 15 },
+            { "step6_blnc_vibration_2", 9 }, { "step6_blnc_phase_2", 300 },
+            { "step6_input_mass_2", 9.5 }, { "step6_input_angel_2", 290 } };
+        QTest::newRow("mode 2 initial") << "DUAL_PHASE_STEP_1" << dual << QVector<weight> {};
+        QTest::newRow("mode 2 trial plane 1")
+            << "DUAL_PHASE_STEP_3" << dual << QVector<weight> { { 0, 2, 90 } };
+        QTest::newRow("mode 2 trial plane 2, the first removed")
+            << "DUAL_PHASE_STEP_5" << dual << QVector<weight> { { 1, 3, 270 } };
+        QTest::newRow("mode 2 control, plane 2 installed")
+            << "DUAL_PHASE_STEP_7" << dual << QVector<weight> { { 0, 8, 15 }, { 1, 9.5, 290 } };
+        QTest::newRow("mode 2 control, nothing computed")
+            << "DUAL_PHASE_STEP_7" << QJsonObject {} << QVector<weight> {};
+
+        QTest::newRow("unknown label") << "SOMETHING_ELSE" << dual << QVector<weight> {};
+        QTest::newRow("no label") << "" << dual << QVector<weight> {};
+    }
+
+    void weightsPerRun()
+    {
+        QFETCH(QString, label);
+        QFETCH(QJsonObject, options);
+        QFETCH(QVector<weight>, weights);
+        const QVector<weight> got = workflow::weightsForRun(label, options);
+        QCOMPARE(got.size(), weights.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].plane, weights[i].plane);
+            QCOMPARE(got[i].mass, weights[i].mass);
+            QCOMPARE(got[i].angle, weights[i].angle);
+        }
+
+        // The rotor adds each weight, mass times radius at its angle, to its plane's unbalance.
+        auto rotor = fixtures::makeRotor();
+        const std::complex<double> initial[2] = { rotor->unbalance(0), rotor->unbalance(1) };
+        options.insert("start_radius_weigth", 100);
+        rotor->setRunHint(label, options);
+        std::complex<double> expected[2] = { initial[0], initial[1] };
+        for (const weight &w : weights)
+            expected[w.plane] += std::polar(w.mass * 100, w.angle * M_PI / 180);
+        for (int plane = 0; plane < 2; ++plane)
+            QVERIFY(std::abs(rotor->unbalance(plane) - expected[plane]) < 1e-9);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_virtual_rotor)
+#include "tst_virtual_rotor.moc"

@@ -1,0 +1,349 @@
+// The backend's side of measurements, against the real controller and engine with a scripted
+// test device (and the virtual rotor for one run end to end).
+#include "BalancerBackend.h"
+#include "BalancingSession.h"
+#include "logfile.h"
+#include "scripted_device.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+class tst_backend_measurement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void requestChecks_data();
+    void requestChecks();
+    void resultIsStored();
+    void resultWithoutResearchData();
+    void scriptEndsWithoutData();
+    void secondResearchWaits();
+    void timeout();
+    void endedInsideStartHasNoTimeout();
+    void deviceLostDuringRun();
+    void deviceStoppedDuringRun();
+    void cancel();
+    void disconnectDuringRun();
+    void connectWithoutDriver();
+    void virtualRotorEndToEnd();
+
+private:
+    void connectScripted();
+    QStringList errors() const;
+    void writeExternal(const QString &folder, int operation, const QByteArray &text);
+
+    std::unique_ptr<testsupport::TempSettings> _settings;
+    std::unique_ptr<QTemporaryDir> _work;
+    std::unique_ptr<BalancerBackend> _backend;
+    std::unique_ptr<QSignalSpy> _errors;
+    std::unique_ptr<QSignalSpy> _deviceChanged;
+    QStringList _written;
+};
+
+static const QByteArray sending = R"(velkor.diagnostic.interval = 0.1;
+function diagnose() {
+    velkor.sendData({ research_data: { step1_vibration_a0: 2.5 } });
+    velkor.diagnostic.stop();
+}
+)";
+
+void tst_backend_measurement::writeExternal(const QString &folder, int operation, const QByteArray &text)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + "/scripts/" + folder;
+    QDir().mkpath(dir);
+    const QString path = dir + QString("/STEP_%1.js").arg(operation);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write script");
+    _written << path;
+}
+
+void tst_backend_measurement::initTestCase()
+{
+    writeExternal("SINGLE_PHASE", 1, sending);
+    writeExternal("SINGLE_PHASE", 3, R"(velkor.diagnostic.interval = 0.1;
+function diagnose() { velkor.diagnostic.stop(); }
+)");
+    writeExternal("SINGLE_PHASE", 5, R"(velkor.diagnostic.interval = 0.1;
+function diagnose() { velkor.sendData({ other: 1 }); velkor.diagnostic.stop(); }
+)");
+}
+
+void tst_backend_measurement::cleanupTestCase()
+{
+    for (const QString &path : std::as_const(_written))
+        QFile::remove(path);
+}
+
+void tst_backend_measurement::init()
+{
+    _settings = std::make_unique<testsupport::TempSettings>();
+    _work = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(_work->path());
+    ScriptedDevice::install();
+    {
+        QSettings store = testsupport::TempSettings::store();
+        store.setValue("device_name", "scripted");
+        store.setValue("device_use_external_scripts", true);
+    }
+    _backend = std::make_unique<BalancerBackend>();
+    _backend->setMeasurementTimeoutForTesting(300);
+    _errors = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::error);
+    _deviceChanged = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::deviceChanged);
+}
+
+void tst_backend_measurement::cleanup()
+{
+    _deviceChanged.reset();
+    _errors.reset();
+    _backend.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(ScriptedDevice::alive, 0);
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    _work.reset();
+    _settings.reset();
+}
+
+void tst_backend_measurement::connectScripted()
+{
+    _backend->connectDevice();
+    QCOMPARE(_backend->deviceState(), 1);
+    _deviceChanged->clear();
+}
+
+QStringList tst_backend_measurement::errors() const
+{
+    QStringList list;
+    for (const QList<QVariant> &args : *_errors)
+        list << args.at(0).toString();
+    return list;
+}
+
+void tst_backend_measurement::requestChecks_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("deviceStates"); // 0 not connected, 1 ready, 2 working
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QString>("message");
+    const QString connect = "Подключите прибор перед измерением.";
+    QTest::newRow("disconnected") << 1 << 1 << 0 << false << connect;
+    QTest::newRow("working") << 1 << 1 << 2 << false << connect;
+    QTest::newRow("mode 1, op 4") << 1 << 4 << 1 << false << "";
+    QTest::newRow("mode 1, op 7") << 1 << 7 << 1 << false << "";
+    QTest::newRow("mode 2, op 4") << 2 << 4 << 1 << false << "";
+    QTest::newRow("mode 0, op 4") << 0 << 4 << 1 << true << "";
+    QTest::newRow("mode 0, op 7") << 0 << 7 << 1 << true << "";
+    QTest::newRow("mode 2, op 7") << 2 << 7 << 1 << true << "";
+}
+
+void tst_backend_measurement::requestChecks()
+{
+    QFETCH(int, mode);
+    QFETCH(int, operation);
+    QFETCH(int, deviceStates);
+    QFETCH(bool, starts);
+    QFETCH(QString, message);
+    if (deviceStates > 0)
+        connectScripted();
+    if (deviceStates == 2) // a run the backend did not start
+        _backend->deviceController()->startEngine(1, 2, {});
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(mode));
+    session->measure(operation);
+    QCOMPARE(session->busy(), starts);
+    QCOMPARE(errors(), message.isEmpty() ? QStringList() : QStringList{ message });
+}
+
+void tst_backend_measurement::resultIsStored()
+{
+    connectScripted();
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    QSignalSpy busy(session, &BalancingSession::busyChanged);
+    session->measure(1);
+    QVERIFY(session->busy());
+    QCOMPARE(_backend->deviceState(), 2);
+    ScriptedDevice::last->feed(0.2);
+    QTRY_VERIFY(!session->busy());
+    QCOMPARE(session->values().value("step1_vibration_a0"), QVariant(2.5));
+    QCOMPARE(busy.count(), 2);
+    QTRY_COMPARE(_backend->deviceState(), 1);
+    QTest::qWait(350); // past the time-out: it was stopped
+    QCOMPARE(errors(), QStringList());
+    // stopEngine was called once by the backend (a second line may come from the script's end).
+    QVERIFY(testsupport::logMessages().count("INFO stopEngine") >= 1);
+}
+
+void tst_backend_measurement::resultWithoutResearchData()
+{
+    connectScripted();
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    const QVariantMap before = session->values();
+    session->measure(5);
+    ScriptedDevice::last->feed(0.2);
+    QTRY_VERIFY(!session->busy());
+    QCOMPARE(session->values(), before);
+    QCOMPARE(errors(), QStringList());
+}
+
+void tst_backend_measurement::scriptEndsWithoutData()
+{
+    connectScripted();
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    session->measure(3);
+    ScriptedDevice::last->feed(0.2);
+    QTRY_VERIFY(!session->busy());
+    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+    QCOMPARE(_backend->deviceState(), 1);
+}
+
+void tst_backend_measurement::secondResearchWaits()
+{
+    connectScripted();
+    BalancingSession *a = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *b = _backend->sessionList().value(_backend->createSession(1));
+    a->measure(1);
+    b->measure(1);
+    QCOMPARE(errors(), QStringList{ "Дождитесь завершения текущего измерения." });
+    QVERIFY(a->busy());
+    QVERIFY(!b->busy());
+    ScriptedDevice::last->feed(0.2);
+    QTRY_VERIFY(!a->busy());
+    QCOMPARE(a->values().value("step1_vibration_a0"), QVariant(2.5));
+    QVERIFY(!b->values().contains("step1_vibration_a0"));
+}
+
+void tst_backend_measurement::timeout()
+{
+    connectScripted();
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    session->measure(1); // no blocks arrive, so the script never finishes
+    QTRY_VERIFY_WITH_TIMEOUT(!session->busy(), 2000);
+    QCOMPARE(errors(), QStringList{ "Прибор не ответил за 20 секунд." });
+    QCOMPARE(_backend->deviceState(), 1);
+    // A result that arrives later is ignored.
+    ScriptedDevice::last->feed(0.2);
+    QTest::qWait(50);
+    QVERIFY(!session->values().contains("step1_vibration_a0"));
+}
+
+void tst_backend_measurement::endedInsideStartHasNoTimeout()
+{
+    connectScripted();
+    ScriptedDevice::stateOnRunHint = 3; // the device stops as the script starts
+    writeExternal("DUAL_PHASE", 1, "velkor.log.info(\"start\", \"DUAL_PHASE_STEP_1\");\n");
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(2));
+    session->measure(1);
+    QVERIFY(!session->busy());
+    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+    QTest::qWait(450);
+    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+}
+
+void tst_backend_measurement::deviceLostDuringRun()
+{
+    connectScripted();
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    session->measure(1);
+    _deviceChanged->clear();
+    ScriptedDevice::last->report(4);
+    QVERIFY(!session->busy());
+    QCOMPARE(errors(), QStringList{ "Прибор отключён во время измерения." });
+    QCOMPARE(_deviceChanged->count(), 2);
+    QCOMPARE(_backend->deviceState(), 0);
+}
+
+void tst_backend_measurement::deviceStoppedDuringRun()
+{
+    connectScripted();
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    session->measure(1);
+    ScriptedDevice::last->report(3);
+    QVERIFY(!session->busy());
+    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+    // Reconnecting gives a device that measures again.
+    _backend->connectDevice();
+    session->measure(1);
+    QVERIFY(session->busy());
+    ScriptedDevice::last->feed(0.2);
+    QTRY_VERIFY(!session->busy());
+    QCOMPARE(session->values().value("step1_vibration_a0"), QVariant(2.5));
+}
+
+void tst_backend_measurement::cancel()
+{
+    // Without a device nothing changes.
+    _backend->cancelMeasurement();
+    QCOMPARE(_deviceChanged->count(), 0);
+    connectScripted();
+    _backend->cancelMeasurement();
+    QCOMPARE(_deviceChanged->count(), 1);
+
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    session->measure(1);
+    _backend->cancelMeasurement();
+    QVERIFY(!session->busy());
+    QCOMPARE(_backend->deviceState(), 1);
+    ScriptedDevice::last->feed(0.2);
+    QTest::qWait(400);
+    QCOMPARE(errors(), QStringList());
+    QVERIFY(!session->values().contains("step1_vibration_a0"));
+}
+
+void tst_backend_measurement::disconnectDuringRun()
+{
+    connectScripted();
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    session->measure(1);
+    _backend->disconnectDevice();
+    QVERIFY(!session->busy());
+    QCOMPARE(_backend->deviceState(), 0);
+    QCOMPARE(ScriptedDevice::alive, 0);
+    QTest::qWait(400);
+    QCOMPARE(errors(), QStringList());
+}
+
+void tst_backend_measurement::connectWithoutDriver()
+{
+    for (const QVariant &name : { QVariant(), QVariant("") }) {
+        _errors->clear();
+        QSettings store = testsupport::TempSettings::store();
+        if (name.isValid())
+            store.setValue("device_name", name);
+        else
+            store.remove("device_name");
+        store.sync();
+        _backend->setSetting("device_id", "x"); // picks up the change
+        _backend->connectDevice();
+        QCOMPARE(errors(), QStringList{ "Выберите драйвер прибора в настройках." });
+        QCOMPARE(ScriptedDevice::alive, 0);
+    }
+}
+
+void tst_backend_measurement::virtualRotorEndToEnd()
+{
+    if (!_backend->drivers().contains("virtual-rotor"))
+        QSKIP("the virtual-rotor driver description is not installed beside the tests");
+    _backend->setMeasurementTimeoutForTesting(20000);
+    _backend->setSetting("device_name", "virtual-rotor");
+    _backend->connectDevice();
+    QTRY_COMPARE(_backend->deviceState(), 1);
+    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    session->setValue("start_speed", 3000);
+    session->measure(1);
+    QVERIFY(session->busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!session->busy(), 15000);
+    QCOMPARE(errors(), QStringList());
+    QCOMPARE(session->values().value("step1_vibration_a0"), QVariant(2.5));
+    QTRY_COMPARE(_backend->deviceState(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_backend_measurement)
+#include "tst_backend_measurement.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+// Reads the event log the controller writes into the working directory.
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QtTest>
+
+namespace testsupport {
+
+// The messages of log.txt in order, as "LEVEL message"; fails the test when a line does not
+// have the log's line format.
+inline QStringList logMessages(const QString &path = QStringLiteral("log.txt"))
+{
+    static const QRegularExpression line(QStringLiteral(
+            R"(^\[(INFO|ERROR)\]::\[\d\d\.\d\d\.\d{4}\]::\[\d\d:\d\d:\d\d\.\d{3}\]::\[controller\]::(.*)$)"));
+    QStringList messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return messages;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &text : lines) {
+        if (text.isEmpty())
+            continue;
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch()) {
+            // A message with line breaks continues the previous entry.
+            if (messages.isEmpty())
+                qWarning("log line without the line format: %s", qPrintable(text));
+            else
+                messages.last() += QLatin1Char('\n') + text;
+            continue;
+        }
+        messages << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+    }
+    return messages;
+}
+
+} // namespace testsupport

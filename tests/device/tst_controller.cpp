@@ -1,0 +1,410 @@
+// The device controller: device life, state machine, script runs and the event log.
+#include "controller.h"
+#include "logfile.h"
+#include "scripted_device.h"
+#include "settings_data.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+using device::controller::controller;
+using device::controller::controllerState;
+
+class tst_controller : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void constructionPublishesDrivers();
+    void settingsRecord_data();
+    void settingsRecord();
+    void creationFailure();
+    void statusReports_data();
+    void statusReports();
+    void initDeviceTwice();
+    void stopEngineWithoutDevice();
+    void startRefusals_data();
+    void startRefusals();
+    void runDeliversDataAndStops();
+    void staleDataIsDropped();
+    void twoDataObjectsGiveTwoResults();
+    void missingScriptStillWorks();
+    void externalScriptsWithoutFallback();
+    void scriptErrorStopsRun();
+    void stoppedDuringEvaluateIsNotWorking();
+    void deviceStoppedDuringRunReleasesEngine();
+    void connectRunDisconnectLog();
+
+private:
+    QList<int> states() const;
+    QString writeExternal(const QString &folder, int operation, const QByteArray &text);
+
+    std::unique_ptr<testsupport::TempSettings> _settings;
+    std::unique_ptr<QTemporaryDir> _work;
+    std::unique_ptr<QSettings> _store;
+    std::unique_ptr<controller> _controller;
+    std::unique_ptr<QSignalSpy> _states;
+    QStringList _written;
+};
+
+static const QByteArray sendingScript = R"(velkor.log.info("start", "TEST_STEP");
+velkor.diagnostic.interval = 0.1;
+function diagnose() {
+    velkor.sendData({ research_data: { step1_vibration_a0: 2.5 } });
+    velkor.diagnostic.stop();
+}
+)";
+
+void tst_controller::init()
+{
+    _settings = std::make_unique<testsupport::TempSettings>();
+    _work = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(_work->path());
+    ScriptedDevice::install();
+    _store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                         QStringLiteral("Velkor"), QStringLiteral("velkord_balancer"));
+    _store->setValue("device_name", "scripted");
+    _store->setValue("device_use_external_scripts", true);
+    _controller = std::make_unique<controller>(_store.get());
+    _states = std::make_unique<QSignalSpy>(_controller.get(), &controller::stateChanged);
+}
+
+void tst_controller::cleanup()
+{
+    _states.reset();
+    _controller.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(ScriptedDevice::alive, 0);
+    for (const QString &path : std::as_const(_written))
+        QFile::remove(path);
+    _written.clear();
+    _store.reset();
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    _work.reset();
+    _settings.reset();
+}
+
+QList<int> tst_controller::states() const
+{
+    QList<int> list;
+    for (const QList<QVariant> &args : *_states)
+        list << args.at(0).toInt();
+    return list;
+}
+
+QString tst_controller::writeExternal(const QString &folder, int operation, const QByteArray &text)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + "/scripts/" + folder;
+    QDir().mkpath(dir);
+    const QString path = dir + QString("/STEP_%1.js").arg(operation);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write script");
+    _written << path;
+    return path;
+}
+
+void tst_controller::constructionPublishesDrivers()
+{
+    QCOMPARE(_controller->state(), device::controller::DISCONNECTED);
+    QVERIFY(_controller->drivers().contains("scripted"));
+    QCOMPARE(_store->value("device_drivers").toString(), _controller->drivers().join(','));
+    QVERIFY(QFile::exists("log.txt"));
+    QVERIFY(QMetaType::fromName("controllerState").isValid());
+}
+
+void tst_controller::settingsRecord_data()
+{
+    QTest::addColumn<QVariant>("drivers");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty") << QVariant("") << QStringList{ "" };
+    QTest::newRow("absent") << QVariant() << QStringList{ "" };
+    QTest::newRow("two commas") << QVariant("a,,b") << QStringList{ "a", "", "b" };
+}
+
+void tst_controller::settingsRecord()
+{
+    QFETCH(QVariant, drivers);
+    QFETCH(QStringList, expected);
+    QSettings store(_settings->path() + "/record.ini", QSettings::IniFormat);
+    if (drivers.isValid())
+        store.setValue("device_drivers", drivers);
+    store.setValue("device_tacho_port", "abc");
+    store.setValue("device_pointA_sens", 0.1234567891234);
+    store.setValue("device_pointB_port", "7");
+    device::data::settings_data record(&store);
+    QCOMPARE(*record.drivers, expected);
+    QCOMPARE(record.name, QString());
+    QCOMPARE(record.id, QString());
+    QCOMPARE(record.tacho_port, 0);
+    QCOMPARE(record.pointA_sens, 0.1234567891234f);
+    QCOMPARE(record.pointB_port, 7);
+    QCOMPARE(record.auto_start, false);
+}
+
+void tst_controller::creationFailure()
+{
+    _store->setValue("device_name", "no-such-driver");
+    QSignalSpy lost(_controller.get(), &controller::ADCDisconnected);
+    _controller->initDevice();
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(states(), QList<int>{ 0 });
+    QCOMPARE(testsupport::logMessages(), QStringList{ "ERROR Unable to create selected device" });
+}
+
+void tst_controller::statusReports_data()
+{
+    QTest::addColumn<QList<int>>("reports");
+    QTest::addColumn<bool>("fromStart");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QList<int>>("signalled");
+    QTest::addColumn<int>("connected");
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<bool>("deviceKept");
+    QTest::newRow("connected") << QList<int>{ 1, 2 } << false << 1 << QList<int>{ 1 } << 1 << 0
+                               << true;
+    QTest::newRow("connected inside start") << QList<int>{ 1, 2 } << true << 1 << QList<int>{ 1 }
+                                            << 1 << 0 << true;
+    QTest::newRow("never connects") << QList<int>{ 1 } << false << 0 << QList<int>{} << 0 << 0
+                                    << true;
+    QTest::newRow("other values") << QList<int>{ 0, 5, -1 } << false << 0 << QList<int>{} << 0
+                                  << 0 << true;
+    QTest::newRow("stopped") << QList<int>{ 2, 3 } << false << 0 << QList<int>{ 1, 0 } << 1 << 0
+                             << false;
+    QTest::newRow("lost") << QList<int>{ 2, 4 } << false << 0 << QList<int>{ 1, 0 } << 1 << 1
+                          << false;
+    QTest::newRow("lost inside start") << QList<int>{ 1, 4 } << true << 0 << QList<int>{ 0 } << 0
+                                       << 1 << false;
+    QTest::newRow("connected twice") << QList<int>{ 2, 2 } << false << 1 << QList<int>{ 1, 1 } << 2
+                                     << 0 << true;
+}
+
+void tst_controller::statusReports()
+{
+    QFETCH(QList<int>, reports);
+    QFETCH(bool, fromStart);
+    QFETCH(int, state);
+    QFETCH(QList<int>, signalled);
+    QFETCH(int, connected);
+    QFETCH(int, lost);
+    QFETCH(bool, deviceKept);
+    ScriptedDevice::statesOnStart = fromStart ? reports : QList<int>{};
+    QSignalSpy connectedSpy(_controller.get(), &controller::ADCConnected);
+    QSignalSpy lostSpy(_controller.get(), &controller::ADCDisconnected);
+    _controller->initDevice();
+    if (!fromStart) {
+        for (int s : reports)
+            ScriptedDevice::last->report(s);
+    }
+    QCOMPARE(int(_controller->state()), state);
+    QCOMPARE(states(), signalled);
+    QCOMPARE(connectedSpy.count(), connected);
+    QCOMPARE(lostSpy.count(), lost);
+    QCOMPARE(ScriptedDevice::alive, deviceKept ? 1 : 0);
+    // Every report writes its status line.
+    const QStringList log = testsupport::logMessages();
+    QCOMPARE(log.filter("initDevice::statusChanged: ").size(), reports.size());
+    _controller->stopDevice();
+    QCOMPARE(ScriptedDevice::alive, 0);
+    QCOMPARE(states().last(), 0);
+}
+
+void tst_controller::initDeviceTwice()
+{
+    _controller->initDevice();
+    const QStringList before = testsupport::logMessages();
+    _controller->initDevice();
+    QCOMPARE(testsupport::logMessages(), before);
+    QCOMPARE(ScriptedDevice::alive, 1);
+}
+
+void tst_controller::stopEngineWithoutDevice()
+{
+    _controller->stopEngine();
+    QCOMPARE(states(), QList<int>{});
+    QCOMPARE(testsupport::logMessages(), QStringList{ "ERROR stopEngine:: _device nullptr" });
+
+    // With a device that is not connected: DISCONNECTED, the device stays.
+    ScriptedDevice::statesOnStart = { 1 };
+    _controller->initDevice();
+    _controller->stopEngine();
+    QCOMPARE(states(), QList<int>{ 0 });
+    QCOMPARE(ScriptedDevice::alive, 1);
+}
+
+void tst_controller::startRefusals_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("no device") << false << 0;
+    QTest::newRow("mode 3") << true << 3;
+    QTest::newRow("mode -1") << true << -1;
+}
+
+void tst_controller::startRefusals()
+{
+    QFETCH(bool, device);
+    QFETCH(int, mode);
+    if (device)
+        _controller->initDevice();
+    _states->clear();
+    const QStringList before = testsupport::logMessages();
+    _controller->startEngine(mode, 1, {});
+    QCOMPARE(states(), QList<int>{});
+    QCOMPARE(testsupport::logMessages(), before);
+}
+
+void tst_controller::runDeliversDataAndStops()
+{
+    writeExternal("SINGLE_PHASE", 11, sendingScript);
+    _controller->initDevice();
+    _states->clear();
+    QSignalSpy results(_controller.get(), &controller::resultReady);
+    _controller->startEngine(1, 11, QJsonObject{ { "start_rms", 28 } });
+    QCOMPARE(_controller->state(), device::controller::WORKING);
+    QCOMPARE(ScriptedDevice::hints.last(), QStringLiteral("TEST_STEP"));
+
+    // A second start while running does nothing.
+    const QStringList before = testsupport::logMessages();
+    _controller->startEngine(1, 11, {});
+    QCOMPARE(testsupport::logMessages(), before);
+
+    ScriptedDevice::last->feed(0.2);
+    QVERIFY(results.isEmpty()); // data arrives from the event loop, never from inside the engine
+    QTRY_COMPARE(results.count(), 1);
+    QCOMPARE(results.at(0).at(0).toInt(), 11);
+    QCOMPARE(results.at(0).at(1).toJsonObject(),
+             QJsonObject({ { "research_data", QJsonObject{ { "step1_vibration_a0", 2.5 } } } }));
+    QTRY_COMPARE(_controller->state(), device::controller::READY);
+    QCOMPARE(states().first(), 2);
+    QCOMPARE(states().last(), 1);
+}
+
+void tst_controller::staleDataIsDropped()
+{
+    writeExternal("SINGLE", 12, sendingScript);
+    _controller->initDevice();
+    QSignalSpy results(_controller.get(), &controller::resultReady);
+    _controller->startEngine(0, 12, {});
+    ScriptedDevice::last->feed(0.2); // data queued
+    _controller->stopEngine();       // the run goes before the data is delivered
+    QTest::qWait(50);
+    QCOMPARE(results.count(), 0);
+    QVERIFY(testsupport::logMessages().filter("gotDataFromEngine").isEmpty());
+}
+
+void tst_controller::twoDataObjectsGiveTwoResults()
+{
+    writeExternal("DUAL_PHASE", 13, R"(velkor.diagnostic.interval = 0.1;
+function diagnose() {
+    velkor.sendData({ research_data: { a: 1 } });
+    velkor.sendData({ research_data: { a: 2 } });
+    velkor.diagnostic.stop();
+}
+)");
+    _controller->initDevice();
+    QSignalSpy results(_controller.get(), &controller::resultReady);
+    _controller->startEngine(2, 13, {});
+    ScriptedDevice::last->feed(0.2);
+    QTRY_COMPARE(results.count(), 2);
+    QCOMPARE(results.at(1).at(0).toInt(), 13);
+}
+
+void tst_controller::missingScriptStillWorks()
+{
+    _store->setValue("device_use_external_scripts", false);
+    _controller->initDevice();
+    _controller->startEngine(1, 2, {});
+    QCOMPARE(_controller->state(), device::controller::WORKING);
+    const QStringList log = testsupport::logMessages();
+    QVERIFY(log.contains("ERROR startEngine::file not found"));
+    QVERIFY(log.contains("ERROR :/scripts/SINGLE_PHASE/STEP_2"));
+    QCOMPARE(log.last(), QStringLiteral("INFO startEngine::WORKING"));
+    _controller->stopEngine();
+    QCOMPARE(_controller->state(), device::controller::READY);
+}
+
+void tst_controller::externalScriptsWithoutFallback()
+{
+    // Read at every run: the built-in script of this step exists, the external one does not.
+    _controller->initDevice();
+    _controller->startEngine(0, 1, {});
+    QVERIFY(testsupport::logMessages().contains(
+            "ERROR " + QCoreApplication::applicationDirPath() + "/scripts/SINGLE/STEP_1.js"));
+    _controller->stopEngine();
+}
+
+void tst_controller::scriptErrorStopsRun()
+{
+    writeExternal("SINGLE", 14, "var a = 1;\nundefinedFunction();\n");
+    _controller->initDevice();
+    _controller->startEngine(0, 14, {});
+    QCOMPARE(_controller->state(), device::controller::WORKING); // reported from the event loop
+    QTRY_COMPARE(_controller->state(), device::controller::READY);
+    const QStringList errors = testsupport::logMessages().filter("engine: error in line: ");
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.at(0).startsWith("ERROR engine: error in line: ReferenceError"),
+             qPrintable(errors.at(0)));
+    QVERIFY2(errors.at(0).endsWith(" line: 2"), qPrintable(errors.at(0)));
+}
+
+void tst_controller::stoppedDuringEvaluateIsNotWorking()
+{
+    writeExternal("SINGLE", 15, sendingScript);
+    ScriptedDevice::stateOnRunHint = 4; // the device is lost while the script starts
+    _controller->initDevice();
+    _states->clear();
+    _controller->startEngine(0, 15, {});
+    QCOMPARE(_controller->state(), device::controller::DISCONNECTED);
+    QCOMPARE(states(), QList<int>{ 0 });
+    QVERIFY(!testsupport::logMessages().contains("INFO startEngine::WORKING"));
+}
+
+void tst_controller::deviceStoppedDuringRunReleasesEngine()
+{
+    writeExternal("SINGLE", 16, sendingScript);
+    _controller->initDevice();
+    _controller->startEngine(0, 16, {});
+    ScriptedDevice::last->report(3);
+    QCOMPARE(_controller->state(), device::controller::DISCONNECTED);
+    QCOMPARE(ScriptedDevice::alive, 0);
+    // After reconnecting, the next run is accepted.
+    _controller->initDevice();
+    _states->clear();
+    _controller->startEngine(0, 16, {});
+    QCOMPARE(states(), QList<int>{ 2 });
+}
+
+void tst_controller::connectRunDisconnectLog()
+{
+    writeExternal("SINGLE", 17, sendingScript);
+    _controller->initDevice();
+    _controller->startEngine(0, 17, QJsonObject{ { "start_rms", 28 } });
+    ScriptedDevice::last->feed(0.2);
+    QSignalSpy results(_controller.get(), &controller::resultReady);
+    QVERIFY(results.wait(2000));
+    _controller->stopEngine(); // as the backend does on a result
+    QTest::qWait(20);          // diagnostic_stopped may still come
+    _controller->stopEngine();
+    _controller->stopDevice();
+    const QStringList log = testsupport::logMessages();
+    QVERIFY(log.at(0).startsWith("INFO initDevice::statusChanged: "));
+    const QStringList expected{
+        "INFO istartEngine::options: {\"start_rms\":28}",
+        "INFO engine: start : TEST_STEP",
+        "INFO startEngine::WORKING",
+        "INFO gotDataFromEngine::data: {\"research_data\":{\"step1_vibration_a0\":2.5}}",
+    };
+    QCOMPARE(log.mid(1, expected.size()), expected);
+    QCOMPARE(log.mid(log.size() - 4),
+             QStringList({ "INFO stopEngine", "INFO _stopEngine", "INFO _stopEngine",
+                           "INFO _stopDevice" }));
+}
+
+QTEST_GUILESS_MAIN(tst_controller)
+#include "tst_controller.moc"
