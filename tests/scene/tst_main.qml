@@ -19,6 +19,8 @@ TestCase {
 
     function cleanup() {
         window = null
+        if (balancer.deviceState !== 0)
+            balancer.disconnectDevice()
         while (balancer.sessions.length > 0)
             verify(balancer.closeSession(0))
     }
@@ -396,6 +398,57 @@ TestCase {
         compare(window.selected, 0)
         compare(window.currentSession.values, values)
         compare(findVisibleName(currentView(), "start_speed").text, "1500")
+    }
+
+    // Chooses the virtual rotor in the settings and connects it, as the operator does.
+    function connectVirtualRotor() {
+        click("Настройки")
+        const settings = window.settingsDialog
+        tryCompare(settings, "opened", true)
+        const driverBox = findName(settings.contentItem, "device_name")
+        mouseClick(driverBox)
+        tryCompare(driverBox.popup, "opened", true)
+        mouseClick(findText(driverBox.popup.contentItem, "virtual-rotor"))
+        tryCompare(driverBox.popup, "visible", false)
+        mouseClick(findText(settings.footer, "Закрыть"))
+        tryCompare(settings, "visible", false)
+
+        click("Подключить")
+        tryCompare(balancer, "deviceState", 1, 10000)
+        compare(findName(window.header, "deviceStateText").text, "Прибор готов")
+        compare(String(findName(window.header, "deviceDot").color), String(Qt.color("#4cdbb0")))
+        compare(findName(window.header, "connectButton").text, "Отключить")
+    }
+
+    function test_busyPopupDuringMeasurement() {
+        if (balancer.drivers.indexOf("virtual-rotor") < 0)
+            skip("the virtual-rotor driver description is not installed beside the tests")
+        connectVirtualRotor()
+        click("1 плоскость\nс фазой")
+        const research = window.currentSession
+        enter("start_speed", "3000")
+        click("Провести измерение")
+        tryCompare(window.busyPopup, "opened", true)
+        compare(balancer.deviceState, 2)
+        verify(research.busy)
+        compare(findName(window.header, "deviceStateText").text, "Измерение")
+        compare(String(findName(window.header, "deviceDot").color), String(Qt.color("#ffcc66")))
+        verify(findText(window.busyPopup.contentItem, "Считывание данных с датчиков…"))
+        // Neither Escape nor a click beside it dismisses the pop-up.
+        keyClick(Qt.Key_Escape)
+        mouseClick(window.contentItem, 10, 10)
+        verify(window.busyPopup.visible)
+        compare(balancer.deviceState, 2)
+        mouseClick(findText(window.busyPopup.contentItem, "Отменить"))
+        tryCompare(window.busyPopup, "visible", false)
+        compare(balancer.deviceState, 1)
+        verify(!research.busy)
+        compare(research.values.step1_vibration_a0, undefined)
+        verify(!window.errorDialog.visible) // cancelling is not a failure
+
+        click("Отключить")
+        tryCompare(balancer, "deviceState", 0, 5000)
+        compare(findName(window.header, "connectButton").text, "Подключить")
     }
 
     function test_failedOpenKeepsSelection() {
