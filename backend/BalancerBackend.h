@@ -24,6 +24,8 @@ class BalancerBackend : public QObject
 public:
     explicit BalancerBackend(QObject *parent = nullptr);
     ~BalancerBackend() override;
+    // loadSession on the bytes of a file already read: the same checks, message and result.
+    int loadSessionText(const QByteArray &text);
 
 signals:
     void sessionsChanged();

@@ -8,6 +8,20 @@
 #include <QJsonParseError>
 #include <QSaveFile>
 
+// A disk that fills up accepts part of a write without an error; only writing the rest brings
+// out the reason (no space left, file too large) that the operator's message names.
+static bool writeAll(QSaveFile &file, const QByteArray &text)
+{
+    qint64 written = 0;
+    while (written < text.size()) {
+        const qint64 n = file.write(text.constData() + written, text.size() - written);
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
 bool BalancerBackend::saveSession(int index, const QUrl &url)
 {
     if (index < 0 || index >= _sessions.size() || !url.isLocalFile())
@@ -15,8 +29,7 @@ bool BalancerBackend::saveSession(int index, const QUrl &url)
     QSaveFile file(url.toLocalFile());
     const QByteArray text = QJsonDocument(_sessions.at(index)->projectObject()).toJson(
             QJsonDocument::Indented);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
-            && file.commit();
+    const bool ok = file.open(QIODevice::WriteOnly) && writeAll(file, text) && file.commit();
     if (!ok) {
         emit error(tr("Не удалось сохранить проект: %1").arg(file.errorString()));
         return false;
@@ -31,9 +44,15 @@ int BalancerBackend::loadSession(const QUrl &url)
         emit error(tr("Не удалось открыть проект."));
         return -1;
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QByteArray text = file.readAll();
     file.close();
+    return loadSessionText(text);
+}
+
+int BalancerBackend::loadSessionText(const QByteArray &text)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     const QJsonObject project = document.object();
     const int mode = int(BalancingSession::typeNames().indexOf(
             project.value(QStringLiteral("project_type")).toString()));

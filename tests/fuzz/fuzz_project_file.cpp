@@ -1,0 +1,43 @@
+// Fuzz target: the bytes of a project file through the backend's opening checks, then the opened
+// research's values, its project document and a save and open round trip.
+#include "fuzz_support.h"
+
+#include <QJsonParseError>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzzsupport::Fixture &f = fuzzsupport::fixture();
+    f.reset();
+    const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    const int index = f.backend->loadSessionText(text);
+    if (index < 0) {
+        FUZZ_CHECK(f.backend->sessionList().isEmpty());
+        FUZZ_CHECK(f.errors == QStringList { QStringLiteral("Неверный формат проекта.") });
+        return 0;
+    }
+    FUZZ_CHECK(index == 0 && f.errors.isEmpty());
+
+    // Only a well-formed document naming one of the three types with an object of values opens.
+    QJsonParseError parseError;
+    const QJsonObject project = QJsonDocument::fromJson(text, &parseError).object();
+    FUZZ_CHECK(parseError.error == QJsonParseError::NoError);
+    FUZZ_CHECK(project.value(QStringLiteral("research_data")).isObject());
+    const BalancingSession *session = f.backend->sessionList().at(index);
+    FUZZ_CHECK(BalancingSession::typeNames().value(session->mode())
+               == project.value(QStringLiteral("project_type")).toString());
+    const QJsonValue name = project.value(QStringLiteral("project_name"));
+    FUZZ_CHECK(session->title() == (name.isString() ? name.toString() : QStringLiteral("Проект")));
+
+    // Every member of the file's values is stored as it was written.
+    const QJsonObject fileValues = project.value(QStringLiteral("research_data")).toObject();
+    const QJsonObject stored = session->valuesObject();
+    for (auto it = fileValues.constBegin(); it != fileValues.constEnd(); ++it)
+        FUZZ_CHECK(fuzzsupport::sameValue(stored.value(it.key()), it.value()));
+
+    FUZZ_CHECK(session->values().size() == stored.size());
+    fuzzsupport::checkRoundTrip(session);
+    return 0;
+}

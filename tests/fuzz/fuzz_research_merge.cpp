@@ -1,0 +1,67 @@
+// Fuzz target: result objects merged into a research. The first byte picks the method and
+// whether the research is busy; the rest is the JSON text of the result object (an array is
+// taken as the result's "research_data"). Then the values, the project document and a save and
+// open round trip.
+#include "fuzz_support.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    fuzzsupport::Fixture &f = fuzzsupport::fixture();
+    f.reset();
+    const QJsonDocument document = QJsonDocument::fromJson(
+            QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
+    QJsonObject result;
+    if (document.isObject())
+        result = document.object();
+    else if (document.isArray())
+        result.insert(QStringLiteral("research_data"), document.array());
+    else
+        return 0;
+
+    const int index = f.backend->createSession(data[0] % 3);
+    FUZZ_CHECK(index == 0);
+    BalancingSession *session = f.backend->sessionList().at(index);
+    // Merging does not look at the busy flag.
+    session->setBusy(data[0] & 0x80);
+    const QJsonObject before = session->valuesObject();
+
+    QSignalSpy changed(session, &BalancingSession::valuesChanged);
+    session->mergeResearchData(result);
+    const QJsonObject after = session->valuesObject();
+
+    // Every member of "research_data" is stored; nothing else changes; no key disappears; one
+    // signal for every key whose value changed.
+    const QJsonValue member = result.value(QStringLiteral("research_data"));
+    const QJsonObject merged = member.isObject() ? member.toObject() : QJsonObject();
+    int changedKeys = 0;
+    for (auto it = merged.constBegin(); it != merged.constEnd(); ++it) {
+        FUZZ_CHECK(fuzzsupport::sameValue(after.value(it.key()), it.value()));
+        if (!before.contains(it.key()) || !fuzzsupport::sameValue(before.value(it.key()), it.value()))
+            ++changedKeys;
+    }
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        FUZZ_CHECK(after.contains(it.key()));
+        if (!merged.contains(it.key()))
+            FUZZ_CHECK(after.value(it.key()) == it.value());
+    }
+    FUZZ_CHECK(changed.count() == changedKeys);
+    FUZZ_CHECK(f.errors.isEmpty());
+
+    // The same result once more changes nothing.
+    changed.clear();
+    session->mergeResearchData(result);
+    FUZZ_CHECK(changed.isEmpty());
+    FUZZ_CHECK(session->valuesObject() == after);
+
+    FUZZ_CHECK(session->values().size() == after.size());
+    session->setBusy(false);
+    fuzzsupport::checkRoundTrip(session);
+    return 0;
+}

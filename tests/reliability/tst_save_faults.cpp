@@ -1,0 +1,174 @@
+// Saving onto a disk that fills up: the save fails with the file error in the message, the old
+// project file stays as it was, nothing is left beside it, and the research loses no value.
+//
+// The save runs in a child process (this program started again) so that the fault is real and
+// stays confined to it: a small tmpfs in a mount namespace of its own, or a file size limit.
+#include "BalancerBackend.h"
+#include "BalancingSession.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const char childDirVariable[] = "VELKORD_SAVE_CHILD_DIR";
+const char childFaultVariable[] = "VELKORD_SAVE_CHILD_FAULT";
+const QString saveFailed = QStringLiteral("Не удалось сохранить проект: ");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The child: saves a small research into the directory, makes it large enough not to fit, fills
+// the disk when asked, saves again over the first file, and reports what it saw as one JSON
+// line. The test decides what is right.
+int runChild(const QString &dir, const QString &fault)
+{
+    testsupport::TempSettings settings;
+    BalancerBackend backend;
+    QStringList errors;
+    QObject::connect(&backend, &BalancerBackend::error,
+                     [&errors](const QString &message) { errors.append(message); });
+    const QString target = dir + QStringLiteral("/project.json");
+    const QUrl url = QUrl::fromLocalFile(target);
+
+    backend.createSession(2);
+    BalancingSession *session = backend.sessionList().at(0);
+    session->setTitle(QStringLiteral("Дымосос №2"));
+    session->setValue(QStringLiteral("start_speed"), 1480);
+    QJsonObject report;
+    report.insert("first", backend.saveSession(0, url));
+    const QByteArray old = readAll(target);
+
+    // About 200 KiB of values: more than the disk or the file size limit allows.
+    for (int i = 0; i < 4000; ++i)
+        session->setValue(QStringLiteral("step1_spectrum_a0_%1").arg(i, 4, 10, QChar('0')),
+                          1000.0 + i / 7.0);
+    const QJsonObject values = session->valuesObject();
+    if (fault == QLatin1String("full")) {
+        QFile filler(dir + QStringLiteral("/filler"));
+        if (filler.open(QIODevice::WriteOnly)) {
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) { }
+        }
+        filler.close();
+    }
+    rlimit fileSize {};
+    getrlimit(RLIMIT_FSIZE, &fileSize);
+    if (fault == QLatin1String("fsize")) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { 16 * 1024, fileSize.rlim_max };
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    report.insert("second", backend.saveSession(0, url));
+    report.insert("errors", QJsonArray::fromStringList(errors));
+    report.insert("intact", readAll(target) == old && !old.isEmpty());
+    QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(QStringLiteral("filler"));
+    report.insert("files", QJsonArray::fromStringList(files));
+    report.insert("valuesKept", session->valuesObject() == values && !session->busy());
+
+    // With room again the research saves whole and opens with every value.
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    const QString roomy = settings.path() + QStringLiteral("/copy.json");
+    const bool saved = backend.saveSession(0, QUrl::fromLocalFile(roomy));
+    const int reopened = saved ? backend.loadSession(QUrl::fromLocalFile(roomy)) : -1;
+    report.insert("savedElsewhere",
+                  reopened > 0 && backend.sessionList().at(reopened)->valuesObject() == values);
+    std::fputs(("RESULT " + QJsonDocument(report).toJson(QJsonDocument::Compact) + "\n").constData(),
+               stdout);
+    return 0;
+}
+
+} // namespace
+
+class tst_save_faults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void diskFullDuringSave_data();
+    void diskFullDuringSave();
+};
+
+void tst_save_faults::diskFullDuringSave_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    // tmpfs: 64 KiB, the first save fits, the second runs out of space while writing.
+    QTest::newRow("disk fills while writing") << "tmpfs" << "No space left on device";
+    // The same disk already full to the last block when the save starts.
+    QTest::newRow("disk already full") << "full" << "No space left on device";
+    // No mount possible anywhere: a file size limit stops the write the same way.
+    QTest::newRow("file size limit") << "fsize" << "File too large";
+}
+
+void tst_save_faults::diskFullDuringSave()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(childDirVariable, disk);
+    env.insert(childFaultVariable, fault);
+    child.setProcessEnvironment(env);
+    const QString self = QCoreApplication::applicationFilePath();
+    if (fault == QLatin1String("fsize")) {
+        child.start(self, {});
+    } else {
+        // A mount namespace of the child's own: the tmpfs goes away with it.
+        child.start(QStringLiteral("unshare"),
+                    { "--mount", "--propagation", "private", "sh", "-c",
+                      "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 77; exec \"$1\"", disk,
+                      self });
+    }
+    if (!child.waitForStarted(10000))
+        QSKIP("unshare is not available here; the file size limit row covers the fault");
+    QVERIFY(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    const QString diagnostics = QString::fromUtf8(child.readAllStandardError());
+    if (fault != QLatin1String("fsize") && child.exitCode() != 0 && !output.contains("RESULT "))
+        QSKIP(qPrintable("no private tmpfs can be mounted here (" + diagnostics.trimmed()
+                         + "); the file size limit row covers the fault"));
+    QCOMPARE(child.exitCode(), 0);
+    const int at = output.indexOf(QStringLiteral("RESULT "));
+    QVERIFY2(at >= 0, qPrintable(output + diagnostics));
+    const QJsonObject report =
+            QJsonDocument::fromJson(output.mid(at + 7).trimmed().toUtf8()).object();
+
+    QVERIFY(report.value("first").toBool());
+    QVERIFY(!report.value("second").toBool());
+    QCOMPARE(report.value("errors").toArray(), QJsonArray{ saveFailed + reason });
+    QVERIFY(report.value("intact").toBool());
+    QCOMPARE(report.value("files").toArray(), QJsonArray{ "project.json" });
+    QVERIFY(report.value("valuesKept").toBool());
+    QVERIFY(report.value("savedElsewhere").toBool());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(childDirVariable))
+        return runChild(qEnvironmentVariable(childDirVariable),
+                        qEnvironmentVariable(childFaultVariable));
+    tst_save_faults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_save_faults.moc"

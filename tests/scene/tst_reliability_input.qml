@@ -1,0 +1,276 @@
+import QtQuick
+import QtTest
+
+// Unacceptable text typed or pasted into the window's numeric fields and settings fields:
+// nothing of it reaches the research or the settings store. A numeric field may keep the part
+// of a typed text that the input rule lets through, and then stores exactly what it shows.
+TestCase {
+    id: testCase
+    name: "ReliabilityInput"
+    when: windowShown
+
+    property var window: null
+
+    // Texts of which no part is a number by the rules: each character is refused wherever it is
+    // typed into a numeric field. (The key simulation types ASCII only; the other texts go in
+    // through the clipboard.)
+    readonly property var refused: [
+        "-", "+", "e", "E", ",", " ", "abc", "Infinity", "NaN", "_", "%", "#", "'", "\"", "\\", "x"
+    ]
+    // Texts that are unacceptable as a whole: pasted into a numeric field they are refused in
+    // one piece; typed, only the part the rule lets through may be stored, and it is shown.
+    readonly property var unacceptable: [
+        "-1", "-0.5", "+5", "1e3", "2E-3", "1,5", "1,000", "1 000", "1.2.3", "..", "0x1f",
+        "1.01234567891", "Infinity", "-Infinity", "NaN", "1e999", "12abc", "5-", " 7"
+    ]
+    // Digits and signs from outside ASCII, which the input rule does not read as numbers.
+    readonly property var foreign: ["\u22121", "\uff11\uff12", "\u0663", "\u00bd", "\u20137", "1\u00a0000"]
+    // Settings number rows: unusable texts, stored as nothing.
+    readonly property var unusableSettings: [
+        "-1", "-0.5", "abc", "1,5", "1 000", "1.2.3", "..", "0x10", "Infinity", "-Infinity",
+        "NaN", "1e999", "--1", "1-", "1e", "e5", "+", "."
+    ]
+    readonly property var numberSettings: [
+        "device_tacho_port", "device_tacho_sens", "device_pointA_port", "device_pointA_sens",
+        "device_pointB_port", "device_pointB_sens"
+    ]
+
+    TextInput {
+        id: clipboardSource
+        visible: false
+    }
+
+    function init() {
+        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = createTemporaryObject(component, testCase)
+        verify(window)
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanup() {
+        window = null
+        while (balancer.sessions.length > 0)
+            verify(balancer.closeSession(0))
+    }
+
+    function collect(item, accept, found) {
+        if (accept(item))
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            collect(item.children[i], accept, found)
+        return found
+    }
+
+    function isShown(item) {
+        for (let p = item; p; p = p.parent)
+            if (!p.visible)
+                return false
+        return true
+    }
+
+    function researchView(session) {
+        const views = collect(window.contentItem, item => item.pageIndex !== undefined
+                              && item.pages !== undefined && item.session === session, [])
+        compare(views.length, 1)
+        return views[0]
+    }
+
+    function numericFields(view) {
+        return collect(view, item => item.fieldKey !== undefined && item.input !== undefined
+                       && isShown(item), [])
+    }
+
+    function snapshot(values) {
+        return JSON.stringify(values)
+    }
+
+    function copyToClipboard(text) {
+        clipboardSource.text = text
+        clipboardSource.selectAll()
+        clipboardSource.copy()
+    }
+
+    // Brings the field into view, focuses it and selects its text.
+    function focusField(field) {
+        const flick = flickableOf(field)
+        if (flick) {
+            const top = field.mapToItem(flick.contentItem, 0, 0).y
+            flick.contentY = Math.max(0, Math.min(top - 20, flick.contentHeight - flick.height))
+            wait(0)
+        }
+        mouseClick(field)
+        verify(field.activeFocus, field.objectName + " takes no focus")
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+    }
+
+    function flickableOf(item) {
+        for (let p = item.parent; p; p = p.parent)
+            if (p.contentY !== undefined && p.contentItem !== undefined && p.flicking !== undefined)
+                return p
+        return null
+    }
+
+    function typeKeys(text) {
+        for (let i = 0; i < text.length; ++i)
+            keyClick(text[i])
+    }
+
+    // What a research field may hold after typing: the value it held, or the number the field
+    // shows when the shown text is acceptable; every other value as it was.
+    function checkResearch(session, field, before, label) {
+        const after = session.values
+        const key = field.fieldKey
+        for (const k in before)
+            if (k !== key)
+                compare(JSON.stringify(after[k]), JSON.stringify(before[k]), label + ": " + k)
+        compare(Object.keys(after).filter(k => k !== key && !(k in before)), [], label)
+        const text = field.input.text
+        if (text.length > 0 && field.input.acceptableInput)
+            compare(after[key], Number(text), label)
+        else
+            compare(JSON.stringify(after[key]), JSON.stringify(before[key]), label)
+        if (after[key] !== undefined && typeof after[key] === "number")
+            verify(isFinite(after[key]) && after[key] >= 0, label + " stored " + after[key])
+    }
+
+    // Puts the plain value back and lets the unfocused field show it again (a field left with a
+    // text that stores nothing shows the stored value at the next change of the values).
+    function resetField(session, field) {
+        if (field.input.text === "4.5" && session.values[field.fieldKey] === 4.5)
+            return
+        field.input.focus = false
+        session.setValue(field.fieldKey, 1)
+        session.setValue(field.fieldKey, 4.5)
+        compare(field.input.text, "4.5")
+    }
+
+    // Every refused character once, all pastes, and a share of the typed texts: the fields
+    // together get every typed text several times.
+    function exerciseField(session, field, index) {
+        const key = field.fieldKey
+        verify(field.input.enabled, key + " is disabled")
+        resetField(session, field)
+        let before = session.values
+        focusField(field.input)
+        typeKeys(refused.join(""))
+        keyClick(Qt.Key_Return)
+        compare(field.input.text, "4.5", key + " typed refused characters")
+        compare(snapshot(session.values), snapshot(before), key + " typed refused characters")
+
+        for (const text of unacceptable.concat(foreign)) {
+            copyToClipboard(text)
+            focusField(field.input)
+            keyClick(Qt.Key_V, Qt.ControlModifier)
+            keyClick(Qt.Key_Return)
+            compare(field.input.text, "4.5", key + " pasted " + JSON.stringify(text))
+            compare(snapshot(session.values), snapshot(before), key + " pasted " + JSON.stringify(text))
+        }
+
+        for (let j = 0; j < 3; ++j) {
+            const text = unacceptable[(index * 3 + j) % unacceptable.length]
+            resetField(session, field)
+            before = session.values
+            focusField(field.input)
+            typeKeys(text)
+            keyClick(Qt.Key_Return)
+            checkResearch(session, field, before, key + " typed " + JSON.stringify(text))
+            keyClick(Qt.Key_Tab)
+            checkResearch(session, field, before, key + " left after " + JSON.stringify(text))
+        }
+        resetField(session, field)
+    }
+
+    function test_researchFields_data() {
+        return [
+            { tag: "one plane", mode: 0, known: false },
+            { tag: "one plane with phase", mode: 1, known: false },
+            { tag: "one plane with phase, known coefficient", mode: 1, known: true },
+            { tag: "two planes", mode: 2, known: false },
+            { tag: "two planes, known coefficients", mode: 2, known: true }
+        ]
+    }
+
+    function test_researchFields(data) {
+        window.createResearch(data.mode)
+        const session = balancer.sessions[window.selected]
+        verify(session.setValue("flag_input_dci_values", data.known))
+        const view = researchView(session)
+        const seen = {}
+        for (let page = 0; page < view.pages.length; ++page) {
+            view.go(page)
+            waitForRendering(window.contentItem)
+            for (const field of numericFields(view)) {
+                if (seen[field.fieldKey])
+                    continue
+                exerciseField(session, field, Object.keys(seen).length + data.mode)
+                seen[field.fieldKey] = true
+            }
+        }
+        verify(Object.keys(seen).length >= 5, "fields reached: " + Object.keys(seen))
+        // Nothing typed above has left anything but the plain values the test stored.
+        const values = session.values
+        for (const key in seen)
+            compare(values[key], 4.5, key)
+    }
+
+    function settingsField(key) {
+        const fields = collect(window.contentItem.parent, item => item.objectName === key
+                               && item.text !== undefined && isShown(item), [])
+        compare(fields.length, 1, key)
+        return fields[0]
+    }
+
+    function openSettings() {
+        const buttons = collect(window.header, item => item.text === "Настройки"
+                                && item.clicked !== undefined && isShown(item), [])
+        compare(buttons.length, 1)
+        mouseClick(buttons[0])
+        tryVerify(() => collect(window.contentItem.parent, item => item.objectName === "device_tacho_port"
+                                && isShown(item), []).length === 1)
+        wait(300) // the opening transition
+    }
+
+    function test_settingsFields_data() {
+        return [
+            { tag: "numbers stored", stored: [0, 1.5, 1, 2.25, 2, 0.5] },
+            // The store may already hold text where numbers belong; it stays until a usable
+            // number is typed.
+            { tag: "text stored", stored: ["abc", "1,5", "—", "x", "-1", "NaN"] }
+        ]
+    }
+
+    function test_settingsFields(data) {
+        for (let i = 0; i < numberSettings.length; ++i)
+            balancer.setSetting(numberSettings[i], data.stored[i])
+        balancer.setSetting("device_id", "ADC-7")
+        // The dialog shows what the store held when the window was built.
+        cleanup()
+        init()
+        openSettings()
+        const all = ["device_id", "device_name", "device_auto_start",
+                     "device_use_external_scripts"].concat(numberSettings)
+        const before = {}
+        for (const key of all)
+            before[key] = JSON.stringify(balancer.setting(key, "missing"))
+        for (const key of numberSettings) {
+            const field = settingsField(key)
+            for (const text of unusableSettings.concat(foreign)) {
+                focusField(field)
+                if (foreign.indexOf(text) >= 0) {
+                    copyToClipboard(text)
+                    keyClick(Qt.Key_V, Qt.ControlModifier)
+                } else {
+                    typeKeys(text)
+                }
+                compare(field.text, text)
+                keyClick(Qt.Key_Return)
+                keyClick(Qt.Key_Tab)
+                compare(field.text, text, key + " keeps the typed text")
+                for (const k of all)
+                    compare(JSON.stringify(balancer.setting(k, "missing")), before[k],
+                            key + " typed " + JSON.stringify(text) + ": " + k)
+            }
+        }
+    }
+}
