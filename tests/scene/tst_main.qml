@@ -451,6 +451,28 @@ TestCase {
         compare(findName(window.header, "connectButton").text, "Подключить")
     }
 
+    function test_measurementFillsTheReadings() {
+        if (balancer.drivers.indexOf("virtual-rotor") < 0)
+            skip("the virtual-rotor driver description is not installed beside the tests")
+        connectVirtualRotor()
+        click("1 плоскость\nс фазой")
+        const research = window.currentSession
+        enter("start_speed", "3000")
+        enter("start_radius_weigth", "100")
+        enter("start_rotor_mass", "50")
+        click("Провести измерение")
+        tryCompare(window.busyPopup, "opened", true)
+        // The pop-up goes by itself when the readings have arrived.
+        tryCompare(window.busyPopup, "visible", false, 20000)
+        compare(balancer.deviceState, 1)
+        verify(!window.errorDialog.visible, window.errorDialog.message)
+        verify(research.values.step1_vibration_a0 > 0)
+        compare(findVisibleName(currentView(), "step1_vibration_a0").text, String(research.values.step1_vibration_a0))
+        compare(findVisibleName(currentView(), "step1_phase_a0").text, String(research.values.step1_phase_a0))
+        // The measured readings take the operator on like typed ones.
+        calculateAndGoOn(2)
+    }
+
     function test_failedOpenKeepsSelection() {
         makeThree()
         mouseClick(findText(window.contentItem, "B"))
