@@ -150,6 +150,28 @@ Window {
     }
 
     Component {
+        id: fieldFocus
+        Rectangle {
+            anchors.fill: parent
+            color: "#ffffff"
+            NumericField {
+                x: 30
+                y: 30
+                width: 440
+                session: null
+                fieldKey: "start_speed"
+            }
+            DesignTextField {
+                x: 30
+                y: 140
+                width: 440
+                text: "1500.25"
+                Component.onCompleted: { forceActiveFocus(); select(0, 4) }
+            }
+        }
+    }
+
+    Component {
         id: comboOpen
         Rectangle {
             anchors.fill: parent
@@ -275,6 +297,7 @@ Window {
     Component.onCompleted: {
         const all = [
             { name: "controls", component: controls, width: 1100, height: 640 },
+            { name: "field-focus", component: fieldFocus, width: 500, height: 230 },
             { name: "combo-open", component: comboOpen, width: 600, height: 360,
               prepare: item => item.box.popup.open() },
             { name: "dialog", component: dialogCard, width: 900, height: 500,
