@@ -72,6 +72,8 @@ TestCase {
         verify(!label.font.underline)
 
         mouseMove(button, button.width / 2, button.height / 2)
+        // Colours change gradually, not at once.
+        verify(!Qt.colorEqual(bg.border.color, "#0e9296"))
         tryCompare(bg.border, "color", Qt.color("#0e9296"))
         mouseMove(testCase, 700, 500)
         tryCompare(bg.border, "color", Qt.color("#9bcacc"))
