@@ -5,7 +5,9 @@
 // samples around the crossing. A crossing counts only once the signal has gone a hysteresis
 // (a tenth of the recent swing) beyond the level, so noise on a slow edge gives one crossing,
 // placed where the signal last passed the level. With the automatic level (NaN) the level is
-// the middle of the swing over the recent span; the first pulse then only sets the level.
+// the middle of the swing over the recent span; the first pulse then only sets the level, and
+// so does the first pulse after the swing has more than doubled (the signal has only now
+// appeared): generation() counts these starts, so that a user can forget what came before.
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,8 @@ public:
     void setLevel(double level) { _level = level; }
     double level() const { return _level; }
     bool automatic() const { return std::isnan(_level); }
+    // Starts of the automatic level (see above).
+    int generation() const { return _generation; }
     // Absolute index of the next sample to be scanned.
     std::int64_t position() const { return _index; }
 
@@ -46,7 +50,9 @@ public:
             // A swing lost in the rounding of its own values is no signal at all.
             const double swing = _high() - _low();
             const double scale = std::max(std::abs(_high()), std::abs(_low()));
-            const double hysteresis = swing > 1e-9 * scale ? 0.1 * swing : 0.0;
+            const double hysteresis = swing > 1e-9 * scale && swing > 1e-12 ? 0.1 * swing : 0.0;
+            if (_primed && swing > 2.0 * _primedSwing)
+                _primed = false;
             if (_started) {
                 const double prev = _previous;
                 if (prev < level && v >= level)
@@ -63,9 +69,13 @@ public:
                 _up = -1.0;
             } else if (_isHigh && _down >= 0.0 && v <= level - hysteresis && hysteresis > 0.0) {
                 _isHigh = false;
-                if (!automatic() || _primed)
+                if (!automatic() || _primed) {
                     falling(_down);
-                _primed = true;
+                } else {
+                    _primed = true;
+                    _primedSwing = swing;
+                    ++_generation;
+                }
                 _down = -1.0;
             }
         }
@@ -108,6 +118,8 @@ private:
     bool _started = false;
     bool _isHigh = false;
     bool _primed = false;
+    double _primedSwing = 0.0;
+    int _generation = 0;
     double _up = -1.0;
     double _down = -1.0;
     std::size_t _count = 0;

@@ -36,12 +36,18 @@ FrequencyMeter::FrequencyMeter(double fs, double windowSeconds, int avgCount, do
 {
     if (avgCount < 1)
         throw std::invalid_argument("frequency average count must be at least 1");
-    _readings.reserve(_capacity);
+    _readings.reserve(std::min<std::size_t>(_capacity, 64));
 }
 
 void FrequencyMeter::process(const double *in, std::size_t n)
 {
     auto rising = [this](double t) {
+        if (_generation != _detector.generation()) {
+            // The level started afresh: crossings before belonged to no real pulse train.
+            _generation = _detector.generation();
+            _count = 0;
+            _reference = -1.0;
+        }
         if (_count == 0)
             _first = t;
         _last = t;
@@ -93,6 +99,7 @@ void FrequencyMeter::reset()
     _windowEnd = _window;
     _reference = _first = _last = -1.0;
     _count = 0;
+    _generation = 0;
 }
 
 double FrequencyMeter::value() const

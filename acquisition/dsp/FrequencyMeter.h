@@ -50,6 +50,7 @@ private:
     double _first = -1.0;
     double _last = -1.0;
     int _count = 0; // crossings after _reference
+    int _generation = 0; // of the detector's automatic level
 };
 
 } // namespace velkor::dsp

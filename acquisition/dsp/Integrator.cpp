@@ -35,8 +35,9 @@ void Integrator::process(const double *in, double *out, std::size_t n)
             x1 = x;
             out[i] = y1;
         }
-        s.x1 = x1;
-        s.y1 = y1;
+        // Keep a state decaying in silence out of the slow subnormal range.
+        s.x1 = std::abs(x1) < 1e-200 ? 0.0 : x1;
+        s.y1 = std::abs(y1) < 1e-200 ? 0.0 : y1;
         src = out;
     }
 }

@@ -74,9 +74,15 @@ struct PhaseSpectrum::Impl
     std::int64_t blockStart = 0; // absolute index of buf0[0]
 
     CrossingDetector detector;
-    double rise = -1.0;
+    double rise = -1.0; // last crossings of the mark level
+    double fall = -1.0;
+    int generation = 0; // of the detector's level when rise and fall were seen
     std::vector<double> marks; // pulse centres, absolute sample positions
     std::vector<Segment> segments;
+    std::vector<double> gaps;
+    std::vector<std::size_t> kept; // marks taken as knots, and their turn numbers
+    std::vector<long> turns;
+    std::vector<std::size_t> knotIndex;
     double blockFrequency = 0.0; // Hz
 
     Response response;
@@ -106,20 +112,42 @@ bool PhaseSpectrum::Impl::buildSegments()
     if (count < 2)
         return false;
 
-    const std::size_t intervals = count - 1;
-    const std::size_t step = (intervals + kMaxSegments - 1) / kMaxSegments;
-    std::vector<std::size_t> knots;
-    for (std::size_t i = 0; i < count; i += step)
-        knots.push_back(i);
-    if (knots.back() != count - 1)
-        knots.push_back(count - 1);
+    // Whole turns between marks, from the typical interval: a pulse the detector missed
+    // counts its turn, a spurious one close after a mark is dropped.
+    gaps.assign(count - 1, 0.0);
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        gaps[i] = marks[i + 1] - marks[i];
+    std::nth_element(
+        gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+    const double typical = gaps[gaps.size() / 2];
+    kept.assign(1, 0);
+    turns.assign(1, 0);
+    for (std::size_t i = 1; i < count; ++i) {
+        const double gap = marks[i] - marks[kept.back()];
+        if (gap < 0.5 * typical)
+            continue;
+        kept.push_back(i);
+        turns.push_back(turns.back() + std::max(1L, std::lround(gap / typical)));
+    }
+    if (kept.size() < 2)
+        return false;
 
-    blockFrequency = static_cast<double>(intervals) * layout.fs / (marks[count - 1] - marks[0]);
+    const std::size_t intervals = kept.size() - 1;
+    const std::size_t step = (intervals + kMaxSegments - 1) / kMaxSegments;
+    std::vector<std::size_t> &knots = knotIndex;
+    knots.clear();
+    for (std::size_t i = 0; i < kept.size(); i += step)
+        knots.push_back(i);
+    if (knots.back() != kept.size() - 1)
+        knots.push_back(kept.size() - 1);
+    const auto at = [this](std::size_t k) { return marks[kept[k]]; };
+
+    blockFrequency = static_cast<double>(turns.back()) * layout.fs / (at(kept.size() - 1) - at(0));
     segments.clear();
     const std::int64_t lastSample = static_cast<std::int64_t>(layout.block) - 1;
     auto rate = [&](std::size_t k) {
         const std::size_t a = knots[k], b = knots[k + 1];
-        return kTwoPi * static_cast<double>(b - a) / (marks[b] - marks[a]);
+        return kTwoPi * static_cast<double>(turns[b] - turns[a]) / (at(b) - at(a));
     };
     auto add = [&](double from, double to, double anchor, double r) {
         const std::int64_t a
@@ -128,13 +156,13 @@ bool PhaseSpectrum::Impl::buildSegments()
         if (a <= b)
             segments.push_back({ a, b, anchor, r });
     };
-    const double p0 = marks[knots.front()] - start;
+    const double p0 = at(knots.front()) - start;
     add(0.0, p0, p0, rate(0));
     for (std::size_t k = 0; k + 1 < knots.size(); ++k) {
-        const double pa = marks[knots[k]] - start;
-        add(pa, marks[knots[k + 1]] - start, pa, rate(k));
+        const double pa = at(knots[k]) - start;
+        add(pa, at(knots[k + 1]) - start, pa, rate(k));
     }
-    const double pz = marks[knots.back()] - start;
+    const double pz = at(knots.back()) - start;
     add(pz, static_cast<double>(layout.block), pz, rate(knots.size() - 2));
     return true;
 }
@@ -270,11 +298,31 @@ void PhaseSpectrum::process(const double *src0, const double *src1, std::size_t 
 {
     Impl &d = *_d;
     const std::size_t block = d.layout.block;
-    auto rising = [&d](double t) { d.rise = t; };
-    auto falling = [&d](double t) {
-        if (d.rise >= 0.0)
-            d.marks.push_back(0.5 * (d.rise + t));
-        d.rise = -1.0;
+    // The pulse is the shorter part of a turn: above the level for a positive pulse train,
+    // below it for one that dips at the mark. Its centre is the mark.
+    auto restart = [&d] {
+        if (d.generation != d.detector.generation()) {
+            d.generation = d.detector.generation();
+            d.rise = d.fall = -1.0;
+        }
+    };
+    auto rising = [&d, &restart](double t) {
+        restart();
+        if (d.fall >= 0.0 && d.rise >= 0.0) {
+            const double low = t - d.fall, high = d.fall - d.rise;
+            if (low < high)
+                d.marks.push_back(0.5 * (d.fall + t));
+        }
+        d.rise = t;
+    };
+    auto falling = [&d, &restart](double t) {
+        restart();
+        if (d.rise >= 0.0 && d.fall >= 0.0) {
+            const double high = t - d.rise, low = d.rise - d.fall;
+            if (high <= low)
+                d.marks.push_back(0.5 * (d.rise + t));
+        }
+        d.fall = t;
     };
     std::size_t i = 0;
     while (i < n) {
@@ -327,8 +375,11 @@ void PhaseSpectrum::_update()
         double lag; // radians
         if (d.reference == Reference::Signal) {
             lag = std::atan2(s[1], s[0]);
-            if (d.response)
-                lag += std::arg(d.response(static_cast<double>(q) * d.layout.df));
+            if (d.response) {
+                const double shift = std::arg(d.response(static_cast<double>(q) * d.layout.df));
+                if (std::isfinite(shift))
+                    lag += shift;
+            }
         } else {
             const double det = s[0] * s[2] - s[1] * s[1];
             if (!(det > 1e-14 * s[0] * s[2]) || !std::isfinite(det)) {
@@ -338,8 +389,11 @@ void PhaseSpectrum::_update()
             const double a = (s[2] * s[3] - s[1] * s[4]) / det;
             const double b = (s[0] * s[4] - s[1] * s[3]) / det;
             Complex z(a, -b); // a cos + b sin = Re(z exp(j h theta))
-            if (d.response)
-                z /= d.response(d.order[q] * meanFrequency);
+            if (d.response) {
+                const Complex h = d.response(d.order[q] * meanFrequency);
+                if (std::isfinite(std::abs(h)) && std::abs(h) > 1e-300)
+                    z /= h;
+            }
             lag = -std::arg(z);
         }
         if (d.range == Range::Positive) {
@@ -364,6 +418,8 @@ void PhaseSpectrum::reset()
     d.blockStart = 0;
     d.detector.reset();
     d.rise = -1.0;
+    d.fall = -1.0;
+    d.generation = 0;
     d.marks.clear();
     d.next = d.used = d.blocks = 0;
     std::fill(d.history.begin(), d.history.end(), 0.0);

@@ -1,15 +1,18 @@
 #pragma once
 
-// Streaming phase spectrum of src0 against src1: the argument of the cross-spectrum of the two
-// signals, averaged over the last `average` blocks (blocks as in AmplitudeSpectrum). The value
-// of a line is the phase lag of src0's component behind src1's, so it does not depend on where
-// a block starts and is exact between lines too.
+// Streaming phase spectrum of src0 against src1 (blocks as in AmplitudeSpectrum): for each
+// line the phase lag of src0's component behind src1's, over the last `average` blocks.
 //
-// With the reference kind Marks, src1 is a once-per-revolution tachometer pulse train: the
-// times of its rising crossings of the mark level are taken as the marks and src1 is replaced
-// by the rotation angle they define (linear between marks). A line at the k-th harmonic of the
-// rotation then reads the lag of src0's k-th harmonic behind the mark, in degrees of that
-// harmonic, independent of the pulse's width and shape.
+// With the reference kind Marks (the default), src1 is a once-per-revolution tachometer: the
+// marks are the centres of its pulses (the shorter part of a turn between two crossings of the
+// mark level) and the rotation angle is taken as linear between marks. A line near the k-th
+// harmonic of the rotation reads the lag of src0's k-th harmonic behind the mark, in degrees of
+// that harmonic: the block's spectrum is fitted with a cos(k angle) + b sin(k angle), whose
+// spectra are computed exactly, negative-frequency images included, and the fit's normal
+// equations are summed over the blocks. The result depends neither on the pulse's width and
+// shape nor on where the tone falls between lines.
+//
+// With the kind Signal it is the argument of the averaged cross-spectrum of the two signals.
 
 #include "dsp/Window.h"
 

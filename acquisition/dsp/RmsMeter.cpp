@@ -18,7 +18,7 @@ RmsMeter::RmsMeter(double fs, double windowSeconds, int avgCount)
         throw std::invalid_argument("RMS average count must be at least 1");
     _window = static_cast<std::size_t>(samples);
     _capacity = static_cast<std::size_t>(avgCount);
-    _ring.reserve(_capacity);
+    _ring.reserve(std::min<std::size_t>(_capacity, 64));
 }
 
 void RmsMeter::process(const double *in, std::size_t n)

@@ -67,6 +67,17 @@ void SosFilter::process(const double *in, double *out, std::size_t n)
         _state[2 * s] = c1;
         _state[2 * s + 1] = c2;
     }
+    _flushTiny();
+}
+
+void SosFilter::_flushTiny()
+{
+    // A state decaying after the input fell silent would end in subnormal numbers, which cost
+    // many times the work of normal ones.
+    for (double &v : _state) {
+        if (std::abs(v) < 1e-200)
+            v = 0.0;
+    }
 }
 
 void SosFilter::reset()

@@ -31,6 +31,8 @@ public:
     double sampleRate() const { return _fs; }
 
 private:
+    void _flushTiny();
+
     std::vector<Biquad> _sections;
     std::vector<double> _state; // two values per section
     double _fs;

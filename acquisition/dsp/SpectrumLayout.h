@@ -15,6 +15,7 @@ namespace velkor::dsp {
 struct SpectrumLayout
 {
     static constexpr std::size_t kMaxBlock = std::size_t(1) << 24;
+    static constexpr double kMaxHistory = 8.0 * 1024 * 1024; // blocks times lines
 
     double fs = 0.0;
     std::size_t block = 0; // samples per block
@@ -50,6 +51,9 @@ struct SpectrumLayout
         const double last = std::floor(upperHz / df + 1e-9);
         lines = static_cast<std::size_t>(std::min(last, static_cast<double>(block / 2))) + 1;
         average = static_cast<std::size_t>(averageCount);
+        // The average keeps every block's lines: bound what a script can ask for.
+        if (static_cast<double>(average) * static_cast<double>(lines) > kMaxHistory)
+            throw std::invalid_argument("spectrum average and lines need too much memory");
         overlap = overlapFraction;
         if (kind == Window::Hann) {
             window.resize(block);

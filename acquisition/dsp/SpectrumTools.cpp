@@ -9,12 +9,29 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double sinc2(double x)
+double sinc(double x)
 {
-    if (std::abs(x) < 1e-12)
-        return 1.0;
-    const double s = std::sin(kPi * x) / (kPi * x);
-    return s * s;
+    return std::abs(x) < 1e-12 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+}
+
+// Squared magnitude of the window's line shape at x lines from the tone, 1 at 0.
+double shape2(double x, Window window)
+{
+    double w = sinc(x);
+    if (window == Window::Hann) {
+        const double d = 1.0 - x * x;
+        w = std::abs(d) < 1e-9 ? 0.5 : w / d;
+    }
+    return w * w;
+}
+
+// Offset (0 .. 1 lines) of a tone from its largest line towards the neighbour, from the
+// ratio neighbour / largest.
+double offset(double ratio, Window window)
+{
+    if (window == Window::Hann)
+        return std::clamp((2.0 * ratio - 1.0) / (ratio + 1.0), 0.0, 1.0);
+    return ratio / (1.0 + ratio);
 }
 
 std::size_t nearestLine(double hz, double df, std::size_t size)
@@ -27,8 +44,8 @@ std::size_t nearestLine(double hz, double df, std::size_t size)
 
 } // namespace
 
-double correctedAmplitude(
-    const std::vector<double> &spectrum, double df, std::size_t line, double *freq, int spread)
+double correctedAmplitude(const std::vector<double> &spectrum, double df, std::size_t line,
+    double *freq, int spread, Window window)
 {
     if (line >= spectrum.size()) {
         if (freq)
@@ -40,7 +57,7 @@ double correctedAmplitude(
     const double right = line + 1 < spectrum.size() ? spectrum[line + 1] : -1.0;
     const double b = std::max(left, right);
     const double side = right >= left ? 1.0 : -1.0;
-    const double d = (a + b > 0.0 && b > 0.0) ? b / (a + b) : 0.0;
+    const double d = (a > 0.0 && b > 0.0) ? offset(b / a, window) : 0.0;
     const double position = static_cast<double>(line) + side * d;
     if (freq)
         *freq = position * df;
@@ -64,13 +81,13 @@ double correctedAmplitude(
     for (long m = from; m <= to; ++m) {
         const double v = spectrum[static_cast<std::size_t>(m)];
         power += v * v;
-        share += sinc2(static_cast<double>(m) - position);
+        share += shape2(static_cast<double>(m) - position, window);
     }
     return std::sqrt(power / share);
 }
 
 std::vector<Harmonic> pickHarmonics(const std::vector<double> &spectrum, double df, double baseHz,
-    int count, double toleranceHz, PickMode mode)
+    int count, double toleranceHz, PickMode mode, Window window)
 {
     std::vector<Harmonic> out;
     if (count <= 0)
@@ -105,7 +122,7 @@ std::vector<Harmonic> pickHarmonics(const std::vector<double> &spectrum, double 
             r.ampl = spectrum[line];
             r.freq = static_cast<double>(line) * df;
         } else {
-            r.ampl = correctedAmplitude(spectrum, df, line, &r.freq, spread);
+            r.ampl = correctedAmplitude(spectrum, df, line, &r.freq, spread, window);
         }
         out.push_back(r);
     }

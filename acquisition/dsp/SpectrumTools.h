@@ -2,6 +2,8 @@
 
 // Tools on a spectrum's lines: the harmonic picker and the peak list.
 
+#include "dsp/Window.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -32,20 +34,21 @@ enum class PickMode { Amplitude, Value };
 // (correctedAmplitude, with the lines summed kept clear of the neighbouring harmonics). In Value
 // mode the line nearest k * baseHz is read as it is, whatever the tolerance.
 std::vector<Harmonic> pickHarmonics(const std::vector<double> &spectrum, double df, double baseHz,
-    int count, double toleranceHz, PickMode mode = PickMode::Amplitude);
+    int count, double toleranceHz, PickMode mode = PickMode::Amplitude,
+    Window window = Window::Rectangular);
 
 // Local maxima (a line greater than both neighbours, the first and last lines compared with
 // their one neighbour) whose value is at least level, in ascending frequency.
 std::vector<SpectrumPeak> findPeaks(const std::vector<double> &spectrum, double df, double level);
 
-// Amplitude of a tone whose largest line is `line`, for the rectangular window. The tone's
-// position between the line and its larger neighbour follows from their ratio (for the window's
-// sin(pi d) / (pi d) shape); the amplitude is the power of the lines down the peak's flanks
-// (at most `spread` each way, stopping where a flank rises again) divided by the share of a
-// pure tone's power those lines hold at that position. For a
+// Amplitude of a tone whose largest line is `line`, for the spectrum's window. The tone's
+// position between the line and its larger neighbour follows from their ratio (for the
+// window's line shape: sin(pi d) / (pi d) for the rectangular window); the amplitude is the power
+// of the lines down the peak's flanks (at most `spread` each way, stopping where a flank rises
+// again) divided by the share of a pure tone's power those lines hold at that position. For a
 // steady tone this is the exact scalloping correction; the power a wavering speed moves into
 // the neighbouring lines is kept too. freq receives the estimated frequency when not null.
 double correctedAmplitude(const std::vector<double> &spectrum, double df, std::size_t line,
-    double *freq = nullptr, int spread = 8);
+    double *freq = nullptr, int spread = 8, Window window = Window::Rectangular);
 
 } // namespace velkor::dsp

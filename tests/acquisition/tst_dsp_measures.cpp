@@ -42,6 +42,7 @@ private slots:
     void frequencyAveragesTheLastReadings();
     void frequencySlowRotor();
     void frequencyWithoutPulses();
+    void frequencyAfterNoise();
     void frequencyInvalid();
 };
 
@@ -244,12 +245,33 @@ void tst_dsp_measures::frequencyWithoutPulses()
     QCOMPARE(high.value(), 0.0);
 }
 
+// Before the tachometer's pulses arrive its input carries only a little noise, which sets the
+// automatic level first; the pulses then start it afresh and the noise's crossings are forgotten.
+void tst_dsp_measures::frequencyAfterNoise()
+{
+    const std::size_t quiet = 12800, n = 4 * 25600;
+    std::vector<double> t = noise(n, 0.002, 9);
+    const std::vector<double> pulses = tacho(n - quiet, 20.0);
+    for (std::size_t i = quiet; i < n; ++i)
+        t[i] += pulses[i - quiet];
+    FrequencyMeter m(kFs, 1.0, 4);
+    feed(m, t);
+    QCOMPARE(m.values().size(), std::size_t(4)); // the first second's reading too
+    for (double r : m.values())
+        QVERIFY2(std::abs(r / 20.0 - 1.0) < 1e-4, qPrintable(QString::number(r, 'g', 10)));
+}
+
 void tst_dsp_measures::frequencyInvalid()
 {
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FrequencyMeter(kFs, 0.0, 3));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FrequencyMeter(kFs, 1.0, 0));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, RmsMeter(kFs, 1.0, 0));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, RmsMeter(kFs, 1e-6, 1));
+    // A huge average count costs nothing until readings arrive.
+    RmsMeter many(kFs, 0.01, 2000000000);
+    many.process(std::vector<double>(2560, 2.0).data(), 2560);
+    QCOMPARE(many.values().size(), std::size_t(10));
+    QCOMPARE(many.value(), 2.0);
 }
 
 QTEST_GUILESS_MAIN(tst_dsp_measures)

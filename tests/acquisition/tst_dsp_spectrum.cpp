@@ -55,9 +55,11 @@ private slots:
     void phase();
     void phaseThroughChain_data();
     void phaseThroughChain();
+    void phaseHannAndOverlap();
     void phaseRangeAndUnit();
     void phaseSignalReference();
     void phaseNeedsMarks();
+    void phaseSurvivesTachoFaults();
 };
 
 void tst_dsp_spectrum::layout()
@@ -95,6 +97,8 @@ void tst_dsp_spectrum::invalidParameters()
         std::invalid_argument, AmplitudeSpectrum(kFs, -1.0, 0.5, 3, 0.0, Window::Rectangular));
     QVERIFY_THROWS_EXCEPTION(
         std::invalid_argument, PhaseSpectrum(kFs, 1000.0, 20000.0, 3, 0.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+        AmplitudeSpectrum(kFs, 1000.0, 0.5, 100000, 0.0, Window::Rectangular));
     // An upper frequency beyond Nyquist is cut at Nyquist.
     AmplitudeSpectrum s(1000.0, 5000.0, 1.0, 1, 0.0, Window::Rectangular);
     QCOMPARE(s.data().size(), std::size_t(501));
@@ -207,13 +211,16 @@ void tst_dsp_spectrum::phase_data()
     QTest::addColumn<double>("hz");
     QTest::addColumn<double>("lag");
     QTest::addColumn<double>("pulse");
+    QTest::addColumn<bool>("inverted"); // a tachometer whose signal dips at the mark
 
-    QTest::newRow("on a line") << 50.0 << 30.0 << 20.0;
-    QTest::newRow("half-way, 10.25 Hz") << 10.25 << 250.0 << 20.0;
-    QTest::newRow("half-way, 199.75 Hz") << 199.75 << 5.0 << 20.0;
-    QTest::newRow("137.3 Hz, narrow pulse") << 137.3 << 359.5 << 3.0;
-    QTest::newRow("23.4 Hz, wide pulse") << 23.4 << 123.0 << 90.0;
-    QTest::newRow("lag 0") << 77.77 << 0.0 << 20.0;
+    QTest::newRow("on a line") << 50.0 << 30.0 << 20.0 << false;
+    QTest::newRow("half-way, 10.25 Hz") << 10.25 << 250.0 << 20.0 << false;
+    QTest::newRow("half-way, 199.75 Hz") << 199.75 << 5.0 << 20.0 << false;
+    QTest::newRow("137.3 Hz, narrow pulse") << 137.3 << 359.5 << 3.0 << false;
+    QTest::newRow("23.4 Hz, wide pulse") << 23.4 << 123.0 << 90.0 << false;
+    QTest::newRow("lag 0") << 77.77 << 0.0 << 20.0 << false;
+    QTest::newRow("inverted pulses") << 61.3 << 147.0 << 20.0 << true;
+    QTest::newRow("inverted, wide pulses") << 18.85 << 300.0 << 120.0 << true;
 }
 
 void tst_dsp_spectrum::phase()
@@ -221,10 +228,16 @@ void tst_dsp_spectrum::phase()
     QFETCH(double, hz);
     QFETCH(double, lag);
     QFETCH(double, pulse);
+    QFETCH(bool, inverted);
 
     PhaseSpectrum s(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
     const std::size_t n = 3 * 51200 + 2000;
-    feed(s, tone(n, hz, 2.0, lag), tacho(n, hz, pulse));
+    std::vector<double> t = tacho(n, hz, pulse);
+    if (inverted) {
+        for (double &v : t)
+            v = 5.0 - v;
+    }
+    feed(s, tone(n, hz, 2.0, lag), t);
     QVERIFY(s.averagedBlocks() >= 2);
     for (double line : { std::floor(hz * 2.0) / 2.0, std::ceil(hz * 2.0) / 2.0 }) {
         const double got = phaseAt(s, line);
@@ -279,6 +292,19 @@ void tst_dsp_spectrum::phaseThroughChain()
     QVERIFY2(std::abs(h[0].ampl / 4.0 - 1.0) < 2e-3, qPrintable(QString::number(h[0].ampl)));
 }
 
+// The Hann window's reference spectra and overlapping blocks keep the phase exact too.
+void tst_dsp_spectrum::phaseHannAndOverlap()
+{
+    const double hz = 37.37;
+    const std::size_t n = 2 * 51200 + 2000;
+    PhaseSpectrum s(kFs, 200.0, 0.5, 3, 0.5, Window::Hann);
+    feed(s, tone(n, hz, 1.5, 123.0), tacho(n, hz));
+    QCOMPARE(s.blockCount(), std::size_t(3));
+    for (double line : { 37.0, 37.5, 38.0 })
+        QVERIFY2(std::abs(angleDiff(phaseAt(s, line), 123.0)) < 0.05,
+            qPrintable(QStringLiteral("%1 at %2 Hz").arg(phaseAt(s, line)).arg(line)));
+}
+
 void tst_dsp_spectrum::phaseRangeAndUnit()
 {
     const std::size_t n = 51200 + 1000;
@@ -315,6 +341,25 @@ void tst_dsp_spectrum::phaseNeedsMarks()
     feed(s, tone(n, 50.0, 1.0, 10.0), std::vector<double>(n, 0.0));
     QCOMPARE(s.blockCount(), std::size_t(0));
     QCOMPARE(phaseAt(s, 50.0), 0.0);
+}
+
+// A pulse the tachometer missed still counts its turn; a spurious one close after a mark is
+// dropped: the phase stays right.
+void tst_dsp_spectrum::phaseSurvivesTachoFaults()
+{
+    const double hz = 30.3;
+    const std::size_t n = 3 * 51200 + 2000;
+    std::vector<double> t = tacho(n, hz);
+    const auto sampleOf = [hz](double turns) { return static_cast<std::size_t>(turns / hz * kFs); };
+    for (std::size_t i = sampleOf(80.0) - 300; i < sampleOf(80.0) + 300; ++i)
+        t[i] = 0.0; // missed pulse in the second block
+    for (std::size_t i = sampleOf(140.2); i < sampleOf(140.2) + 40; ++i)
+        t[i] = 5.0; // spurious pulse in the third block
+    PhaseSpectrum s(kFs, 1000.0, 0.5, 3, 0.0, Window::Rectangular);
+    feed(s, tone(n, hz, 1.0, 222.0), t);
+    QCOMPARE(s.averagedBlocks(), std::size_t(3));
+    QVERIFY2(std::abs(angleDiff(phaseAt(s, hz), 222.0)) < 0.05,
+        qPrintable(QString::number(phaseAt(s, hz))));
 }
 
 QTEST_GUILESS_MAIN(tst_dsp_spectrum)

@@ -32,6 +32,7 @@ private slots:
     void tolerance_data();
     void tolerance();
     void wobblingSpeedKeepsItsPower();
+    void hannWindow();
     void beyondTheLastLine();
     void valueMode();
     void peaks();
@@ -112,6 +113,19 @@ void tst_dsp_tools::wobblingSpeedKeepsItsPower()
     const std::vector<double> s = spectrumOf(x);
     const auto h = pickHarmonics(s, 0.5, f, 1, 1.0);
     QVERIFY2(std::abs(h[0].ampl / 3.0 - 1.0) < 3e-3, qPrintable(QString::number(h[0].ampl)));
+}
+
+// A Hann spectrum's lines have their own shape; told the window, the picker corrects for it.
+void tst_dsp_tools::hannWindow()
+{
+    for (double f : { 30.3, 30.5, 61.125 }) {
+        AmplitudeSpectrum s(kFs, 200.0, 0.5, 3, 0.0, Window::Hann);
+        const std::vector<double> x = tone(3 * 51200, f, 2.0, 45.0);
+        s.process(x.data(), x.size());
+        const auto h = pickHarmonics(s.data(), 0.5, f, 1, 1.0, PickMode::Amplitude, Window::Hann);
+        QVERIFY2(std::abs(h[0].ampl / 2.0 - 1.0) < 1e-3, qPrintable(QString::number(h[0].ampl)));
+        QVERIFY2(std::abs(h[0].freq - f) < 5e-3, qPrintable(QString::number(h[0].freq)));
+    }
 }
 
 void tst_dsp_tools::beyondTheLastLine()

@@ -3,6 +3,9 @@
 // Fixtures of the measurement-script tests: devices with known truth (the virtual rotor and a
 // rig of pure tones), and one script run in a daemon engine bound to such a device.
 
+#include "velkor/scr/objects/graph_object.h"
+#include "velkor/scr/objects/signal_node.h"
+#include "velkor/scr/processing_graph.h"
 #include "velkord/data/signalModels/devices_item.h"
 #include "velkord/data/signalModels/devices_signals_item.h"
 #include "velkord/data/signalModels/devices_signals_model.h"
@@ -164,6 +167,43 @@ inline run_outcome runScript(hw::hardware_device *device, const QString &program
     loop.exec();
     out.interval = engine->interval();
     return out;
+}
+
+// The processing objects that a program's top level builds, in creation order, one line each:
+// the type, the index of the source signal for a derived signal, and the parameters.
+inline QStringList processingObjects(
+    hw::hardware_device *device, const QString &program, const QJsonObject &options)
+{
+    velkord::engine::daemon_engine engine(device);
+    engine.set_options(options);
+    engine.evaluate(program);
+    QVector<const velkor::scr::graph_object *> objects;
+    for (const QObject *child : engine.graph()->children()) {
+        if (const auto *o = qobject_cast<const velkor::scr::graph_object *>(child))
+            objects << o;
+    }
+    static const char *const parameters[]
+        = { "name", "kind", "type", "order", "frequency", "width", "taps", "time", "avg_cnt", "dc",
+              "resolution", "average", "overlap", "window", "view", "range", "is_single" };
+    QStringList lines;
+    for (const velkor::scr::graph_object *o : objects) {
+        QString line = o->typeName();
+        if (const auto *signal = qobject_cast<const velkor::scr::signal_node *>(o)) {
+            if (signal->source())
+                line += QStringLiteral(" <- %1").arg(objects.indexOf(signal->source()));
+        }
+        for (const char *name : parameters) {
+            const QVariant v = o->property(name);
+            if (!v.isValid())
+                continue;
+            const QString text = v.userType() == qMetaTypeId<QJSValue>()
+                ? v.value<QJSValue>().toString()
+                : v.toString();
+            line += QStringLiteral(" %1=%2").arg(QLatin1String(name), text);
+        }
+        lines << line;
+    }
+    return lines;
 }
 
 // A rig of pure tones for what the rotor cannot show: a tachometer whose frequency follows a

@@ -5,6 +5,9 @@
 #include "script_fixture.h"
 
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
+#include "velkor/scr/objects/ausp_object.h"
+#include "velkor/scr/objects/filter_iir_node.h"
+#include "velkor/scr/objects/pfc_object.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,6 +60,8 @@ private slots:
     void initTestCase();
 
     void bundle();
+    void processing_data();
+    void processing();
     void readingsMatchTheRotor_data();
     void readingsMatchTheRotor();
     void balancingNeeded_data();
@@ -105,6 +110,84 @@ void tst_measurement_scripts::bundle()
         QVERIFY(original.open(QIODevice::ReadOnly));
         QVERIFY2(copy.readAll() == original.readAll(), qPrintable(name));
     }
+}
+
+void tst_measurement_scripts::processing_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("vibrSign");
+
+    const QVector<QPair<const char *, QVector<int>>> scripts = {
+        { "SINGLE", { 1, 3, 4, 5, 7 } },
+        { "SINGLE_PHASE", { 1, 3, 5 } },
+        { "DUAL_PHASE", { 1, 3, 5, 7 } },
+    };
+    for (const auto &[folder, steps] : scripts) {
+        for (int step : steps) {
+            for (int sign = 0; sign < 2; ++sign)
+                QTest::addRow("%s/STEP_%d sign %d", folder, step, sign)
+                    << QString::fromLatin1(folder) << step << sign;
+        }
+    }
+}
+
+// The chains, measures and spectra with their documented parameters, in the documented order.
+// (Which chain feeds the measures shows in the readings below.)
+void tst_measurement_scripts::processing()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, step);
+    QFETCH(int, vibrSign);
+
+    connected_device rig(rotorDescription(QStringLiteral("script-test-processing")));
+    QVERIFY(rig.connected());
+    const QJsonObject options { { "start_vibr_sign", vibrSign }, { "start_tacho", 1.5 },
+        { "start_speed", 3000 }, { "start_rms", 28 } };
+
+    const int mode = modeOf(folder);
+    const QString upper = vibrSign == 1 ? QStringLiteral("1000") : QStringLiteral("300");
+    const QString velocity = mode == 0 ? QStringLiteral("order=6 frequency=502 width=1000")
+                                       : QStringLiteral("order=6 frequency=501 width=998");
+    using velkor::scr::ausp_object;
+    using velkor::scr::filter_iir_node;
+    using velkor::scr::pfc_object;
+    const QString bandPass = QStringLiteral("kind=%1 type=%2")
+                                 .arg(filter_iir_node::Butterworth)
+                                 .arg(filter_iir_node::Bandpass);
+    // Butterworth band-pass then one integration, and the displacement band-pass, on an input.
+    const auto chains = [&](int input, int first) {
+        return QStringList {
+            QStringLiteral("filter_iir <- %1 %2 %3").arg(input).arg(bandPass, velocity),
+            QStringLiteral("intg <- %1 taps=1").arg(first),
+            QStringLiteral("filter_iir <- %1 %2 order=4 frequency=151 width=298")
+                .arg(input)
+                .arg(bandPass),
+        };
+    };
+    const QString rms = QStringLiteral("value_rms time=1 avg_cnt=3");
+    const QString spectrum = QStringLiteral("frequency=%1 resolution=0.5 average=3 overlap=0 "
+                                            "window=%2")
+                                 .arg(upper)
+                                 .arg(ausp_object::Rectangular);
+    const QString ausp = QStringLiteral("ausp %1 view=%2").arg(spectrum).arg(ausp_object::Unit);
+    const QString pfc = QStringLiteral("pfc %1 view=%2 range=%3 is_single=false")
+                            .arg(spectrum)
+                            .arg(pfc_object::Degrees)
+                            .arg(pfc_object::Positive);
+
+    QStringList expected
+        = { "analog input name=tacho", "analog input name=pointA", "analog input name=pointB" };
+    if (mode == 0) {
+        expected << chains(1, 3) << rms << ausp;
+    } else {
+        expected << QStringLiteral("value_freq time=1 avg_cnt=3 dc=1.5") << chains(1, 4);
+        if (mode == 1)
+            expected << rms << ausp << pfc;
+        else
+            expected << chains(2, 7) << rms << rms << ausp << pfc << ausp << pfc;
+    }
+    QCOMPARE(processingObjects(rig.device(), builtinScript(folder, step), options), expected);
 }
 
 void tst_measurement_scripts::readingsMatchTheRotor_data()
