@@ -353,6 +353,19 @@ TestCase {
         return null
     }
 
+    function showSubPage(text, expectedPage) {
+        const buttons = currentView().subPageButtons
+        let button = null
+        for (let i = 0; i < buttons.count; ++i) {
+            if (buttons.itemAt(i).text === text)
+                button = buttons.itemAt(i)
+        }
+        verify(button, "no sub-page button " + text)
+        mouseClick(button)
+        compare(currentView().pageIndex, expectedPage)
+        waitForRendering(window.contentItem)
+    }
+
     function calculateAndGoOn(expectedPage) {
         click("Рассчитать и далее  →")
         compare(currentView().pageIndex, expectedPage)
@@ -369,6 +382,9 @@ TestCase {
 
         enter("step1_vibration_a0", "10")
         enter("step1_phase_a0", "0")
+        // The plot of the step and back to its data.
+        showSubPage("График", 1)
+        showSubPage("Данные", 0)
         calculateAndGoOn(2)
         enter("step2_input_mass", "10")
         enter("step2_input_angel", "0")
@@ -389,6 +405,11 @@ TestCase {
         verify(research.values.step5_disblnc_residual > 0)
         compare(currentView().stageText.text, "ЭТАП 6 / 6")
         verify(findText(currentView(), "Шаг 4: Коррекция масса, г: " + research.values.step4_blnc_mass.toFixed(6)))
+        showSubPage("График вибрации", 12)
+        verify(currentView().polarPlot.visible)
+        showSubPage("График масс", 13)
+        verify(currentView().polarPlot.visible)
+        showSubPage("Данные", 11)
 
         // Saved, closed and opened again: the same research.
         const values = research.values
