@@ -28,6 +28,9 @@ QString scriptErrorText(script_error e, const QString &a1, const QString &a2, co
         text = QStringLiteral(
             "diagnostic.interval must be a non-negative number of seconds, not %1");
         break;
+    case script_error::call_too_long:
+        text = QStringLiteral("the script did not return within %1 s and was stopped");
+        break;
     }
     // Fill only the placeholders the text has, so that arguments containing '%' stay intact.
     if (text.contains(QLatin1String("%3")))

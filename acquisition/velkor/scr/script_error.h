@@ -15,6 +15,7 @@ enum class script_error {
     processing_failed, // %1 object, %2 reason
     no_diagnose, // the script defines no diagnose()
     bad_interval, // %1 value
+    call_too_long, // %1 seconds: a call into the script did not return in time
 };
 
 // The text of an error with its arguments filled in.
