@@ -11,12 +11,12 @@ namespace velkor::dsp {
 struct AmplitudeSpectrum::Impl
 {
     Impl(const SpectrumLayout &l)
-        : layout(l),
-          transform(l.block),
-          buffer(l.block),
-          history(l.average * l.lines, 0.0),
-          scale(l.lines),
-          correction(l.lines, 1.0)
+        : layout(l)
+        , transform(l.block)
+        , buffer(l.block)
+        , history(l.average * l.lines, 0.0)
+        , scale(l.lines)
+        , correction(l.lines, 1.0)
     {
         for (std::size_t k = 0; k < l.lines; ++k)
             scale[k] = l.amplitudeScale(k);
@@ -34,10 +34,11 @@ struct AmplitudeSpectrum::Impl
     std::size_t blocks = 0;
 };
 
-AmplitudeSpectrum::AmplitudeSpectrum(double fs, double upperHz, double resolutionHz, int average,
-                                     double overlap, Window window)
-    : _d(std::make_unique<Impl>(SpectrumLayout(fs, upperHz, resolutionHz, average, overlap, window))),
-      _data(_d->layout.lines, 0.0)
+AmplitudeSpectrum::AmplitudeSpectrum(
+    double fs, double upperHz, double resolutionHz, int average, double overlap, Window window)
+    : _d(
+        std::make_unique<Impl>(SpectrumLayout(fs, upperHz, resolutionHz, average, overlap, window)))
+    , _data(_d->layout.lines, 0.0)
 {
 }
 
@@ -75,8 +76,8 @@ void AmplitudeSpectrum::process(const double *in, std::size_t n)
 
         // Keep the overlapping tail for the next block.
         const std::size_t keep = block - std::min(block, d.layout.hop);
-        std::copy(d.buffer.end() - static_cast<std::ptrdiff_t>(keep), d.buffer.end(),
-                  d.buffer.begin());
+        std::copy(
+            d.buffer.end() - static_cast<std::ptrdiff_t>(keep), d.buffer.end(), d.buffer.begin());
         d.filled = keep;
     }
 }
@@ -114,7 +115,8 @@ void AmplitudeSpectrum::setSourceResponse(Response response)
     Impl &d = *_d;
     const double floor = 1.0 / std::sqrt(2.0);
     for (std::size_t k = 0; k < d.layout.lines; ++k) {
-        const double gain = response ? std::abs(response(static_cast<double>(k) * d.layout.df)) : 1.0;
+        const double gain
+            = response ? std::abs(response(static_cast<double>(k) * d.layout.df)) : 1.0;
         d.correction[k] = std::isfinite(gain) ? 1.0 / std::max(gain, floor) : 1.0;
     }
     _update();

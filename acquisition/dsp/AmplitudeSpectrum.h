@@ -26,8 +26,8 @@ public:
 
     // Throws std::invalid_argument for fs <= 0, resolution <= 0 or above fs / 2, upper < 0,
     // average < 1 or overlap outside [0, 1).
-    AmplitudeSpectrum(double fs, double upperHz, double resolutionHz, int average, double overlap,
-                      Window window);
+    AmplitudeSpectrum(
+        double fs, double upperHz, double resolutionHz, int average, double overlap, Window window);
     ~AmplitudeSpectrum();
     AmplitudeSpectrum(const AmplitudeSpectrum &) = delete;
     AmplitudeSpectrum &operator=(const AmplitudeSpectrum &) = delete;

@@ -36,8 +36,8 @@ void checkOrder(int order)
 double warp(double hz, double fs)
 {
     if (!std::isfinite(hz) || !std::isfinite(fs) || fs <= 0.0 || hz <= 0.0 || hz >= 0.5 * fs)
-        throw std::invalid_argument("filter edge " + std::to_string(hz)
-                                    + " Hz lies outside the band 0 .. fs/2");
+        throw std::invalid_argument(
+            "filter edge " + std::to_string(hz) + " Hz lies outside the band 0 .. fs/2");
     const double wn = hz / (0.5 * fs);
     return 2.0 * kDesignFs * std::tan(kPi * wn / kDesignFs);
 }
@@ -106,7 +106,7 @@ Zpk bilinear(const Zpk &analog)
     // Zeros at infinity land on Nyquist.
     f.zeros.resize(analog.poles.size(), Complex(-1.0, 0.0));
     f.gain = analog.gain
-            * std::real(product(analog.zeros, fs2, true) / product(analog.poles, fs2, true));
+        * std::real(product(analog.zeros, fs2, true) / product(analog.poles, fs2, true));
     return f;
 }
 
@@ -161,7 +161,8 @@ std::size_t nearest(const Roots &roots, const Complex &to, Kind kind)
     std::size_t best = roots.size();
     double bestDistance = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < roots.size(); ++i) {
-        if ((kind == Kind::Real && !isReal(roots[i])) || (kind == Kind::Complex && isReal(roots[i])))
+        if ((kind == Kind::Real && !isReal(roots[i]))
+            || (kind == Kind::Complex && isReal(roots[i])))
             continue;
         const double d = std::abs(roots[i] - to);
         if (d < bestDistance) {
@@ -228,14 +229,14 @@ std::vector<Biquad> toSections(Zpk f)
     for (std::size_t si = count; si-- > 0;) {
         const Complex p1 = take(p, worst(p, false));
         const std::size_t realPoles
-                = static_cast<std::size_t>(std::count_if(p.begin(), p.end(), isReal));
+            = static_cast<std::size_t>(std::count_if(p.begin(), p.end(), isReal));
         if (isReal(p1) && realPoles == 0) {
             const Complex z1 = take(z, nearest(z, p1, Kind::Real));
             sos[si] = section({ z1, 0.0 }, { p1, 0.0 });
             continue;
         }
         const std::size_t realZeros
-                = static_cast<std::size_t>(std::count_if(z.begin(), z.end(), isReal));
+            = static_cast<std::size_t>(std::count_if(z.begin(), z.end(), isReal));
         if (p.size() + 1 == z.size() && !isReal(p1) && realPoles == 1 && realZeros == 1) {
             const Complex z1 = take(z, nearest(z, p1, Kind::Complex));
             sos[si] = section({ z1, conj(z1) }, { p1, conj(p1) });

@@ -22,7 +22,8 @@ public:
 
     // spanSamples: how long a stretch of signal the swing is taken over.
     explicit CrossingDetector(std::size_t spanSamples, double level = kAutoLevel)
-        : _span(spanSamples < 1 ? 1 : spanSamples), _level(level)
+        : _span(spanSamples < 1 ? 1 : spanSamples)
+        , _level(level)
     {
     }
 
@@ -35,7 +36,7 @@ public:
     void reset() { *this = CrossingDetector(_span, _level); }
 
     // rising(t) and falling(t) receive the crossing times in samples.
-    template<class Rising, class Falling>
+    template <class Rising, class Falling>
     void scan(const double *x, std::size_t n, Rising &&rising, Falling &&falling)
     {
         for (std::size_t i = 0; i < n; ++i, ++_index) {

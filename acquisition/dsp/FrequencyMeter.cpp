@@ -28,11 +28,11 @@ std::size_t spanSamples(double fs)
 } // namespace
 
 FrequencyMeter::FrequencyMeter(double fs, double windowSeconds, int avgCount, double level)
-    : _detector(spanSamples(fs > 0.0 && std::isfinite(fs) ? fs : 1.0), level),
-      _capacity(avgCount > 0 ? static_cast<std::size_t>(avgCount) : 1),
-      _fs(fs),
-      _window(windowSamples(fs, windowSeconds)),
-      _windowEnd(_window)
+    : _detector(spanSamples(fs > 0.0 && std::isfinite(fs) ? fs : 1.0), level)
+    , _capacity(avgCount > 0 ? static_cast<std::size_t>(avgCount) : 1)
+    , _fs(fs)
+    , _window(windowSamples(fs, windowSeconds))
+    , _windowEnd(_window)
 {
     if (avgCount < 1)
         throw std::invalid_argument("frequency average count must be at least 1");
@@ -100,7 +100,7 @@ double FrequencyMeter::value() const
     if (_readings.empty())
         return 0.0;
     return std::accumulate(_readings.begin(), _readings.end(), 0.0)
-            / static_cast<double>(_readings.size());
+        / static_cast<double>(_readings.size());
 }
 
 std::vector<double> FrequencyMeter::values() const

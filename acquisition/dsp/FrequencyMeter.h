@@ -44,7 +44,7 @@ private:
     std::size_t _capacity;
     std::size_t _next = 0;
     double _fs;
-    std::int64_t _window;    // samples per window
+    std::int64_t _window; // samples per window
     std::int64_t _windowEnd; // absolute index where the current window ends
     double _reference = -1.0; // last crossing already accounted for
     double _first = -1.0;

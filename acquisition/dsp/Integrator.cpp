@@ -10,10 +10,10 @@ constexpr double kTwoPi = 6.28318530717958647692;
 }
 
 Integrator::Integrator(double fs, int stages)
-    : _state(static_cast<std::size_t>(stages > 0 ? stages : 0)),
-      _fs(fs),
-      _leak(std::exp(-kTwoPi * kLeakHz / fs)),
-      _stages(stages)
+    : _state(static_cast<std::size_t>(stages > 0 ? stages : 0))
+    , _fs(fs)
+    , _leak(std::exp(-kTwoPi * kLeakHz / fs))
+    , _stages(stages)
 {
     if (!(fs > 0.0) || !std::isfinite(fs))
         throw std::invalid_argument("sample rate must be positive");

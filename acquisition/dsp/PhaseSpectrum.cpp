@@ -34,13 +34,13 @@ struct Segment
 struct PhaseSpectrum::Impl
 {
     Impl(const SpectrumLayout &l, Range rg, Unit u, Reference ref)
-        : layout(l),
-          range(rg),
-          unit(u),
-          reference(ref),
-          t0(l.block),
-          buf0(l.block),
-          detector(static_cast<std::size_t>(std::max(1.0, std::round(2.0 * l.fs))))
+        : layout(l)
+        , range(rg)
+        , unit(u)
+        , reference(ref)
+        , t0(l.block)
+        , buf0(l.block)
+        , detector(static_cast<std::size_t>(std::max(1.0, std::round(2.0 * l.fs))))
     {
         if (reference == Reference::Signal) {
             t1 = std::make_unique<SpectrumTransform>(l.block);
@@ -122,7 +122,8 @@ bool PhaseSpectrum::Impl::buildSegments()
         return kTwoPi * static_cast<double>(b - a) / (marks[b] - marks[a]);
     };
     auto add = [&](double from, double to, double anchor, double r) {
-        const std::int64_t a = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(from)));
+        const std::int64_t a
+            = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(from)));
         const std::int64_t b = std::min(lastSample, static_cast<std::int64_t>(std::ceil(to)) - 1);
         if (a <= b)
             segments.push_back({ a, b, anchor, r });
@@ -166,15 +167,16 @@ void PhaseSpectrum::Impl::accumulate(std::vector<Complex> &out, int sign, int of
                 delta -= sign * w;
             }
             const Complex den = 1.0 - u;
+            const double den2 = std::norm(den);
             Complex g;
-            if (std::norm(den) > 1e-12) {
-                g = (1.0 - uL) / den;
+            if (den2 > 1e-12) {
+                g = (1.0 - uL) * std::conj(den) / den2; // plain division goes through a slow path
             } else {
                 // Near a whole turn per sample difference: the stable closed form.
                 const double half = std::remainder(delta, kTwoPi) / 2.0;
                 const double ratio = std::abs(std::sin(half)) > 1e-300
-                        ? std::sin(len * half) / std::sin(half)
-                        : len;
+                    ? std::sin(len * half) / std::sin(half)
+                    : len;
                 g = std::polar(ratio, (len - 1.0) * half);
             }
             out[q] += uA * g;
@@ -255,11 +257,10 @@ void PhaseSpectrum::Impl::block()
 }
 
 PhaseSpectrum::PhaseSpectrum(double fs, double upperHz, double resolutionHz, int average,
-                             double overlap, Window window, Range range, Unit unit,
-                             Reference reference)
+    double overlap, Window window, Range range, Unit unit, Reference reference)
     : _d(std::make_unique<Impl>(SpectrumLayout(fs, upperHz, resolutionHz, average, overlap, window),
-                                range, unit, reference)),
-      _data(_d->layout.lines, 0.0)
+        range, unit, reference))
+    , _data(_d->layout.lines, 0.0)
 {
 }
 
@@ -296,8 +297,8 @@ void PhaseSpectrum::process(const double *src0, const double *src1, std::size_t 
         const std::size_t keep = block - std::min(block, d.layout.hop);
         std::copy(d.buf0.end() - static_cast<std::ptrdiff_t>(keep), d.buf0.end(), d.buf0.begin());
         if (d.reference == Reference::Signal)
-            std::copy(d.buf1.end() - static_cast<std::ptrdiff_t>(keep), d.buf1.end(),
-                      d.buf1.begin());
+            std::copy(
+                d.buf1.end() - static_cast<std::ptrdiff_t>(keep), d.buf1.end(), d.buf1.begin());
         d.filled = keep;
         d.blockStart += static_cast<std::int64_t>(block - keep);
     }

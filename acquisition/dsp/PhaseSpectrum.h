@@ -31,8 +31,8 @@ public:
 
     // Throws std::invalid_argument like AmplitudeSpectrum.
     PhaseSpectrum(double fs, double upperHz, double resolutionHz, int average, double overlap,
-                  Window window, Range range = Range::Positive, Unit unit = Unit::Degrees,
-                  Reference reference = Reference::Marks);
+        Window window, Range range = Range::Positive, Unit unit = Unit::Degrees,
+        Reference reference = Reference::Marks);
     ~PhaseSpectrum();
     PhaseSpectrum(const PhaseSpectrum &) = delete;
     PhaseSpectrum &operator=(const PhaseSpectrum &) = delete;

@@ -12,7 +12,9 @@ constexpr double kTwoPi = 6.28318530717958647692;
 }
 
 SosFilter::SosFilter(std::vector<Biquad> sections, double fs)
-    : _sections(std::move(sections)), _state(2 * _sections.size(), 0.0), _fs(fs)
+    : _sections(std::move(sections))
+    , _state(2 * _sections.size(), 0.0)
+    , _fs(fs)
 {
     if (!(fs > 0.0) || !std::isfinite(fs))
         throw std::invalid_argument("sample rate must be positive");
@@ -27,23 +29,43 @@ void SosFilter::process(const double *in, double *out, std::size_t n)
             std::copy(in, in + n, out);
         return;
     }
-    // One section at a time over the whole block: its state stays in registers and the
-    // recursion is the only dependency chain.
+    // Two sections per pass over the block: their states stay in registers, and the second
+    // section's work on one sample overlaps the first one's on the next.
     const double *src = in;
-    for (std::size_t s = 0; s < _sections.size(); ++s) {
+    std::size_t s = 0;
+    for (; s + 1 < _sections.size(); s += 2) {
         const Biquad c = _sections[s];
-        double s1 = _state[2 * s];
-        double s2 = _state[2 * s + 1];
+        const Biquad d = _sections[s + 1];
+        double c1 = _state[2 * s], c2 = _state[2 * s + 1];
+        double d1 = _state[2 * s + 2], d2 = _state[2 * s + 3];
         for (std::size_t i = 0; i < n; ++i) {
             const double x = src[i];
-            const double y = c.b0 * x + s1;
-            s1 = c.b1 * x - c.a1 * y + s2;
-            s2 = c.b2 * x - c.a2 * y;
+            const double y = c.b0 * x + c1;
+            c1 = c.b1 * x - c.a1 * y + c2;
+            c2 = c.b2 * x - c.a2 * y;
+            const double z = d.b0 * y + d1;
+            d1 = d.b1 * y - d.a1 * z + d2;
+            d2 = d.b2 * y - d.a2 * z;
+            out[i] = z;
+        }
+        _state[2 * s] = c1;
+        _state[2 * s + 1] = c2;
+        _state[2 * s + 2] = d1;
+        _state[2 * s + 3] = d2;
+        src = out;
+    }
+    if (s < _sections.size()) {
+        const Biquad c = _sections[s];
+        double c1 = _state[2 * s], c2 = _state[2 * s + 1];
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = src[i];
+            const double y = c.b0 * x + c1;
+            c1 = c.b1 * x - c.a1 * y + c2;
+            c2 = c.b2 * x - c.a2 * y;
             out[i] = y;
         }
-        _state[2 * s] = s1;
-        _state[2 * s + 1] = s2;
-        src = out;
+        _state[2 * s] = c1;
+        _state[2 * s + 1] = c2;
     }
 }
 

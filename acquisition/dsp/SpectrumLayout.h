@@ -18,7 +18,7 @@ struct SpectrumLayout
 
     double fs = 0.0;
     std::size_t block = 0; // samples per block
-    std::size_t hop = 0;   // samples between block starts
+    std::size_t hop = 0; // samples between block starts
     std::size_t lines = 0; // lines 0 .. upper
     std::size_t average = 1;
     double overlap = 0.0;
@@ -27,11 +27,12 @@ struct SpectrumLayout
     double windowSum = 0.0;
 
     SpectrumLayout(double sampleRate, double upperHz, double resolutionHz, int averageCount,
-                   double overlapFraction, Window kind)
+        double overlapFraction, Window kind)
     {
         if (!(sampleRate > 0.0) || !std::isfinite(sampleRate))
             throw std::invalid_argument("sample rate must be positive");
-        if (!(resolutionHz > 0.0) || !std::isfinite(resolutionHz) || resolutionHz > sampleRate / 2.0)
+        if (!(resolutionHz > 0.0) || !std::isfinite(resolutionHz)
+            || resolutionHz > sampleRate / 2.0)
             throw std::invalid_argument("spectrum resolution must be positive and below fs/2");
         if (!(upperHz >= 0.0) || !std::isfinite(upperHz))
             throw std::invalid_argument("spectrum frequency must not be negative");
@@ -53,13 +54,17 @@ struct SpectrumLayout
         if (kind == Window::Hann) {
             window.resize(block);
             for (std::size_t i = 0; i < block; ++i)
-                window[i] = 0.5 - 0.5 * std::cos(6.28318530717958647692 * static_cast<double>(i) / n);
+                window[i]
+                    = 0.5 - 0.5 * std::cos(6.28318530717958647692 * static_cast<double>(i) / n);
         }
         windowSum = window.empty() ? n : 0.5 * n;
     }
 
     double blockSeconds() const { return static_cast<double>(block) / fs; }
-    double acqTime() const { return static_cast<double>(average) * blockSeconds() * (1.0 - overlap); }
+    double acqTime() const
+    {
+        return static_cast<double>(average) * blockSeconds() * (1.0 - overlap);
+    }
     // Factor from |X(k)| to the RMS amplitude of a sinusoid at line k.
     double amplitudeScale(std::size_t k) const
     {

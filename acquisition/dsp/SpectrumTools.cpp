@@ -27,8 +27,8 @@ std::size_t nearestLine(double hz, double df, std::size_t size)
 
 } // namespace
 
-double correctedAmplitude(const std::vector<double> &spectrum, double df, std::size_t line,
-                          double *freq, int spread)
+double correctedAmplitude(
+    const std::vector<double> &spectrum, double df, std::size_t line, double *freq, int spread)
 {
     if (line >= spectrum.size()) {
         if (freq)
@@ -70,14 +70,14 @@ double correctedAmplitude(const std::vector<double> &spectrum, double df, std::s
 }
 
 std::vector<Harmonic> pickHarmonics(const std::vector<double> &spectrum, double df, double baseHz,
-                                    int count, double toleranceHz, PickMode mode)
+    int count, double toleranceHz, PickMode mode)
 {
     std::vector<Harmonic> out;
     if (count <= 0)
         return out;
     out.reserve(static_cast<std::size_t>(count));
     const bool usable = !spectrum.empty() && df > 0.0 && std::isfinite(df) && baseHz > 0.0
-            && std::isfinite(baseHz);
+        && std::isfinite(baseHz);
     // Lines summed around a harmonic stay clear of the next one.
     const int spread = usable ? std::clamp(static_cast<int>(baseHz / df / 2.0) - 1, 1, 8) : 1;
     for (int h = 1; h <= count; ++h) {

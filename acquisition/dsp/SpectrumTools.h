@@ -16,11 +16,11 @@ struct SpectrumPeak
 
 struct Harmonic
 {
-    int order = 0;       // 1 for the base frequency
-    double freq = 0.0;   // Hz: the tone's estimated frequency (amplitude data) or the line's
-    double ampl = 0.0;   // corrected amplitude (amplitude data) or the line's value
+    int order = 0; // 1 for the base frequency
+    double freq = 0.0; // Hz: the tone's estimated frequency (amplitude data) or the line's
+    double ampl = 0.0; // corrected amplitude (amplitude data) or the line's value
     std::size_t line = 0;
-    bool found = false;  // false when k * base lies beyond the last line
+    bool found = false; // false when k * base lies beyond the last line
 };
 
 // How the picker reads the lines: Amplitude spectra are corrected for scalloping; Value data
@@ -32,8 +32,7 @@ enum class PickMode { Amplitude, Value };
 // (correctedAmplitude, with the lines summed kept clear of the neighbouring harmonics). In Value
 // mode the line nearest k * baseHz is read as it is, whatever the tolerance.
 std::vector<Harmonic> pickHarmonics(const std::vector<double> &spectrum, double df, double baseHz,
-                                    int count, double toleranceHz,
-                                    PickMode mode = PickMode::Amplitude);
+    int count, double toleranceHz, PickMode mode = PickMode::Amplitude);
 
 // Local maxima (a line greater than both neighbours, the first and last lines compared with
 // their one neighbour) whose value is at least level, in ascending frequency.
@@ -47,6 +46,6 @@ std::vector<SpectrumPeak> findPeaks(const std::vector<double> &spectrum, double 
 // steady tone this is the exact scalloping correction; the power a wavering speed moves into
 // the neighbouring lines is kept too. freq receives the estimated frequency when not null.
 double correctedAmplitude(const std::vector<double> &spectrum, double df, std::size_t line,
-                          double *freq = nullptr, int spread = 8);
+    double *freq = nullptr, int spread = 8);
 
 } // namespace velkor::dsp

@@ -6,7 +6,8 @@
 
 namespace velkor::dsp {
 
-SpectrumTransform::SpectrumTransform(std::size_t n) : _n(n)
+SpectrumTransform::SpectrumTransform(std::size_t n)
+    : _n(n)
 {
     _in = fftw_alloc_real(n);
     _out = reinterpret_cast<std::complex<double> *>(fftw_alloc_complex(n / 2 + 1));
@@ -17,8 +18,8 @@ SpectrumTransform::SpectrumTransform(std::size_t n) : _n(n)
     }
     // FFTW_ESTIMATE leaves the buffers alone and plans in microseconds; measuring would cost
     // seconds at the long blocks of fine resolutions for a small gain.
-    _plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), _in, reinterpret_cast<fftw_complex *>(_out),
-                                 FFTW_ESTIMATE);
+    _plan = fftw_plan_dft_r2c_1d(
+        static_cast<int>(n), _in, reinterpret_cast<fftw_complex *>(_out), FFTW_ESTIMATE);
     if (!_plan) {
         fftw_free(_in);
         fftw_free(_out);

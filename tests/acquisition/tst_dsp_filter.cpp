@@ -36,7 +36,7 @@ std::vector<Biquad> toSections(const QJsonArray &rows)
     for (const QJsonValue &r : rows) {
         const QJsonArray c = r.toArray();
         s.push_back({ c[0].toDouble(), c[1].toDouble(), c[2].toDouble(), c[4].toDouble(),
-                      c[5].toDouble() });
+            c[5].toDouble() });
     }
     return s;
 }
@@ -52,16 +52,16 @@ bool sameSections(const std::vector<Biquad> &a, const std::vector<Biquad> &b, QS
         const double num = std::max({ std::abs(b[i].b0), std::abs(b[i].b1), std::abs(b[i].b2) });
         const double den = std::max({ 1.0, std::abs(b[i].a1), std::abs(b[i].a2) });
         const double dn = std::max({ std::abs(a[i].b0 - b[i].b0), std::abs(a[i].b1 - b[i].b1),
-                                     std::abs(a[i].b2 - b[i].b2) });
+            std::abs(a[i].b2 - b[i].b2) });
         const double dd = std::max(std::abs(a[i].a1 - b[i].a1), std::abs(a[i].a2 - b[i].a2));
         if (dn > 1e-9 * num || dd > 1e-9 * den) {
             *why = QStringLiteral("section %1 differs: b %2 %3 %4 a %5 %6")
-                           .arg(i)
-                           .arg(a[i].b0, 0, 'g', 17)
-                           .arg(a[i].b1, 0, 'g', 17)
-                           .arg(a[i].b2, 0, 'g', 17)
-                           .arg(a[i].a1, 0, 'g', 17)
-                           .arg(a[i].a2, 0, 'g', 17);
+                       .arg(i)
+                       .arg(a[i].b0, 0, 'g', 17)
+                       .arg(a[i].b1, 0, 'g', 17)
+                       .arg(a[i].b2, 0, 'g', 17)
+                       .arg(a[i].a1, 0, 'g', 17)
+                       .arg(a[i].a2, 0, 'g', 17);
             return false;
         }
     }
@@ -114,7 +114,7 @@ void tst_dsp_filter::design()
 
     QString why;
     QVERIFY2(sameSections(ours, toSections(filter.value(QStringLiteral("sos")).toArray()), &why),
-             qPrintable(why));
+        qPrintable(why));
 
     const SosFilter f(ours, fs);
     for (const QJsonValue &v : filter.value(QStringLiteral("response")).toArray()) {
@@ -122,7 +122,7 @@ void tst_dsp_filter::design()
         const std::complex<double> expected(p[1].toDouble(), p[2].toDouble());
         const std::complex<double> got = f.response(p[0].toDouble());
         QVERIFY2(std::abs(got - expected) < 1e-9 * std::max(1.0, std::abs(expected)),
-                 qPrintable(QStringLiteral("response at %1 Hz").arg(p[0].toDouble())));
+            qPrintable(QStringLiteral("response at %1 Hz").arg(p[0].toDouble())));
     }
 }
 
@@ -135,20 +135,20 @@ void tst_dsp_filter::band_data()
     QTest::addColumn<double>("fs");
     QTest::addColumn<std::vector<Biquad>>("expected");
 
-    QTest::newRow("velocity 502/1000") << 6 << 502.0 << 1000.0 << 25600.0
-                                       << butterworthBandpass(6, 2.0, 1002.0, 25600.0);
-    QTest::newRow("velocity 501/998") << 6 << 501.0 << 998.0 << 25600.0
-                                      << butterworthBandpass(6, 2.0, 1000.0, 25600.0);
-    QTest::newRow("displacement 151/298") << 4 << 151.0 << 298.0 << 25600.0
-                                          << butterworthBandpass(4, 2.0, 300.0, 25600.0);
-    QTest::newRow("low edge at 0: low-pass") << 4 << 150.0 << 300.0 << 25600.0
-                                             << butterworthLowpass(4, 300.0, 25600.0);
-    QTest::newRow("low edge below 0: low-pass") << 3 << 100.0 << 300.0 << 25600.0
-                                                << butterworthLowpass(3, 250.0, 25600.0);
-    QTest::newRow("high edge at nyquist: high-pass") << 4 << 7400.0 << 10800.0 << 25600.0
-                                                     << butterworthHighpass(4, 2000.0, 25600.0);
+    QTest::newRow("velocity 502/1000")
+        << 6 << 502.0 << 1000.0 << 25600.0 << butterworthBandpass(6, 2.0, 1002.0, 25600.0);
+    QTest::newRow("velocity 501/998")
+        << 6 << 501.0 << 998.0 << 25600.0 << butterworthBandpass(6, 2.0, 1000.0, 25600.0);
+    QTest::newRow("displacement 151/298")
+        << 4 << 151.0 << 298.0 << 25600.0 << butterworthBandpass(4, 2.0, 300.0, 25600.0);
+    QTest::newRow("low edge at 0: low-pass")
+        << 4 << 150.0 << 300.0 << 25600.0 << butterworthLowpass(4, 300.0, 25600.0);
+    QTest::newRow("low edge below 0: low-pass")
+        << 3 << 100.0 << 300.0 << 25600.0 << butterworthLowpass(3, 250.0, 25600.0);
+    QTest::newRow("high edge at nyquist: high-pass")
+        << 4 << 7400.0 << 10800.0 << 25600.0 << butterworthHighpass(4, 2000.0, 25600.0);
     QTest::newRow("both edges outside: pass-through")
-            << 6 << 6000.0 << 20000.0 << 25600.0 << std::vector<Biquad>();
+        << 6 << 6000.0 << 20000.0 << 25600.0 << std::vector<Biquad>();
 }
 
 void tst_dsp_filter::band()
@@ -159,8 +159,8 @@ void tst_dsp_filter::band()
     QFETCH(double, fs);
     QFETCH(std::vector<Biquad>, expected);
     QString why;
-    QVERIFY2(sameSections(butterworthBand(order, centre, width, fs), expected, &why),
-             qPrintable(why));
+    QVERIFY2(
+        sameSections(butterworthBand(order, centre, width, fs), expected, &why), qPrintable(why));
 }
 
 void tst_dsp_filter::invalid_data()
@@ -211,7 +211,7 @@ void tst_dsp_filter::streamingMatchesWhole()
     }
     for (std::size_t i = 0; i < x.size(); ++i)
         QVERIFY2(std::abs(y[i] - expected[i]) <= 1e-12 * (1.0 + std::abs(expected[i])),
-                 qPrintable(QString::number(i)));
+            qPrintable(QString::number(i)));
 
     blocks.reset();
     blocks.process(x.data(), y.data(), x.size());

@@ -17,8 +17,7 @@ using namespace dsptest;
 
 namespace {
 
-template<class Meter>
-void feed(Meter &m, const std::vector<double> &x, std::size_t chunk = 1280)
+template <class Meter> void feed(Meter &m, const std::vector<double> &x, std::size_t chunk = 1280)
 {
     for (std::size_t at = 0; at < x.size(); at += chunk)
         m.process(x.data() + at, std::min(chunk, x.size() - at));
@@ -78,9 +77,9 @@ void tst_dsp_measures::integratorGivesVelocity()
     for (std::size_t i = n - 6400; i < n; ++i) {
         const double t = static_cast<double>(i) / kFs;
         const double expected = std::sqrt(2.0) * 3.0 * std::abs(h)
-                * std::cos(w * t - 40.0 * kPi / 180.0 + std::arg(h));
+            * std::cos(w * t - 40.0 * kPi / 180.0 + std::arg(h));
         QVERIFY2(std::abs(x[i] - expected) < 1e-4 * 3.0,
-                 qPrintable(QStringLiteral("%1 vs %2").arg(x[i]).arg(expected)));
+            qPrintable(QStringLiteral("%1 vs %2").arg(x[i]).arg(expected)));
     }
 }
 
@@ -108,8 +107,9 @@ void tst_dsp_measures::integratorDoesNotDrift()
 
     // Two taps integrate twice.
     Integrator twice(kFs, 2);
-    QVERIFY(std::abs(twice.relativeResponse(50.0) - integ.relativeResponse(50.0)
-                     * integ.relativeResponse(50.0)) < 1e-12);
+    QVERIFY(std::abs(twice.relativeResponse(50.0)
+                - integ.relativeResponse(50.0) * integ.relativeResponse(50.0))
+        < 1e-12);
 }
 
 void tst_dsp_measures::integratorInvalid()
@@ -142,7 +142,8 @@ void tst_dsp_measures::rms()
     RmsMeter m(kFs, 1.0, 3);
     feed(m, signal, 777);
     QCOMPARE(m.windowCount(), std::size_t(3));
-    QVERIFY2(std::abs(m.value() / expected - 1.0) < tolerance, qPrintable(QString::number(m.value())));
+    QVERIFY2(
+        std::abs(m.value() / expected - 1.0) < tolerance, qPrintable(QString::number(m.value())));
 }
 
 void tst_dsp_measures::rmsAveragesTheLastWindows()
@@ -156,7 +157,7 @@ void tst_dsp_measures::rmsAveragesTheLastWindows()
     feed(m, std::vector<double>(6400, 5.0));
     QCOMPARE(m.value(), 2.0); // a window not yet complete does not count
     feed(m, std::vector<double>(6400, 5.0));
-    QCOMPARE(m.values(), (std::vector<double>{ 3.0, 5.0 }));
+    QCOMPARE(m.values(), (std::vector<double> { 3.0, 5.0 }));
     m.reset();
     QCOMPARE(m.value(), 0.0);
 }

@@ -14,8 +14,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFs = 25600.0;
 
 // sqrt2 * rms * cos(2 pi hz t - lag): its peak comes `lagDeg` after the mark at t = 0.
-inline std::vector<double> tone(std::size_t n, double hz, double rms, double lagDeg = 0.0,
-                                double fs = kFs)
+inline std::vector<double> tone(
+    std::size_t n, double hz, double rms, double lagDeg = 0.0, double fs = kFs)
 {
     std::vector<double> x(n);
     const double lag = lagDeg * kPi / 180.0;
@@ -25,8 +25,8 @@ inline std::vector<double> tone(std::size_t n, double hz, double rms, double lag
 }
 
 // Its time derivative: the acceleration whose integral is tone().
-inline std::vector<double> toneDerivative(std::size_t n, double hz, double rms, double lagDeg,
-                                          double fs = kFs)
+inline std::vector<double> toneDerivative(
+    std::size_t n, double hz, double rms, double lagDeg, double fs = kFs)
 {
     std::vector<double> x(n);
     const double lag = lagDeg * kPi / 180.0;
@@ -38,8 +38,8 @@ inline std::vector<double> toneDerivative(std::size_t n, double hz, double rms, 
 
 // Pulses of `pulseDeg` of a turn centred on the marks at t = k / hz, each sample the pulse's
 // average over the sample's interval.
-inline std::vector<double> tacho(std::size_t n, double hz, double pulseDeg = 20.0,
-                                 double amplitude = 5.0, double fs = kFs)
+inline std::vector<double> tacho(
+    std::size_t n, double hz, double pulseDeg = 20.0, double amplitude = 5.0, double fs = kFs)
 {
     std::vector<double> x(n);
     const double step = 2.0 * kPi * hz / fs;

@@ -85,16 +85,16 @@ void tst_dsp_spectrum::layout()
 
 void tst_dsp_spectrum::invalidParameters()
 {
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             AmplitudeSpectrum(kFs, 1000.0, 0.0, 3, 0.0, Window::Rectangular));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             AmplitudeSpectrum(kFs, 1000.0, 0.5, 0, 0.0, Window::Rectangular));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             AmplitudeSpectrum(kFs, 1000.0, 0.5, 3, 1.0, Window::Rectangular));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             AmplitudeSpectrum(kFs, -1.0, 0.5, 3, 0.0, Window::Rectangular));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             PhaseSpectrum(kFs, 1000.0, 20000.0, 3, 0.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument, AmplitudeSpectrum(kFs, 1000.0, 0.0, 3, 0.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument, AmplitudeSpectrum(kFs, 1000.0, 0.5, 0, 0.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument, AmplitudeSpectrum(kFs, 1000.0, 0.5, 3, 1.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument, AmplitudeSpectrum(kFs, -1.0, 0.5, 3, 0.0, Window::Rectangular));
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument, PhaseSpectrum(kFs, 1000.0, 20000.0, 3, 0.0, Window::Rectangular));
     // An upper frequency beyond Nyquist is cut at Nyquist.
     AmplitudeSpectrum s(1000.0, 5000.0, 1.0, 1, 0.0, Window::Rectangular);
     QCOMPARE(s.data().size(), std::size_t(501));
@@ -140,9 +140,9 @@ void tst_dsp_spectrum::amplitude()
     const auto h = pickHarmonics(d, s.resolution(), hz, 1, 1.0);
     QCOMPARE(h.size(), std::size_t(1));
     QVERIFY2(std::abs(h[0].ampl / rms - 1.0) < tolerance,
-             qPrintable(QStringLiteral("amplitude %1").arg(h[0].ampl, 0, 'g', 8)));
+        qPrintable(QStringLiteral("amplitude %1").arg(h[0].ampl, 0, 'g', 8)));
     QVERIFY2(std::abs(h[0].freq - hz) < 5e-3,
-             qPrintable(QStringLiteral("frequency %1").arg(h[0].freq, 0, 'g', 8)));
+        qPrintable(QStringLiteral("frequency %1").arg(h[0].freq, 0, 'g', 8)));
 }
 
 void tst_dsp_spectrum::averagesTheLastBlocks()
@@ -177,7 +177,8 @@ void tst_dsp_spectrum::noiseRms()
     double sum = 0.0;
     for (double v : s.data())
         sum += v * v;
-    QVERIFY2(std::abs(std::sqrt(sum) / 0.7 - 1.0) < 0.01, qPrintable(QString::number(std::sqrt(sum))));
+    QVERIFY2(
+        std::abs(std::sqrt(sum) / 0.7 - 1.0) < 0.01, qPrintable(QString::number(std::sqrt(sum))));
 }
 
 // Told the chain's response, the spectrum shows the signal as it entered the filter.
@@ -228,7 +229,7 @@ void tst_dsp_spectrum::phase()
     for (double line : { std::floor(hz * 2.0) / 2.0, std::ceil(hz * 2.0) / 2.0 }) {
         const double got = phaseAt(s, line);
         QVERIFY2(std::abs(angleDiff(got, lag)) < 0.05,
-                 qPrintable(QStringLiteral("%1 deg at %2 Hz").arg(got).arg(line)));
+            qPrintable(QStringLiteral("%1 deg at %2 Hz").arg(got).arg(line)));
         QVERIFY(got >= 0.0 && got < 360.0);
     }
 }
@@ -284,10 +285,10 @@ void tst_dsp_spectrum::phaseRangeAndUnit()
     const auto x = tone(n, 40.0, 1.0, 270.0);
     const auto t = tacho(n, 40.0);
     PhaseSpectrum positive(kFs, 100.0, 0.5, 1, 0.0, Window::Rectangular);
-    PhaseSpectrum symmetric(kFs, 100.0, 0.5, 1, 0.0, Window::Rectangular,
-                            PhaseSpectrum::Range::Symmetric);
+    PhaseSpectrum symmetric(
+        kFs, 100.0, 0.5, 1, 0.0, Window::Rectangular, PhaseSpectrum::Range::Symmetric);
     PhaseSpectrum radians(kFs, 100.0, 0.5, 1, 0.0, Window::Rectangular,
-                          PhaseSpectrum::Range::Positive, PhaseSpectrum::Unit::Radians);
+        PhaseSpectrum::Range::Positive, PhaseSpectrum::Unit::Radians);
     feed(positive, x, t);
     feed(symmetric, x, t);
     feed(radians, x, t);
@@ -301,7 +302,7 @@ void tst_dsp_spectrum::phaseSignalReference()
 {
     const std::size_t n = 2 * 25600;
     PhaseSpectrum s(kFs, 200.0, 1.0, 2, 0.0, Window::Rectangular, PhaseSpectrum::Range::Positive,
-                    PhaseSpectrum::Unit::Degrees, PhaseSpectrum::Reference::Signal);
+        PhaseSpectrum::Unit::Degrees, PhaseSpectrum::Reference::Signal);
     feed(s, tone(n, 120.0, 1.0, 75.0), tone(n, 120.0, 3.0, 0.0));
     QVERIFY(std::abs(phaseAt(s, 120.0) - 75.0) < 1e-6);
 }

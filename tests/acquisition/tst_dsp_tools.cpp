@@ -55,7 +55,7 @@ void tst_dsp_tools::harmonicRow()
         QCOMPARE(h[k].order, k + 1);
         QVERIFY(h[k].found);
         QVERIFY2(std::abs(h[k].ampl / expected[k] - 1.0) < tolerance[k],
-                 qPrintable(QStringLiteral("harmonic %1: %2").arg(k + 1).arg(h[k].ampl)));
+            qPrintable(QStringLiteral("harmonic %1: %2").arg(k + 1).arg(h[k].ampl)));
         QVERIFY2(std::abs(h[k].freq - (k + 1) * f) < 0.02, qPrintable(QString::number(h[k].freq)));
     }
 }
@@ -93,7 +93,8 @@ void tst_dsp_tools::tolerance()
     QCOMPARE(h.size(), std::size_t(1));
     QCOMPARE(static_cast<double>(h[0].line) * 0.5, expectedLineHz);
     if (expectedAmpl > 0.0)
-        QVERIFY2(std::abs(h[0].ampl / expectedAmpl - 1.0) < 5e-3, qPrintable(QString::number(h[0].ampl)));
+        QVERIFY2(std::abs(h[0].ampl / expectedAmpl - 1.0) < 5e-3,
+            qPrintable(QString::number(h[0].ampl)));
 }
 
 // A speed that wavers smears the line over its neighbours; the picker keeps that power (the

@@ -245,6 +245,29 @@ private slots:
         QCOMPARE(rotor->mountedWeights().at(0).angle, 30.0);
     }
 
+    void clearForgetsTheScript()
+    {
+        auto rotor = fixtures::makeRotor();
+        QVERIFY(fixtures::startAndWait(rotor.get()));
+        daemon_engine engine(rotor.get());
+        engine.set_options({ { "k", 1 } });
+        QSignalSpy data(&engine, &daemon_engine::gotDataFromEngine);
+        QSignalSpy errors(&engine, &daemon_engine::error_occured);
+        QVERIFY(engine.evaluate("var r = velkor.add_value_rms(velkor.analog_inputs[1]);\n"
+                                "velkor.diagnostic.interval = 5;\nfunction diagnose() { }"));
+        engine.clear();
+        // Inputs and options stay; the script's definitions, objects and interval are gone.
+        QVERIFY(engine.evaluate("velkor.diagnostic.interval = 0.2;\n"
+                                "function diagnose() {\n"
+                                "  velkor.sendData({k: velkor.options.k, "
+                                "input: velkor.analog_inputs[1].name, old: typeof r});\n"
+                                "  velkor.diagnostic.stop();\n}"));
+        QVERIFY(data.wait(5000));
+        QCOMPARE(data.at(0).at(0).toJsonObject(),
+            (QJsonObject { { "k", 1 }, { "input", "pointA" }, { "old", "undefined" } }));
+        QCOMPARE(errors.count(), 0);
+    }
+
     void stopEndsTheRun()
     {
         auto rotor = fixtures::makeRotor();

@@ -143,6 +143,8 @@ void tst_startup::freshAccountHoldsDefaults()
     QCOMPARE(store.value("device_pointB_port").toInt(), 2);
     QCOMPARE(store.value("device_pointA_sens").toDouble(), 1.0);
     QVERIFY(!store.contains("device_name"));
+    // The controller publishes the installed drivers at every start.
+    QVERIFY(store.value("device_drivers").toString().split(',').contains("virtual-rotor"));
 }
 
 QTEST_GUILESS_MAIN(tst_startup)

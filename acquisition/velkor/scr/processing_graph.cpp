@@ -4,6 +4,7 @@
 #include "velkor/scr/objects/input_node.h"
 #include "velkor/scr/objects/signal_node.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velkor::scr {
@@ -70,7 +71,8 @@ void processing_graph::clearObjects()
 {
     QVector<graph_object *> keep;
     for (graph_object *o : qAsConst(_objects)) {
-        if (_inputs.contains(static_cast<input_node *>(o)))
+        if (std::any_of(
+                _inputs.cbegin(), _inputs.cend(), [o](const input_node *in) { return in == o; }))
             keep.append(o);
         else
             delete o;

@@ -16,10 +16,27 @@ enum class script_error {
     no_diagnose, // the script defines no diagnose()
     bad_interval, // %1 value
     call_too_long, // %1 seconds: a call into the script did not return in time
+    unknown_choice, // %1 parameter, %2 the constants to use
+    out_of_range, // %1 parameter, %2 lowest, %3 highest
+    // Reasons, the third argument of bad_parameter.
+    reason_missing,
+    reason_not_number,
+    reason_not_whole,
+    reason_not_boolean,
+    reason_not_positive,
+    reason_negative,
+    reason_not_lines,
+    reason_not_mode,
+    reason_no_rotation,
 };
 
 // The text of an error with its arguments filled in.
 QString scriptErrorText(script_error e, const QString &a1 = QString(),
+    const QString &a2 = QString(), const QString &a3 = QString());
+
+// Raises the error as std::invalid_argument, for the processing objects, whose failures the
+// script boundary turns into script errors.
+[[noreturn]] void throwInvalid(script_error e, const QString &a1 = QString(),
     const QString &a2 = QString(), const QString &a3 = QString());
 
 } // namespace velkor::scr

@@ -76,8 +76,8 @@ public:
             return fallback;
         if (!v.isNumber() || !std::isfinite(v.toNumber())) {
             fail(scriptErrorText(script_error::bad_parameter, _function, key,
-                v.isUndefined() ? QStringLiteral("missing")
-                                : QStringLiteral("not a finite number")));
+                v.isUndefined() ? scriptErrorText(script_error::reason_missing)
+                                : scriptErrorText(script_error::reason_not_number)));
             return fallback;
         }
         return v.toNumber();
@@ -87,8 +87,8 @@ public:
     {
         const double d = number(key, fallback, required);
         if (_ok && d != std::floor(d)) {
-            fail(scriptErrorText(
-                script_error::bad_parameter, _function, key, QStringLiteral("not a whole number")));
+            fail(scriptErrorText(script_error::bad_parameter, _function, key,
+                scriptErrorText(script_error::reason_not_whole)));
             return fallback;
         }
         return static_cast<int>(d);
@@ -102,8 +102,8 @@ public:
         if (v.isUndefined())
             return fallback;
         if (!v.isBool()) {
-            fail(scriptErrorText(
-                script_error::bad_parameter, _function, key, QStringLiteral("not true or false")));
+            fail(scriptErrorText(script_error::bad_parameter, _function, key,
+                scriptErrorText(script_error::reason_not_boolean)));
             return fallback;
         }
         return v.toBool();
@@ -191,7 +191,7 @@ QJSValue script_root::_adopt(graph_object *object, const QString &function, cons
             const QJSValue v = it.value();
             if (!v.isNumber() || !std::isfinite(v.toNumber())) {
                 reader.fail(scriptErrorText(script_error::bad_parameter, function, it.name(),
-                    QStringLiteral("not a finite number")));
+                    scriptErrorText(script_error::reason_not_number)));
                 break;
             }
             property.write(object, v.toNumber());
@@ -326,7 +326,7 @@ QJSValue script_root::create_spec_tools(const QJSValue &params)
     const QJSValue data = r.value(QStringLiteral("data"));
     if (!data.isArray()) {
         r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("data"),
-            QStringLiteral("not an array of spectrum lines")));
+            scriptErrorText(script_error::reason_not_lines)));
         return QJSValue();
     }
     spec_tools_object::params p;
@@ -343,13 +343,13 @@ QJSValue script_root::create_spec_tools(const QJSValue &params)
     if (mode != QLatin1String("phase") && mode != QLatin1String("amplitude")
         && mode != QLatin1String("undefined")) {
         r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("mode"),
-            QStringLiteral("neither \"amplitude\" nor \"phase\"")));
+            scriptErrorText(script_error::reason_not_mode)));
         return QJSValue();
     }
     p.phaseData = mode == QLatin1String("phase");
     if (r.ok() && !(p.df > 0.0))
         r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("df"),
-            QStringLiteral("must be positive")));
+            scriptErrorText(script_error::reason_not_positive)));
 
     const auto section = [&](const QString &key, const QStringList &allowed) {
         QJSValue v = r.value(key);
@@ -382,7 +382,7 @@ QJSValue script_root::create_spec_tools(const QJSValue &params)
         return QJSValue();
     if (p.tolerance < 0.0) {
         harms.fail(scriptErrorText(script_error::bad_parameter, function,
-            QStringLiteral("harms.tolerance"), QStringLiteral("must not be negative")));
+            QStringLiteral("harms.tolerance"), scriptErrorText(script_error::reason_negative)));
         return QJSValue();
     }
     return _owner->wrap(

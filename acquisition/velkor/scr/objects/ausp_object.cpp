@@ -4,6 +4,8 @@
 #include "velkor/scr/objects/signal_node.h"
 #include "velkor/scr/processing_graph.h"
 
+#include "velkor/scr/script_error.h"
+
 #include <stdexcept>
 
 namespace velkor::scr {
@@ -14,9 +16,11 @@ ausp_object::ausp_object(processing_graph *graph, int line, signal_node *source,
     , _p(p)
 {
     if (p.window != Rectangular && p.window != Hann)
-        throw std::invalid_argument("unknown window (use velkor.spec.rectangular or hann)");
+        throwInvalid(script_error::unknown_choice, QStringLiteral("window"),
+            QStringLiteral("velkor.spec.rectangular or hann"));
     if (p.view != Unit)
-        throw std::invalid_argument("unknown view (use velkor.spec.unit)");
+        throwInvalid(script_error::unknown_choice, QStringLiteral("view"),
+            QStringLiteral("velkor.spec.unit"));
     _spectrum
         = std::make_unique<dsp::AmplitudeSpectrum>(source->sampleRate(), p.frequency, p.resolution,
             p.average, p.overlap, p.window == Hann ? dsp::Window::Hann : dsp::Window::Rectangular);

@@ -3,6 +3,8 @@
 #include "dsp/Butterworth.h"
 #include "dsp/SosFilter.h"
 
+#include "velkor/scr/script_error.h"
+
 #include <stdexcept>
 
 namespace velkor::scr {
@@ -48,7 +50,8 @@ void filter_iir_node::prepare()
 {
     _filter.reset();
     if (_kind != Butterworth)
-        throw std::invalid_argument("unknown kind (use velkor.filter_iir.butterworth)");
+        throwInvalid(script_error::unknown_choice, QStringLiteral("kind"),
+            QStringLiteral("velkor.filter_iir.butterworth"));
     const double fs = sampleRate();
     std::vector<dsp::Biquad> sections;
     switch (_type) {
@@ -62,8 +65,8 @@ void filter_iir_node::prepare()
         sections = dsp::butterworthHighpass(_order, _frequency, fs);
         break;
     default:
-        throw std::invalid_argument("unknown type (use velkor.filter_iir.bandpass, lowpass or "
-                                    "highpass)");
+        throwInvalid(script_error::unknown_choice, QStringLiteral("type"),
+            QStringLiteral("velkor.filter_iir.bandpass, lowpass or highpass"));
     }
     _filter = std::make_unique<dsp::SosFilter>(std::move(sections), fs);
 }

@@ -2,6 +2,8 @@
 
 #include "dsp/Integrator.h"
 
+#include "velkor/scr/script_error.h"
+
 #include <stdexcept>
 
 namespace velkor::scr {
@@ -27,7 +29,8 @@ void intg_node::prepare()
 {
     _integrator.reset();
     if (_taps < 1 || _taps > kMaxTaps)
-        throw std::invalid_argument("taps must lie between 1 and 4");
+        throwInvalid(script_error::out_of_range, QStringLiteral("taps"), QString::number(1),
+            QString::number(kMaxTaps));
     _integrator = std::make_unique<dsp::Integrator>(sampleRate(), _taps);
 }
 

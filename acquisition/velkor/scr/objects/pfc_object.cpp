@@ -5,6 +5,8 @@
 #include "velkor/scr/objects/signal_node.h"
 #include "velkor/scr/processing_graph.h"
 
+#include "velkor/scr/script_error.h"
+
 #include <stdexcept>
 
 namespace velkor::scr {
@@ -17,13 +19,17 @@ pfc_object::pfc_object(
     , _p(p)
 {
     if (p.window != ausp_object::Rectangular && p.window != ausp_object::Hann)
-        throw std::invalid_argument("unknown window (use velkor.spec.rectangular or hann)");
+        throwInvalid(script_error::unknown_choice, QStringLiteral("window"),
+            QStringLiteral("velkor.spec.rectangular or hann"));
     if (p.view != Degrees && p.view != Radians)
-        throw std::invalid_argument("unknown view (use velkor.phase.deg or rad)");
+        throwInvalid(script_error::unknown_choice, QStringLiteral("view"),
+            QStringLiteral("velkor.phase.deg or rad"));
     if (p.range != Positive && p.range != Symmetric)
-        throw std::invalid_argument("unknown range (use velkor.phase.positive or symmetric)");
+        throwInvalid(script_error::unknown_choice, QStringLiteral("range"),
+            QStringLiteral("velkor.phase.positive or symmetric"));
     if (p.reference != Marks && p.reference != Signal)
-        throw std::invalid_argument("unknown reference (use velkor.phase.marks or signal)");
+        throwInvalid(script_error::unknown_choice, QStringLiteral("reference"),
+            QStringLiteral("velkor.phase.marks or signal"));
     _spectrum = std::make_unique<dsp::PhaseSpectrum>(src0->sampleRate(), p.frequency, p.resolution,
         p.average, p.overlap,
         p.window == ausp_object::Hann ? dsp::Window::Hann : dsp::Window::Rectangular,

@@ -45,7 +45,7 @@ QJSValue spec_tools_object::to_json() const
         if (!(row->freq() > 0.0)) {
             _owner->throwScriptError(scriptErrorText(script_error::bad_parameter,
                 QStringLiteral("harms row '%1'").arg(row->name()), QStringLiteral("frequency"),
-                QStringLiteral("must be positive (is the rotation frequency measured?)")));
+                scriptErrorText(script_error::reason_no_rotation)));
             return QJSValue();
         }
         if (row->count() > 0) {

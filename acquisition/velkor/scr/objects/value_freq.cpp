@@ -46,7 +46,7 @@ void value_freq::setDcValue(const QJSValue &level)
     const double v = level.toNumber();
     if (!level.isNumber() || !std::isfinite(v)) {
         graph()->owner()->throwScriptError(scriptErrorText(script_error::bad_parameter, typeName(),
-            QStringLiteral("dc"), QStringLiteral("not a finite number")));
+            QStringLiteral("dc"), scriptErrorText(script_error::reason_not_number)));
         return;
     }
     setDc(v);

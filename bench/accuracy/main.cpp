@@ -1,0 +1,282 @@
+// Accuracy benchmark: the shipped virtual rotor (its default noise, speed jitter and harmonics)
+// run at rotation frequencies from 10 to 200 Hz that fall between spectrum lines; a script
+// builds the chains of a two-plane measurement and reads the 1x amplitude (harmonic picker,
+// tolerance 1 Hz) and phase (tolerance 0) at the measured rotation frequency. Prints the worst
+// errors against the rotor's truth, and beside them what the line nearest the rotation
+// frequency gives without the scalloping correction, and the phase of a plain cross-spectrum
+// against the raw tachometer pulse train.
+
+#include "drivers/virtual-rotor/virtual_rotor_device.h"
+#include "dsp/Butterworth.h"
+#include "dsp/Integrator.h"
+#include "dsp/PhaseSpectrum.h"
+#include "dsp/SosFilter.h"
+#include "velkord/data/signalModels/devices_item.h"
+#include "velkord/data/signalModels/devices_signals_item.h"
+#include "velkord/data/signalModels/devices_signals_model.h"
+#include "velkord/engine/daemon_engine.h"
+#include "velkord/hardware/hardware.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace velkord;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The two-plane chains and readings; also the nearest line of the amplitude spectrum.
+const char kScript[] = R"JS(
+velkor.log.info("start", "DUAL_PHASE_STEP_1");
+var freq = velkor.add_value_freq(velkor.analog_inputs[0]);
+freq.time = 1; freq.avg_cnt = 3; freq.dc = velkor.options.start_tacho;
+function chain(input) {
+    var fv = velkor.add_filter_iir(input);
+    fv.kind = velkor.filter_iir.butterworth; fv.type = velkor.filter_iir.bandpass;
+    fv.order = 6; fv.frequency = 501; fv.width = 998;
+    var iv = velkor.add_intg(fv);
+    iv.taps = 1;
+    var fd = velkor.add_filter_iir(input);
+    fd.kind = velkor.filter_iir.butterworth; fd.type = velkor.filter_iir.bandpass;
+    fd.order = 4; fd.frequency = 151; fd.width = 298;
+    return velkor.options.start_vibr_sign == 1 ? iv : fd;
+}
+var points = [1, 2].map(function (i) {
+    var src = chain(velkor.analog_inputs[i]);
+    var rms = velkor.add_value_rms(src); rms.time = 1; rms.avg_cnt = 3;
+    var upper = velkor.options.start_vibr_sign == 1 ? 1000 : 300;
+    var ausp = velkor.create_ausp({src: src, frequency: upper, resolution: 0.5, average: 3,
+        overlap: 0, window: velkor.spec.rectangular, view: velkor.spec.unit});
+    var pfc = velkor.create_pfc({src0: src, src1: velkor.analog_inputs[0], frequency: upper,
+        resolution: 0.5, average: 3, overlap: 0, window: velkor.spec.rectangular,
+        view: velkor.phase.deg, range: velkor.phase.positive, is_single: false});
+    return {rms: rms, ausp: ausp, pfc: pfc};
+});
+velkor.diagnostic.interval = points[0].ausp.acq_time + 0.1;
+function first(data, df, f, tolerance) {
+    var tools = velkor.create_spec_tools({data: data, df: df,
+        base: {factor: 100, visible: true, color: 0x00ff00},
+        peaks: {color: 0xff0000, visible: true, level: 0.000001}, harms: {tolerance: tolerance}});
+    var row = tools.harms.add(f, 1, 0x0000ff, 1);
+    return tools.to_json().harms.rows[0].harms[0].ampl;
+}
+function diagnose() {
+    var f = freq.value;
+    var out = {freq: f};
+    ["a", "b"].forEach(function (p, i) {
+        var ausp = points[i].ausp, pfc = points[i].pfc;
+        var data = ausp.data;
+        out["amp_" + p] = first(data, ausp.resolution, f, 1);
+        out["phase_" + p] = first(pfc.data, pfc.resolution, f, 0);
+        out["nearest_" + p] = data[Math.round(f / ausp.resolution)];
+    });
+    velkor.sendData({research_data: out});
+    velkor.diagnostic.stop();
+}
+)JS";
+
+data::signalModels::devices_item *deviceItem(const QString &driver)
+{
+    using namespace data::signalModels;
+    auto *item = new devices_item;
+    item->setDeviceName(driver);
+    item->setDeviceId(QStringLiteral("bench"));
+    auto *model = new devices_signals_model;
+    const char *names[] = { "tacho", "pointA", "pointB" };
+    for (int i = 0; i < 3; ++i) {
+        auto *signal = new devices_signals_item;
+        signal->setName(QString::fromLatin1(names[i]));
+        signal->port = i;
+        signal->sensitivity = 1.0;
+        signal->enabled = true;
+        model->append(signal);
+    }
+    item->setSignalModel(model);
+    return item;
+}
+
+double angleError(double measured, double truth)
+{
+    return std::abs(std::remainder(measured - truth, 360.0));
+}
+
+double degrees(std::complex<double> v)
+{
+    const double d = std::arg(v) * 180.0 / kPi;
+    return d < 0.0 ? d + 360.0 : d;
+}
+
+// A plain cross-spectrum of the velocity chain against the raw tachometer signal, read at the
+// line nearest the rotation frequency: what the phase would be without the mark reference.
+struct NaivePhase
+{
+    explicit NaivePhase(double fs)
+        : filter(velkor::dsp::butterworthBand(6, 501.0, 998.0, fs), fs)
+        , integrator(fs, 1)
+        , spectrum(fs, 1000.0, 0.5, 3, 0.0, velkor::dsp::Window::Rectangular,
+              velkor::dsp::PhaseSpectrum::Range::Positive,
+              velkor::dsp::PhaseSpectrum::Unit::Degrees,
+              velkor::dsp::PhaseSpectrum::Reference::Signal)
+    {
+        spectrum.setSourceResponse(
+            [this](double hz) { return filter.response(hz) * integrator.relativeResponse(hz); });
+    }
+    void process(const QVector<double> &tacho, const QVector<double> &x)
+    {
+        buffer.assign(x.begin(), x.end());
+        filter.process(buffer.data(), buffer.data(), buffer.size());
+        integrator.process(buffer.data(), buffer.data(), buffer.size());
+        spectrum.process(buffer.data(), tacho.constData(), buffer.size());
+    }
+    velkor::dsp::SosFilter filter;
+    velkor::dsp::Integrator integrator;
+    velkor::dsp::PhaseSpectrum spectrum;
+    std::vector<double> buffer;
+};
+
+struct Worst
+{
+    double amplitude = 0.0, phase = 0.0, nearestAmplitude = 0.0, naivePhase = 0.0;
+    double amplitudeAt = 0.0, phaseAt = 0.0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QFile f(QStringLiteral(VELKORD_ROTOR_DESCRIPTION));
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_accuracy: cannot read %s\n", VELKORD_ROTOR_DESCRIPTION);
+        return 1;
+    }
+    QJsonObject description = QJsonDocument::fromJson(f.readAll()).object();
+    description.insert(QStringLiteral("time_scale"), 200);
+    hardware::hardware::clearBuiltinDrivers();
+    hardware::hardware::addBuiltinDriver(description);
+    hardware::hardware manager(QString {});
+    std::unique_ptr<hardware::hardware_device> device(
+        manager.createDevice(deviceItem(description.value(QStringLiteral("name")).toString())));
+    auto *rotor = qobject_cast<drivers::virtual_rotor_device *>(device.get());
+    if (!rotor) {
+        std::fprintf(stderr, "bench_accuracy: no virtual rotor\n");
+        return 1;
+    }
+    {
+        QEventLoop loop;
+        QObject::connect(
+            device.get(), &hardware::hardware_device::statusChanged, &loop, &QEventLoop::quit);
+        device->start();
+        if (device->state() != data::customTypes::ADC_CONNECTED)
+            loop.exec();
+    }
+    if (device->state() != data::customTypes::ADC_CONNECTED) {
+        std::fprintf(stderr, "bench_accuracy: the virtual rotor did not start\n");
+        return 1;
+    }
+
+    std::vector<double> sweep;
+    for (int k = 0; k <= 38; ++k)
+        sweep.push_back(10.25 + 4.87 * k);
+    sweep.push_back(199.75);
+
+    std::printf("== Accuracy: 1x amplitude and phase, virtual rotor defaults (noise %.3g mm/s, "
+                "speed jitter %.3g), velocity chain, 0.5 Hz lines ==\n",
+        description.value(QStringLiteral("noise")).toDouble(),
+        description.value(QStringLiteral("speed_jitter")).toDouble());
+    std::printf("%8s %9s | %9s %9s %9s %9s | %9s %9s %9s %9s\n", "F, Hz", "measured", "A amp %",
+        "A deg", "A near %", "A xsp deg", "B amp %", "B deg", "B near %", "B xsp deg");
+
+    Worst worst;
+    int failures = 0;
+    for (double hz : sweep) {
+        const QJsonObject options { { "start_speed", 60.0 * hz }, { "start_vibr_sign", 1 },
+            { "start_tacho", 0 } };
+        velkord::engine::daemon_engine engine(device.get());
+        engine.set_options(options);
+        NaivePhase naive[2]
+            = { NaivePhase(device->sampleRate()), NaivePhase(device->sampleRate()) };
+        QObject::connect(device.get(), &hardware::hardware_device::blocksReady, &engine,
+            [&naive](const QVector<QVector<double>> &blocks) {
+                if (blocks.size() < 3)
+                    return;
+                naive[0].process(blocks[0], blocks[1]);
+                naive[1].process(blocks[0], blocks[2]);
+            });
+        QJsonObject result;
+        QString error;
+        QEventLoop loop;
+        QObject::connect(&engine, &velkord::engine::daemon_engine::gotDataFromEngine, &loop,
+            [&](const QJsonObject &d) {
+                result = d.value(QStringLiteral("research_data")).toObject();
+                loop.quit();
+            });
+        QObject::connect(
+            &engine, &velkor::scr::engine::error_occured, &loop, [&](const QJSValue &e) {
+                error = e.toString();
+                loop.quit();
+            });
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        engine.evaluate(QString::fromUtf8(kScript));
+        loop.exec();
+        if (result.isEmpty()) {
+            std::fprintf(stderr, "bench_accuracy: run at %.2f Hz failed: %s\n", hz,
+                qPrintable(error.isEmpty() ? QStringLiteral("no result") : error));
+            ++failures;
+            continue;
+        }
+
+        const double measured = result.value(QStringLiteral("freq")).toDouble();
+        std::printf("%8.3f %9.4f |", hz, measured);
+        const char *keys[] = { "a", "b" };
+        for (int s = 0; s < 2; ++s) {
+            const std::complex<double> truth = rotor->vibration(s);
+            const QString k = QString::fromLatin1(keys[s]);
+            const double amp = result.value(QStringLiteral("amp_") + k).toDouble();
+            const double phase = result.value(QStringLiteral("phase_") + k).toDouble();
+            const double nearest = result.value(QStringLiteral("nearest_") + k).toDouble();
+            const auto line = static_cast<std::size_t>(std::lround(measured / 0.5));
+            const double xsp = naive[s].spectrum.data().at(line);
+            const double ea = 100.0 * (amp / std::abs(truth) - 1.0);
+            const double ep = angleError(phase, degrees(truth));
+            const double en = 100.0 * (nearest / std::abs(truth) - 1.0);
+            const double ex = angleError(xsp, degrees(truth));
+            std::printf(" %9.3f %9.3f %9.2f %9.2f%s", ea, ep, en, ex, s == 0 ? " |" : "\n");
+            if (std::abs(ea) > worst.amplitude) {
+                worst.amplitude = std::abs(ea);
+                worst.amplitudeAt = hz;
+            }
+            if (ep > worst.phase) {
+                worst.phase = ep;
+                worst.phaseAt = hz;
+            }
+            worst.nearestAmplitude = std::max(worst.nearestAmplitude, std::abs(en));
+            worst.naivePhase = std::max(worst.naivePhase, ex);
+        }
+        std::fflush(stdout);
+    }
+    device->dropDeleteDevice();
+
+    std::printf("worst over %zu frequencies, both points:\n", sweep.size());
+    std::printf("  corrected (harmonic picker, mark-referenced phase): amplitude %.3f %% "
+                "(at %.2f Hz), phase %.3f deg (at %.2f Hz)\n",
+        worst.amplitude, worst.amplitudeAt, worst.phase, worst.phaseAt);
+    std::printf("  nearest line, uncorrected:                          amplitude %.2f %%, "
+                "phase of a plain cross-spectrum with the pulse train %.2f deg\n",
+        worst.nearestAmplitude, worst.naivePhase);
+    const bool met = failures == 0 && worst.amplitude < 0.5 && worst.phase < 0.5;
+    std::printf("accuracy goal (< 0.5 %% and < 0.5 deg): %s\n", met ? "met" : "NOT met");
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,100 @@
+#include "RotorRecording.h"
+
+#include "velkord/data/customTypes.h"
+#include "velkord/data/signalModels/devices_item.h"
+#include "velkord/data/signalModels/devices_signals_item.h"
+#include "velkord/data/signalModels/devices_signals_model.h"
+#include "velkord/hardware/hardware.h"
+#include "velkord/hardware/hardware_device.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <memory>
+
+using namespace velkord;
+
+namespace {
+
+data::signalModels::devices_item *deviceItem(const QString &driver)
+{
+    using namespace data::signalModels;
+    auto *item = new devices_item;
+    item->setDeviceName(driver);
+    item->setDeviceId(QStringLiteral("bench"));
+    auto *model = new devices_signals_model;
+    const char *names[] = { "tacho", "pointA", "pointB" };
+    for (int i = 0; i < 3; ++i) {
+        auto *signal = new devices_signals_item;
+        signal->setName(QString::fromLatin1(names[i]));
+        signal->port = i;
+        signal->sensitivity = 1.0;
+        signal->enabled = true;
+        model->append(signal);
+    }
+    item->setSignalModel(model);
+    return item;
+}
+
+} // namespace
+
+RotorRecording RotorRecording::record(const QString &descriptionFile, const QJsonObject &overrides,
+    const QString &label, const QJsonObject &options, double seconds, QString *error)
+{
+    RotorRecording r;
+    QFile f(descriptionFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read ") + descriptionFile;
+        return r;
+    }
+    QJsonObject description = QJsonDocument::fromJson(f.readAll()).object();
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        description.insert(it.key(), it.value());
+
+    hardware::hardware::clearBuiltinDrivers();
+    hardware::hardware::addBuiltinDriver(description);
+    hardware::hardware manager(QString {});
+    std::unique_ptr<hardware::hardware_device> device(
+        manager.createDevice(deviceItem(description.value(QStringLiteral("name")).toString())));
+    hardware::hardware::clearBuiltinDrivers();
+    if (!device) {
+        *error = QStringLiteral("no virtual rotor from ") + descriptionFile;
+        return r;
+    }
+    device->setRunHint(label, options);
+
+    const auto wanted = static_cast<std::size_t>(seconds * device->sampleRate());
+    r.sampleRate = device->sampleRate();
+    for (auto &c : r.channels)
+        c.reserve(wanted);
+    QEventLoop loop;
+    QObject::connect(device.get(), &hardware::hardware_device::blocksReady, &loop,
+        [&](const QVector<QVector<double>> &blocks) {
+            if (blocks.size() < 3 || r.channels[0].size() >= wanted)
+                return;
+            for (int c = 0; c < 3; ++c)
+                r.channels[c].insert(r.channels[c].end(), blocks[c].begin(), blocks[c].end());
+            if (r.channels[0].size() >= wanted)
+                loop.quit();
+        });
+    QObject::connect(device.get(), &hardware::hardware_device::statusChanged, &loop,
+        [&](data::customTypes::ADCState s) {
+            if (s == data::customTypes::ADC_STOPPED || s == data::customTypes::ADC_LOST)
+                loop.quit();
+        });
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    device->start();
+    loop.exec();
+    device->dropDeleteDevice();
+    if (r.channels[0].size() < wanted) {
+        *error = QStringLiteral("the virtual rotor stopped delivering");
+        return RotorRecording();
+    }
+    for (auto &c : r.channels)
+        c.resize(wanted);
+    return r;
+}

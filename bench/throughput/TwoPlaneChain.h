@@ -1,0 +1,52 @@
+#pragma once
+
+// The processing a two-plane measurement builds on the three channels: rotation frequency on
+// the tachometer; per vibration point the velocity chain (band-pass 501/998 Hz order 6, one
+// integration) and the displacement chain (band-pass 151/298 Hz order 4), and on the velocity
+// chain the RMS, amplitude spectrum and phase spectrum against the tachometer.
+
+#include "dsp/AmplitudeSpectrum.h"
+#include "dsp/FrequencyMeter.h"
+#include "dsp/Integrator.h"
+#include "dsp/PhaseSpectrum.h"
+#include "dsp/RmsMeter.h"
+#include "dsp/SosFilter.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class TwoPlaneChain
+{
+public:
+    struct Point
+    {
+        double amplitude = 0.0; // 1x, RMS
+        double phase = 0.0; // 1x lag behind the mark, degrees
+        double rms = 0.0;
+    };
+
+    TwoPlaneChain(double fs, std::size_t maxBlock);
+
+    // One block of each channel: tachometer, point A, point B.
+    void process(const double *tacho, const double *a, const double *b, std::size_t n);
+
+    double frequency() const { return _frequency.value(); }
+    Point point(int index) const;
+
+private:
+    struct Chain
+    {
+        Chain(double fs, std::size_t maxBlock);
+        velkor::dsp::SosFilter velocityFilter;
+        velkor::dsp::Integrator integrator;
+        velkor::dsp::SosFilter displacementFilter;
+        velkor::dsp::RmsMeter rms;
+        velkor::dsp::AmplitudeSpectrum amplitude;
+        velkor::dsp::PhaseSpectrum phase;
+        std::vector<double> velocity, displacement;
+    };
+
+    velkor::dsp::FrequencyMeter _frequency;
+    std::unique_ptr<Chain> _points[2];
+};

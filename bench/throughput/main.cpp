@@ -1,0 +1,112 @@
+// Throughput benchmark: three channels of the virtual rotor at 25.6 kHz through the chains of a
+// two-plane measurement, timed here and, on the same samples, in NumPy/SciPy
+// (numpy_chain.py); prints the processing time per second of signal and the ratios.
+
+#include "RotorRecording.h"
+#include "TwoPlaneChain.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr double kSeconds = 60.0;
+constexpr std::size_t kBlock = 1280; // 50 ms, as the device delivers
+constexpr int kRepeats = 3;
+
+QString python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                             : QStringLiteral("python3");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf(
+        "== Throughput: two-plane chains, 3 channels at 25.6 kHz, %.0f s of signal ==\n", kSeconds);
+
+    QString error;
+    const RotorRecording rec = RotorRecording::record(QStringLiteral(VELKORD_ROTOR_DESCRIPTION),
+        QJsonObject { { "time_scale", 5000 } }, QStringLiteral("DUAL_PHASE_STEP_1"),
+        QJsonObject { { "start_speed", 2940 }, { "start_vibr_sign", 1 } }, kSeconds, &error);
+    if (rec.channels[0].empty()) {
+        std::fprintf(stderr, "bench_throughput: %s\n", qPrintable(error));
+        return 1;
+    }
+    const std::size_t n = rec.channels[0].size();
+
+    double best = 1e300;
+    TwoPlaneChain::Point a, b;
+    double freq = 0.0;
+    for (int r = 0; r < kRepeats; ++r) {
+        TwoPlaneChain chain(rec.sampleRate, kBlock);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (std::size_t at = 0; at < n; at += kBlock) {
+            const std::size_t m = std::min(kBlock, n - at);
+            chain.process(rec.channels[0].data() + at, rec.channels[1].data() + at,
+                rec.channels[2].data() + at, m);
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+        a = chain.point(0);
+        b = chain.point(1);
+        freq = chain.frequency();
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("samples.f64"));
+    QFile out(file);
+    if (!dir.isValid() || !out.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "bench_throughput: cannot write the samples\n");
+        return 1;
+    }
+    for (const auto &c : rec.channels)
+        out.write(reinterpret_cast<const char *>(c.data()),
+            static_cast<qint64>(c.size() * sizeof(double)));
+    out.close();
+
+    QProcess py;
+    py.start(python(),
+        { QStringLiteral(VELKORD_BENCH_NUMPY_SCRIPT), file,
+            QString::number(rec.sampleRate, 'g', 17), QString::number(kBlock),
+            QString::number(kRepeats) });
+    if (!py.waitForFinished(600000) || py.exitCode() != 0) {
+        std::fprintf(stderr, "bench_throughput: the NumPy/SciPy chain failed: %s\n",
+            py.readAllStandardError().constData());
+        return 1;
+    }
+    const QJsonObject np = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    const double npStream = np.value(QStringLiteral("seconds_streaming")).toDouble();
+    const double npBatch = np.value(QStringLiteral("seconds_batch")).toDouble();
+
+    std::printf("results (C++ | NumPy):  F %.4f | %.4f Hz\n", freq,
+        np.value(QStringLiteral("freq")).toDouble());
+    std::printf("  A: %.4f | %.4f mm/s  %.3f | %.3f deg   B: %.4f | %.4f mm/s  %.3f | %.3f deg\n",
+        a.amplitude, np.value(QStringLiteral("amp_a")).toDouble(), a.phase,
+        np.value(QStringLiteral("phase_a")).toDouble(), b.amplitude,
+        np.value(QStringLiteral("amp_b")).toDouble(), b.phase,
+        np.value(QStringLiteral("phase_b")).toDouble());
+    std::printf("C++ (ours):             %8.2f ms per second of signal  -> %7.0fx real time\n",
+        1e3 * best / kSeconds, kSeconds / best);
+    std::printf("NumPy/SciPy, 50 ms blocks: %5.2f ms per second of signal  -> %7.0fx real time\n",
+        1e3 * npStream / kSeconds, kSeconds / npStream);
+    std::printf("NumPy/SciPy, whole signal: %5.2f ms per second of signal  -> %7.0fx real time\n",
+        1e3 * npBatch / kSeconds, kSeconds / npBatch);
+    std::printf("ratio: ours is %.1fx faster than NumPy/SciPy in blocks, %.1fx than on the whole "
+                "signal (goal: >= 100x real time and faster than NumPy)\n",
+        npStream / best, npBatch / best);
+    const bool met = kSeconds / best >= 100.0 && best < std::min(npStream, npBatch);
+    std::printf("throughput goal: %s\n", met ? "met" : "NOT met");
+    return 0;
+}

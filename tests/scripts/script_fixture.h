@@ -1,0 +1,262 @@
+#pragma once
+
+// Fixtures of the measurement-script tests: devices with known truth (the virtual rotor and a
+// rig of pure tones), and one script run in a daemon engine bound to such a device.
+
+#include "velkord/data/signalModels/devices_item.h"
+#include "velkord/data/signalModels/devices_signals_item.h"
+#include "velkord/data/signalModels/devices_signals_model.h"
+#include "velkord/engine/daemon_engine.h"
+#include "velkord/hardware/hardware.h"
+#include "velkord/hardware/hardware_device.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPair>
+#include <QPointer>
+#include <QTimer>
+#include <QVector>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace scriptfixture {
+
+using velkord::data::customTypes::ADCState;
+namespace signalModels = velkord::data::signalModels;
+namespace hw = velkord::hardware;
+
+constexpr double kPi = 3.14159265358979323846;
+
+inline QString builtinScript(const QString &folder, int step)
+{
+    QFile file(QStringLiteral(":/scripts/%1/STEP_%2").arg(folder).arg(step));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The description of a three-input device: tacho, point A, point B on ports 0, 1, 2.
+inline signalModels::devices_item *threeInputs(const QString &driverName)
+{
+    auto *item = new signalModels::devices_item;
+    item->setDeviceName(driverName);
+    auto *model = new signalModels::devices_signals_model;
+    const char *names[] = { "tacho", "pointA", "pointB" };
+    for (int port = 0; port < 3; ++port) {
+        auto *channel = new signalModels::devices_signals_item;
+        channel->setName(QString::fromLatin1(names[port]));
+        channel->port = port;
+        channel->sensitivity = 1.0;
+        channel->enabled = true;
+        model->append(channel);
+    }
+    item->setSignalModel(model);
+    return item;
+}
+
+// Difference of two angles in degrees, folded into [-180, 180).
+inline double angleDifference(double a, double b)
+{
+    return std::remainder(a - b, 360.0);
+}
+
+inline double phaseDegrees(double radians)
+{
+    const double d = radians * 180.0 / kPi;
+    return d < 0.0 ? d + 360.0 : d;
+}
+
+// A device made from an in-process driver description, started and connected.
+class connected_device
+{
+public:
+    explicit connected_device(const QJsonObject &driverDescription)
+    {
+        hw::hardware::clearBuiltinDrivers();
+        hw::hardware::addBuiltinDriver(driverDescription);
+        _hardware = std::make_unique<hw::hardware>(QStringLiteral("/nonexistent-driver-dir"));
+        _device.reset(_hardware->createDevice(
+            threeInputs(driverDescription.value(QStringLiteral("name")).toString())));
+        hw::hardware::clearBuiltinDrivers();
+        if (!_device)
+            return;
+        QSignalSpy status(_device.get(), &hw::hardware_device::statusChanged);
+        _device->start();
+        for (int i = 0; i < 50 && _device->state() != velkord::data::customTypes::ADC_CONNECTED;
+             ++i)
+            status.wait(100);
+    }
+    ~connected_device()
+    {
+        if (_device)
+            _device->dropDeleteDevice();
+    }
+
+    bool connected() const
+    {
+        return _device && _device->state() == velkord::data::customTypes::ADC_CONNECTED;
+    }
+    hw::hardware_device *device() const { return _device.get(); }
+
+private:
+    std::unique_ptr<hw::hardware> _hardware;
+    std::unique_ptr<hw::hardware_device> _device;
+};
+
+// What one script run produced.
+struct run_outcome
+{
+    QVector<QJsonObject> data;
+    QVector<QPair<QString, QString>> log;
+    QStringList errors;
+    bool stopped = false;
+    double interval = 0.0;
+
+    QJsonObject researchData() const
+    {
+        return data.isEmpty() ? QJsonObject()
+                              : data.first().value(QStringLiteral("research_data")).toObject();
+    }
+    // Values logged under a tag, in order.
+    QStringList logged(const QString &tag) const
+    {
+        QStringList values;
+        for (const auto &entry : log) {
+            if (entry.first == tag)
+                values << entry.second;
+        }
+        return values;
+    }
+};
+
+// Runs a program in a new daemon engine on the device until the diagnostic stops, an error is
+// reported or the time runs out.
+inline run_outcome runScript(hw::hardware_device *device, const QString &program,
+    const QJsonObject &options, int timeoutMs = 20000)
+{
+    run_outcome out;
+    auto engine = std::make_unique<velkord::engine::daemon_engine>(device);
+    engine->set_options(options);
+    QEventLoop loop;
+    QObject::connect(engine.get(), &velkord::engine::daemon_engine::gotDataFromEngine, &loop,
+        [&out](const QJsonObject &data) { out.data << data; });
+    QObject::connect(engine.get(), &velkor::scr::engine::log_message, &loop,
+        [&out](const QString &tag, const QString &value) { out.log << qMakePair(tag, value); });
+    QObject::connect(engine.get(), &velkor::scr::engine::error_occured, &loop,
+        [&out, &loop](const QJSValue &error) {
+            out.errors << error.toString() + QStringLiteral(" (line ")
+                    + error.property(QStringLiteral("lineNumber")).toString() + QStringLiteral(")");
+            loop.quit();
+        });
+    QObject::connect(
+        engine.get(), &velkor::scr::engine_diagnostic::diagnostic_stopped, &loop, [&out, &loop]() {
+            out.stopped = true;
+            loop.quit();
+        });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    engine->evaluate(program);
+    loop.exec();
+    out.interval = engine->interval();
+    return out;
+}
+
+// A rig of pure tones for what the rotor cannot show: a tachometer whose frequency follows a
+// schedule (one frequency for each second of a run, repeated) and vibration tones that need not
+// follow it. Delivers its blocks as fast as the event loop takes them.
+//
+// Driver description: {"name", "kind": "tone-rig", "tacho": [Hz, ...],
+//                      "tones": [{"sensor": 0 | 1, "frequency": Hz, "rms", "lag": degrees}]}
+class tone_rig : public hw::hardware_device
+{
+public:
+    static constexpr double kRate = 25600.0;
+    static constexpr int kBlock = 1280;
+
+    tone_rig(const QJsonObject &description, signalModels::devices_item *item)
+        : hw::hardware_device(item)
+    {
+        setSampleRate(kRate);
+        for (const QJsonValue &f : description.value(QStringLiteral("tacho")).toArray())
+            _schedule << f.toDouble();
+        for (const QJsonValue &v : description.value(QStringLiteral("tones")).toArray()) {
+            const QJsonObject t = v.toObject();
+            _tones.push_back({ t.value(QStringLiteral("sensor")).toInt(),
+                t.value(QStringLiteral("frequency")).toDouble(),
+                t.value(QStringLiteral("rms")).toDouble(),
+                t.value(QStringLiteral("lag")).toDouble() * kPi / 180.0 });
+        }
+        if (_schedule.isEmpty())
+            _schedule << 50.0;
+    }
+
+    static void registerKind()
+    {
+        hw::hardware::registerKind(
+            QStringLiteral("tone-rig"), [](const QJsonObject &d, signalModels::devices_item *item) {
+                return new tone_rig(d, item);
+            });
+    }
+
+    void start() override
+    {
+        if (!setState(velkord::data::customTypes::ADC_STARTING))
+            return;
+        QTimer::singleShot(0, this, [this]() {
+            if (!setState(velkord::data::customTypes::ADC_CONNECTED))
+                return;
+            auto *timer = new QTimer(this);
+            QObject::connect(timer, &QTimer::timeout, this, [this]() { _deliverBlock(); });
+            timer->start(0);
+        });
+    }
+
+    // A run's schedule starts with the first block after the run announced itself.
+    void setRunHint(const QString &, const QJsonObject &) override { _runStart = _produced; }
+
+private:
+    struct tone
+    {
+        int sensor;
+        double frequency, rms, lag;
+    };
+
+    void _deliverBlock()
+    {
+        if (state() != velkord::data::customTypes::ADC_CONNECTED)
+            return;
+        QVector<QVector<double>> blocks(3, QVector<double>(kBlock, 0.0));
+        const double halfPulse = 10.0 * kPi / 180.0;
+        for (int k = 0; k < kBlock; ++k) {
+            const long long n = _produced + k;
+            const long long second
+                = n >= _runStart ? (n - _runStart) / static_cast<long long>(kRate) : 0;
+            const double step = 2.0 * kPi * _schedule[second % _schedule.size()] / kRate;
+            const double psi = std::remainder(_tacho, 2.0 * kPi);
+            const double overlap
+                = std::min(psi + 0.5 * step, halfPulse) - std::max(psi - 0.5 * step, -halfPulse);
+            blocks[0][k] = overlap > 0.0 ? 5.0 * std::min(1.0, overlap / step) : 0.0;
+            _tacho = std::fmod(_tacho + step, 2.0 * kPi);
+            const double t = static_cast<double>(n) / kRate;
+            for (const tone &tn : _tones) {
+                const double angle = std::fmod(2.0 * kPi * tn.frequency * t, 2.0 * kPi);
+                blocks[1 + tn.sensor][k] += std::sqrt(2.0) * tn.rms * std::cos(angle - tn.lag);
+            }
+        }
+        _produced += kBlock;
+        deliver(blocks);
+    }
+
+    QVector<double> _schedule;
+    std::vector<tone> _tones;
+    long long _produced = 0;
+    long long _runStart = 0;
+    double _tacho = 0.0;
+};
+
+} // namespace scriptfixture

@@ -1,0 +1,246 @@
+// Whole balancings through the backend on the virtual rotor, one per method, as the operator
+// does them in the research view: connect, measure every measured step, type the trial masses,
+// calculate each page's step, mount the computed correction and measure the control run.
+
+#include "BalancerBackend.h"
+#include "BalancingSession.h"
+
+#include "velkord/hardware/hardware.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+#include <cmath>
+
+#include "testsupport.h"
+
+namespace {
+
+// A rotor well out of balance for a 100 kg rotor of grade 6.3 at 3000 rpm (permissible about
+// 2005 g·mm), with cross effects between the planes.
+QJsonObject rotorDescription()
+{
+    return QJsonDocument::fromJson(R"({
+        "name": "virtual-rotor", "kind": "virtual-rotor", "time_scale": 20, "seed": 11,
+        "planes": [ { "unbalance": 20000, "angle": 60 }, { "unbalance": 15000, "angle": 200 } ],
+        "influence": {
+            "A1": { "magnitude": 0.0004, "phase": 30 }, "A2": { "magnitude": 0.00015, "phase": 110 },
+            "B1": { "magnitude": 0.00012, "phase": 250 }, "B2": { "magnitude": 0.00035, "phase": 320 }
+        },
+        "harmonics": [ { "sensor": "A", "order": 2, "amplitude": 0.4, "phase": 45 },
+                       { "sensor": "B", "order": 3, "amplitude": 0.2, "phase": 300 } ]
+    })")
+        .object();
+}
+
+// What an operator types: the value shown, to two decimals.
+double typed(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+} // namespace
+
+class tst_balancing_walk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fourRunMethod();
+    void onePlane();
+    void twoPlanes();
+
+private:
+    // Starts a research of the mode on a connected backend with the rotor's start data.
+    BalancingSession *startResearch(int mode, int vibrSign);
+    bool measure(int operation);
+    bool calculate(int step);
+    bool type(const QString &key, double value);
+    double value(const QString &key) const;
+
+    std::unique_ptr<testsupport::TempSettings> _settings;
+    std::unique_ptr<BalancerBackend> _backend;
+    std::unique_ptr<QSignalSpy> _errors;
+    BalancingSession *_session = nullptr;
+};
+
+void tst_balancing_walk::init()
+{
+    // The time-scaled rotor takes the place of the installed "virtual-rotor" description.
+    velkord::hardware::hardware::clearBuiltinDrivers();
+    velkord::hardware::hardware::addBuiltinDriver(rotorDescription());
+    _settings = std::make_unique<testsupport::TempSettings>();
+    _backend = std::make_unique<BalancerBackend>();
+    _errors = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::error);
+}
+
+void tst_balancing_walk::cleanup()
+{
+    _errors.reset();
+    _backend.reset();
+    _settings.reset();
+    _session = nullptr;
+    velkord::hardware::hardware::clearBuiltinDrivers();
+}
+
+BalancingSession *tst_balancing_walk::startResearch(int mode, int vibrSign)
+{
+    _backend->setSetting(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
+    _backend->connectDevice();
+    if (!QTest::qWaitFor([this]() { return _backend->deviceState() == 1; }, 5000))
+        return nullptr;
+    const int index = _backend->createSession(mode);
+    if (index < 0)
+        return nullptr;
+    _session = _backend->sessionList().at(index);
+    const bool ok = type(QStringLiteral("start_speed"), 3000)
+        && type(QStringLiteral("start_rotor_mass"), 100)
+        && type(QStringLiteral("start_radius_weigth"), 100)
+        && type(QStringLiteral("start_vibr_sign"), vibrSign);
+    return ok ? _session : nullptr;
+}
+
+// The measure button of a page: the research is busy until the result is stored.
+bool tst_balancing_walk::measure(int operation)
+{
+    const int errorsBefore = _errors->count();
+    _session->measure(operation);
+    if (!_session->busy())
+        return false;
+    if (!QTest::qWaitFor([this]() { return !_session->busy(); }, 25000))
+        return false;
+    if (_errors->count() != errorsBefore) {
+        qWarning() << "measurement" << operation << "failed:" << _errors->last().first();
+        return false;
+    }
+    return true;
+}
+
+bool tst_balancing_walk::calculate(int step)
+{
+    const int errorsBefore = _errors->count();
+    const bool ok = _session->calculate(step);
+    if (!ok && _errors->count() != errorsBefore)
+        qWarning() << "calculate" << step << "failed:" << _errors->last().first();
+    return ok;
+}
+
+bool tst_balancing_walk::type(const QString &key, double v)
+{
+    return _session->setValue(key, v);
+}
+
+double tst_balancing_walk::value(const QString &key) const
+{
+    return _session->values().value(key).toDouble();
+}
+
+// Mode 0: amplitudes only; the trial mass at 0°, 120° and 240°, the correction found by the
+// construction of circles and mounted as computed.
+void tst_balancing_walk::fourRunMethod()
+{
+    QVERIFY(startResearch(0, 1));
+
+    QVERIFY(measure(1));
+    QVERIFY(calculate(1));
+    QVERIFY(value("step1_vibration_a0") > 1.0);
+    QVERIFY(type("step2_input_mass", typed(value("step2_calc_mass"))));
+    QVERIFY(calculate(2));
+    for (int step = 3; step <= 5; ++step) {
+        QVERIFY(measure(step));
+        QVERIFY(calculate(step));
+    }
+    QVERIFY(calculate(6));
+    QVERIFY(value("step6_blnc_mass") > 0.0);
+    QVERIFY(measure(7));
+    QVERIFY(calculate(7));
+
+    const double initial = value("step1_vibration_a0");
+    const double residual = value("step7_vibration_result");
+    QVERIFY2(residual <= 0.10 * initial,
+        qPrintable(QStringLiteral("control %1 of initial %2").arg(residual).arg(initial)));
+    QCOMPARE(_errors->count(), 0);
+}
+
+// Mode 1: influence coefficient of one plane; the operator mounts the computed correction and
+// types it as installed.
+void tst_balancing_walk::onePlane()
+{
+    QVERIFY(startResearch(1, 0));
+
+    QVERIFY(measure(1));
+    QVERIFY(calculate(1));
+    QVERIFY(type("step2_input_mass", typed(value("step2_calc_mass"))));
+    QVERIFY(type("step2_input_angel", 0));
+    QVERIFY(calculate(2));
+    QVERIFY(measure(3));
+    QVERIFY(calculate(3));
+    QVERIFY(type("step4_input_mass", typed(value("step4_blnc_mass"))));
+    QVERIFY(type("step4_input_phase", typed(value("step4_blnc_phase"))));
+    QVERIFY(calculate(4));
+    QVERIFY(measure(5));
+    QVERIFY(calculate(5));
+    QVERIFY(calculate(6));
+
+    const double initial = value("step1_vibration_a0");
+    const double residual = value("step5_vibration_result");
+    QVERIFY2(residual <= 0.05 * initial,
+        qPrintable(QStringLiteral("control %1 of initial %2").arg(residual).arg(initial)));
+    QVERIFY2(value("step5_disblnc_residual") < value("start_acceptable_residual_imbalance"),
+        qPrintable(QStringLiteral("residual %1 g·mm, permissible %2 g·mm")
+                       .arg(value("step5_disblnc_residual"))
+                       .arg(value("start_acceptable_residual_imbalance"))));
+    QCOMPARE(_errors->count(), 0);
+}
+
+// Mode 2: four influence coefficients from one trial run per plane; both corrections mounted.
+void tst_balancing_walk::twoPlanes()
+{
+    QVERIFY(startResearch(2, 1));
+
+    QVERIFY(measure(1));
+    QVERIFY(calculate(1));
+    const double trial = typed(value("step2_calc_mass"));
+    QVERIFY(type("step2_input_mass", trial));
+    QVERIFY(type("step2_input_angel", 0));
+    QVERIFY(calculate(2));
+    QVERIFY(measure(3));
+    QVERIFY(calculate(3));
+    QVERIFY(type("step4_input_mass", trial));
+    QVERIFY(type("step4_input_phase", 90));
+    QVERIFY(calculate(4));
+    QVERIFY(measure(5));
+    QVERIFY(calculate(5));
+    for (const char *plane : { "1", "2" }) {
+        const QString n = QString::fromLatin1(plane);
+        QVERIFY(type("step6_input_mass_" + n, typed(value("step6_blnc_vibration_" + n))));
+        QVERIFY(type("step6_input_angel_" + n, typed(value("step6_blnc_phase_" + n))));
+    }
+    QVERIFY(calculate(6));
+    QVERIFY(measure(7));
+    QVERIFY(calculate(7));
+    QVERIFY(calculate(8));
+
+    for (const char *sensor : { "a", "b" }) {
+        const QString s = QString::fromLatin1(sensor);
+        const double initial = value("step1_vibration_" + s + "0");
+        const double residual = value("step7_vibration_" + s + "_result");
+        QVERIFY2(residual <= 0.05 * initial,
+            qPrintable(QStringLiteral("sensor %1: control %2 of initial %3")
+                           .arg(s)
+                           .arg(residual)
+                           .arg(initial)));
+    }
+    QVERIFY2(value("step7_disblnc_residual_summ") < value("start_acceptable_residual_imbalance"),
+        qPrintable(QStringLiteral("residual %1 g·mm, permissible %2 g·mm")
+                       .arg(value("step7_disblnc_residual_summ"))
+                       .arg(value("start_acceptable_residual_imbalance"))));
+    QCOMPARE(_errors->count(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_balancing_walk)
+#include "tst_balancing_walk.moc"

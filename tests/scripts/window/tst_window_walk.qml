@@ -1,0 +1,107 @@
+import QtQuick
+import QtTest
+
+// Mode 1 measured and calculated through the window, as the operator does it: connect, press
+// "Провести измерение" on each measured page and the calculation button on each page.
+TestCase {
+    id: testCase
+    name: "WindowWalk"
+    when: windowShown
+
+    property var window: null
+
+    function root() {
+        return window.contentItem.Window.contentItem
+    }
+
+    function findText(item, text) {
+        if (!item.visible)
+            return null
+        if (item.text === text)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findText(item.children[i], text)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function click(text) {
+        let item = null
+        tryVerify(function () {
+            item = findText(root(), text)
+            return item !== null && item.enabled
+        }, 5000, JSON.stringify(text) + " is not shown enabled")
+        mouseClick(item)
+    }
+
+    function measureHere(session) {
+        click("Провести измерение")
+        verify(session.busy)
+        tryCompare(session, "busy", false, 25000)
+    }
+
+    function value(session, key) {
+        return Number(session.values[key])
+    }
+
+    function typeRounded(session, key, v) {
+        verify(session.setValue(key, Math.round(v * 100) / 100))
+    }
+
+    function test_onePlaneWalk() {
+        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = createTemporaryObject(component, testCase)
+        waitForRendering(window.contentItem)
+        const errors = signalSpy.createObject(testCase, { target: balancer, signalName: "error" })
+
+        balancer.setSetting("device_name", "virtual-rotor")
+        click("Подключить")
+        tryCompare(balancer, "deviceState", 1, 5000)
+
+        click("+  Новое исследование")
+        click("Одна плоскость с фазой")
+        compare(balancer.sessions.length, 1)
+        const session = balancer.sessions[0]
+        verify(session.setValue("start_speed", 3000))
+        verify(session.setValue("start_rotor_mass", 100))
+        verify(session.setValue("start_radius_weigth", 100))
+
+        // Initial run
+        measureHere(session)
+        verify(value(session, "step1_vibration_a0") > 1)
+        click("Рассчитать и далее  →")
+        // Trial mass
+        typeRounded(session, "step2_input_mass", value(session, "step2_calc_mass"))
+        verify(session.setValue("step2_input_angel", 0))
+        click("Рассчитать и далее  →")
+        // Trial run
+        measureHere(session)
+        click("Рассчитать и далее  →")
+        // Correction, mounted as computed
+        typeRounded(session, "step4_input_mass", value(session, "step4_blnc_mass"))
+        typeRounded(session, "step4_input_phase", value(session, "step4_blnc_phase"))
+        click("Рассчитать и далее  →")
+        // Control run, into the report
+        measureHere(session)
+        click("Рассчитать и далее  →")
+
+        compare(errors.count, 0)
+        verify(session.values["flag_completed_research"] === true)
+        const initial = value(session, "step1_vibration_a0")
+        const residual = value(session, "step5_vibration_result")
+        verify(residual <= 0.05 * initial, "control " + residual + " of initial " + initial)
+        verify(value(session, "step5_disblnc_residual")
+               < value(session, "start_acceptable_residual_imbalance"))
+
+        balancer.disconnectDevice()
+        verify(balancer.closeSession(0))
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+}
