@@ -128,16 +128,16 @@ int main(int argc, char **argv)
     auto *backend = new BalancerBackend;
     backend->setSetting(QStringLiteral("device_name"), QStringLiteral("soak-rotor"));
     QStringList messages;
-    QObject::connect(backend, &BalancerBackend::error,
-                     [&messages](const QString &m) { messages.append(m); });
+    QObject::connect(
+        backend, &BalancerBackend::error, [&messages](const QString &m) { messages.append(m); });
     // Every result the controller hands over, to check that it was stored.
     QJsonObject lastResult;
     int delivered = 0;
     QObject::connect(backend->deviceController(), &device::controller::controller::resultReady,
-                     [&](int, const QJsonObject &result) {
-                         lastResult = result;
-                         ++delivered;
-                     });
+        [&](int, const QJsonObject &result) {
+            lastResult = result;
+            ++delivered;
+        });
 
     QList<BalancingSession *> researches;
     const auto newResearch = [&](int mode) {
@@ -177,8 +177,8 @@ int main(int argc, char **argv)
         messages.clear();
         research->measure(operation);
         if (!research->busy()) {
-            std::fprintf(stderr, "measurement %d did not start: %s\n", i,
-                         qPrintable(messages.join(" | ")));
+            std::fprintf(
+                stderr, "measurement %d did not start: %s\n", i, qPrintable(messages.join(" | ")));
             ++failures;
             continue;
         }
@@ -203,8 +203,7 @@ int main(int argc, char **argv)
         const bool gotResult = delivered > deliveredBefore;
         if (gotResult) {
             // Every value of the result is in the research.
-            const QJsonObject data =
-                    lastResult.value(QStringLiteral("research_data")).toObject();
+            const QJsonObject data = lastResult.value(QStringLiteral("research_data")).toObject();
             const QJsonObject values = research->valuesObject();
             bool all = !data.isEmpty();
             for (auto it = data.constBegin(); it != data.constEnd(); ++it)
@@ -213,7 +212,7 @@ int main(int argc, char **argv)
         }
         if (action == Normal && (!gotResult || !messages.isEmpty())) {
             std::fprintf(stderr, "measurement %d (mode %d, step %d) failed: %s\n", i,
-                         research->mode(), operation, qPrintable(messages.join(" | ")));
+                research->mode(), operation, qPrintable(messages.join(" | ")));
             ++failures;
         }
         if (action == Cancel) {
@@ -249,8 +248,7 @@ int main(int argc, char **argv)
             warmRss = rssMiB();
         }
         if ((i + 1) % 50 == 0 || i + 1 == count)
-            std::printf("%8d %10.2f %10.2f %8d %8d\n", i + 1, heap, rssMiB(), engines(),
-                        devices());
+            std::printf("%8d %10.2f %10.2f %8d %8d\n", i + 1, heap, rssMiB(), engines(), devices());
     }
     const double endHeap = heapMiB();
     const double endRss = rssMiB();
@@ -267,19 +265,19 @@ int main(int argc, char **argv)
     const double growth = endHeap - warmHeap;
     std::printf("\nmeasurements %d in %.1f s (%.0f ms each), stored %d, lost %d, cancelled %d, "
                 "disconnects %d, researches closed %d, unexpected failures %d\n",
-                count, seconds, 1000.0 * seconds / count, stored, lost, cancelled, disconnects,
-                closed, failures);
+        count, seconds, 1000.0 * seconds / count, stored, lost, cancelled, disconnects, closed,
+        failures);
     std::printf("heap after %d: %.2f MiB, at the end %.2f MiB, growth %.3f MiB (%.1f KiB per "
                 "measurement), peak %.2f MiB; RSS %.1f -> %.1f MiB\n",
-                std::min(50, count), warmHeap, endHeap, growth,
-                count > 50 ? growth * 1024.0 / (count - 50) : 0.0, peakHeap, warmRss, endRss);
+        std::min(50, count), warmHeap, endHeap, growth,
+        count > 50 ? growth * 1024.0 / (count - 50) : 0.0, peakHeap, warmRss, endRss);
     std::printf("engines alive at most %d between runs; after disconnect: engines %d, devices "
                 "%d; after the backend: engines %d, devices %d, script engines %d\n",
-                maxEngines, enginesAfterDisconnect, devicesAfterDisconnect, enginesLeft,
-                devicesLeft, jsLeft);
+        maxEngines, enginesAfterDisconnect, devicesAfterDisconnect, enginesLeft, devicesLeft,
+        jsLeft);
     const bool ok = lost == 0 && failures == 0 && enginesAfterDisconnect == 0
-            && devicesAfterDisconnect == 0 && enginesLeft == 0 && devicesLeft == 0
-            && jsLeft == 0 && maxEngines <= 1 && growth < 4.0;
+        && devicesAfterDisconnect == 0 && enginesLeft == 0 && devicesLeft == 0 && jsLeft == 0
+        && maxEngines <= 1 && growth < 4.0;
     std::printf("bench_soak: %s\n", ok ? "ok" : "FAILED");
     return ok ? 0 : 1;
 }

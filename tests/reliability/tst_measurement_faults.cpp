@@ -159,7 +159,8 @@ QStringList tst_measurement_faults::errors() const
     return list;
 }
 
-void tst_measurement_faults::writeScript(const QString &folder, int operation, const QByteArray &text)
+void tst_measurement_faults::writeScript(
+    const QString &folder, int operation, const QByteArray &text)
 {
     const QString dir = QCoreApplication::applicationDirPath() + "/scripts/" + folder;
     QDir().mkpath(dir);
@@ -180,64 +181,62 @@ void tst_measurement_faults::scriptFaults_data()
     const auto inDiagnose = [](const QByteArray &body) {
         return "velkor.diagnostic.interval = 0.2;\nfunction diagnose() {\n" + body + "\n}\n";
     };
-    QTest::newRow("throws at the top level") << QByteArray("throw new Error(\"broken\");")
-                                             << interrupted << QVariantMap();
+    QTest::newRow("throws at the top level")
+        << QByteArray("throw new Error(\"broken\");") << interrupted << QVariantMap();
     QTest::newRow("syntax error") << QByteArray("var x = ;") << interrupted << QVariantMap();
-    QTest::newRow("unknown function") << QByteArray("measureEverything();") << interrupted
-                                      << QVariantMap();
+    QTest::newRow("unknown function")
+        << QByteArray("measureEverything();") << interrupted << QVariantMap();
     QTest::newRow("unknown member of velkor")
-            << QByteArray("velkor.add_value_peak(velkor.analog_inputs[1]);") << interrupted
-            << QVariantMap();
+        << QByteArray("velkor.add_value_peak(velkor.analog_inputs[1]);") << interrupted
+        << QVariantMap();
     QTest::newRow("bad filter parameter")
-            << QByteArray("velkor.add_filter_iir(velkor.analog_inputs[1], { frequency: -5 });")
-            << interrupted << QVariantMap();
+        << QByteArray("velkor.add_filter_iir(velkor.analog_inputs[1], { frequency: -5 });")
+        << interrupted << QVariantMap();
     QTest::newRow("no diagnose") << QByteArray("velkor.diagnostic.interval = 0.1;") << interrupted
                                  << QVariantMap();
-    QTest::newRow("throws in diagnose") << inDiagnose("throw new Error(\"late\");") << interrupted
-                                        << QVariantMap();
+    QTest::newRow("throws in diagnose")
+        << inDiagnose("throw new Error(\"late\");") << interrupted << QVariantMap();
     QTest::newRow("throws null") << inDiagnose("throw null;") << interrupted << QVariantMap();
     QTest::newRow("throws a number") << inDiagnose("throw 42;") << interrupted << QVariantMap();
     QTest::newRow("endless recursion")
-            << QByteArray("function f(n) { return f(n + 1) + 1; }\nf(0);") << interrupted
-            << QVariantMap();
-    QTest::newRow("loops at the top level") << QByteArray("for (;;) {}") << interrupted
-                                            << QVariantMap();
-    QTest::newRow("loops in diagnose") << inDiagnose("while (true) {}") << interrupted
-                                       << QVariantMap();
+        << QByteArray("function f(n) { return f(n + 1) + 1; }\nf(0);") << interrupted
+        << QVariantMap();
+    QTest::newRow("loops at the top level")
+        << QByteArray("for (;;) {}") << interrupted << QVariantMap();
+    QTest::newRow("loops in diagnose")
+        << inDiagnose("while (true) {}") << interrupted << QVariantMap();
     QTest::newRow("loops in a getter")
-            << inDiagnose("velkor.sendData({ research_data: { a: 1, get x() { for (;;) {} } } });")
-            << interrupted << QVariantMap();
+        << inDiagnose("velkor.sendData({ research_data: { a: 1, get x() { for (;;) {} } } });")
+        << interrupted << QVariantMap();
     QTest::newRow("throws in a getter")
-            << inDiagnose("velkor.sendData({ research_data: { a: 1, get x() { throw 1; } } });")
-            << interrupted << QVariantMap();
-    QTest::newRow("stops without data") << inDiagnose("velkor.diagnostic.stop();") << interrupted
-                                        << QVariantMap();
+        << inDiagnose("velkor.sendData({ research_data: { a: 1, get x() { throw 1; } } });")
+        << interrupted << QVariantMap();
+    QTest::newRow("stops without data")
+        << inDiagnose("velkor.diagnostic.stop();") << interrupted << QVariantMap();
     QTest::newRow("data after the stop")
-            << inDiagnose("velkor.diagnostic.stop();\nvelkor.sendData({ research_data: { "
-                          "step1_vibration_a0: 1 } });")
-            << interrupted << QVariantMap();
-    QTest::newRow("sends nothing, never stops") << QByteArray("velkor.log.info(\"x\", 1);")
-                                                << noAnswer << QVariantMap();
+        << inDiagnose("velkor.diagnostic.stop();\nvelkor.sendData({ research_data: { "
+                      "step1_vibration_a0: 1 } });")
+        << interrupted << QVariantMap();
+    QTest::newRow("sends nothing, never stops")
+        << QByteArray("velkor.log.info(\"x\", 1);") << noAnswer << QVariantMap();
     QTest::newRow("empty script") << QByteArray() << noAnswer << QVariantMap();
-    QTest::newRow("sends a number") << inDiagnose("velkor.sendData(5);") << interrupted
-                                    << QVariantMap();
-    QTest::newRow("sends an array") << inDiagnose("velkor.sendData([1, 2]);") << interrupted
-                                    << QVariantMap();
+    QTest::newRow("sends a number")
+        << inDiagnose("velkor.sendData(5);") << interrupted << QVariantMap();
+    QTest::newRow("sends an array")
+        << inDiagnose("velkor.sendData([1, 2]);") << interrupted << QVariantMap();
     QTest::newRow("sends null") << inDiagnose("velkor.sendData(null);") << interrupted
                                 << QVariantMap();
     // Results of the wrong shape end the run normally and store nothing.
     QTest::newRow("research_data a number")
-            << inDiagnose("velkor.sendData({ research_data: 5 });") << QString() << QVariantMap();
+        << inDiagnose("velkor.sendData({ research_data: 5 });") << QString() << QVariantMap();
     QTest::newRow("research_data an array")
-            << inDiagnose("velkor.sendData({ research_data: [1, 2] });") << QString()
-            << QVariantMap();
-    QTest::newRow("no research_data") << inDiagnose("velkor.sendData({ step1_vibration_a0: 1 });")
-                                      << QString() << QVariantMap();
-    QTest::newRow("two results, the first is taken")
-            << inDiagnose("velkor.sendData({ research_data: { step1_vibration_a0: 1 } });\n"
-                          "velkor.sendData({ research_data: { step1_vibration_a0: 2 } });\n"
-                          "velkor.diagnostic.stop();")
-            << QString() << QVariantMap{ { "step1_vibration_a0", 1.0 } };
+        << inDiagnose("velkor.sendData({ research_data: [1, 2] });") << QString() << QVariantMap();
+    QTest::newRow("no research_data")
+        << inDiagnose("velkor.sendData({ step1_vibration_a0: 1 });") << QString() << QVariantMap();
+    QTest::newRow("two results, the first is taken") << inDiagnose(
+        "velkor.sendData({ research_data: { step1_vibration_a0: 1 } });\n"
+        "velkor.sendData({ research_data: { step1_vibration_a0: 2 } });\n"
+        "velkor.diagnostic.stop();") << QString() << QVariantMap { { "step1_vibration_a0", 1.0 } };
 }
 
 void tst_measurement_faults::scriptFaults()
@@ -260,7 +259,7 @@ void tst_measurement_faults::scriptFaults()
     QTRY_VERIFY_WITH_TIMEOUT(!session->busy(), 10000);
     QTRY_COMPARE(_backend->deviceState(), 1);
     QTest::qWait(100); // nothing more arrives
-    QCOMPARE(errors(), message.isEmpty() ? QStringList() : QStringList{ message });
+    QCOMPARE(errors(), message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(session->values(), expected);
     QCOMPARE(_backend->deviceState(), 1);
     QVERIFY2(clock.elapsed() < 5000, "the fault was not noticed before the time-out");
@@ -283,7 +282,7 @@ void tst_measurement_faults::deviceLostAtRandomMoments()
     int stored = 0, lostDuring = 0, lostBefore = 0;
     for (int round = 0; round < 16; ++round) {
         const double loseAfter = 0.02 + random.generateDouble() * 0.7;
-        makeBackend({ { "faults", QJsonObject{ { "lose_after", loseAfter } } } });
+        makeBackend({ { "faults", QJsonObject { { "lose_after", loseAfter } } } });
         _backend->connectDevice();
         QTRY_VERIFY(_backend->deviceState() == 1 || !errors().isEmpty());
         BalancingSession *session = research(1);
@@ -293,13 +292,14 @@ void tst_measurement_faults::deviceLostAtRandomMoments()
         QTRY_COMPARE_WITH_TIMEOUT(_backend->deviceState(), 0, 5000); // lost in the end
         QTest::qWait(20);
         const QString what = QString("round %1, lost after %2 s: ").arg(round).arg(loseAfter)
-                + errors().join(" | ");
+            + errors().join(" | ");
         if (errors().isEmpty()) {
             ++stored;
-            QVERIFY2(session->values().value("step1_vibration_a0").toDouble() > 0.1, qPrintable(what));
+            QVERIFY2(
+                session->values().value("step1_vibration_a0").toDouble() > 0.1, qPrintable(what));
         } else {
-            QVERIFY2(errors() == QStringList{ lost } || errors() == QStringList{ notReady },
-                     qPrintable(what));
+            QVERIFY2(errors() == QStringList { lost } || errors() == QStringList { notReady },
+                qPrintable(what));
             (errors().first() == lost ? lostDuring : lostBefore)++;
             QVERIFY2(session->values() == before, qPrintable(what));
         }
@@ -309,14 +309,14 @@ void tst_measurement_faults::deviceLostAtRandomMoments()
         checkNothingLeft();
     }
     qInfo("results stored %d, lost during the run %d, lost before it %d", stored, lostDuring,
-          lostBefore);
+        lostBefore);
     QVERIFY(stored > 0);
     QVERIFY(lostDuring > 0);
 }
 
 void tst_measurement_faults::deviceFailsToStart()
 {
-    makeBackend({ { "faults", QJsonObject{ { "fail_to_start", true } } } });
+    makeBackend({ { "faults", QJsonObject { { "fail_to_start", true } } } });
     _backend->connectDevice();
     QTest::qWait(100);
     QCOMPARE(_backend->deviceState(), 0);
@@ -324,7 +324,7 @@ void tst_measurement_faults::deviceFailsToStart()
     const QVariantMap before = session->values();
     session->measure(1);
     QVERIFY(!session->busy());
-    QCOMPARE(errors(), QStringList{ notReady });
+    QCOMPARE(errors(), QStringList { notReady });
     QCOMPARE(session->values(), before);
 }
 
@@ -334,16 +334,14 @@ void tst_measurement_faults::settingsHoldText_data()
 
     // Text that is no number reads as 0: a port of 0 is the tachometer, a sensitivity of 0
     // counts as 1.
-    QTest::newRow("sensitivities") << QVariantMap{ { "device_tacho_sens", "abc" },
-                                                   { "device_pointA_sens", "1,5" },
-                                                   { "device_pointB_sens", "" } };
-    QTest::newRow("tacho port") << QVariantMap{ { "device_tacho_port", "zero" } };
-    QTest::newRow("point A port") << QVariantMap{ { "device_pointA_port", "one" } };
-    QTest::newRow("every channel")
-            << QVariantMap{ { "device_tacho_port", "x" },  { "device_tacho_sens", "-" },
-                            { "device_pointA_port", "y" }, { "device_pointA_sens", "NaN" },
-                            { "device_pointB_port", "z" }, { "device_pointB_sens", "1e999" },
-                            { "device_auto_start", "maybe" }, { "device_id", 17 } };
+    QTest::newRow("sensitivities") << QVariantMap { { "device_tacho_sens", "abc" },
+        { "device_pointA_sens", "1,5" }, { "device_pointB_sens", "" } };
+    QTest::newRow("tacho port") << QVariantMap { { "device_tacho_port", "zero" } };
+    QTest::newRow("point A port") << QVariantMap { { "device_pointA_port", "one" } };
+    QTest::newRow("every channel") << QVariantMap { { "device_tacho_port", "x" },
+        { "device_tacho_sens", "-" }, { "device_pointA_port", "y" },
+        { "device_pointA_sens", "NaN" }, { "device_pointB_port", "z" },
+        { "device_pointB_sens", "1e999" }, { "device_auto_start", "maybe" }, { "device_id", 17 } };
 }
 
 void tst_measurement_faults::settingsHoldText()

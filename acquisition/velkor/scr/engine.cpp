@@ -92,8 +92,7 @@ int engine::callTimeLimit()
     return callLimitMs;
 }
 
-template<typename Call>
-bool engine::_watched(Call call)
+template <typename Call> bool engine::_watched(Call call)
 {
     // Only the outermost call is timed; calls the script makes back into the engine run inside it.
     if (_callDepth++ == 0)
@@ -101,8 +100,8 @@ bool engine::_watched(Call call)
     call();
     if (--_callDepth != 0 || !_watchdog.disarm())
         return true;
-    reportFailure(scriptErrorText(script_error::call_too_long,
-                                  QString::number(callLimitMs / 1000.0)), 0);
+    reportFailure(
+        scriptErrorText(script_error::call_too_long, QString::number(callLimitMs / 1000.0)), 0);
     return false;
 }
 
@@ -184,7 +183,8 @@ bool engine::callGlobal(const QString &name)
     }
     QStringList trace;
     QJSValue result;
-    if (!_watched([&] { result = _js->evaluate(name + QStringLiteral("()"), kCallFile, 1, &trace); }))
+    if (!_watched(
+            [&] { result = _js->evaluate(name + QStringLiteral("()"), kCallFile, 1, &trace); }))
         return false;
     if (!trace.isEmpty()) {
         reportError(result, trace);

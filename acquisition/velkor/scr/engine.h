@@ -95,8 +95,7 @@ protected:
 private:
     void _install();
     // Runs one call into the script under the watchdog; false when the watchdog stopped it.
-    template<typename Call>
-    bool _watched(Call call);
+    template <typename Call> bool _watched(Call call);
     void _queueError(const QJSValue &error);
 
     QJSEngine *_js = nullptr;
