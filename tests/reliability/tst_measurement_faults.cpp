@@ -53,7 +53,7 @@ private slots:
     void settingsHoldText();
 
 private:
-    void makeBackend(const QJsonObject &rotor);
+    void makeBackend(const QJsonObject &rotor, bool externalScripts = true);
     void connectRotor();
     BalancingSession *research(int mode);
     QStringList errors() const;
@@ -117,7 +117,7 @@ void tst_measurement_faults::checkNothingLeft()
     QCOMPARE(testsupport::LiveObjects::count("QJSEngine"), 0);
 }
 
-void tst_measurement_faults::makeBackend(const QJsonObject &rotor)
+void tst_measurement_faults::makeBackend(const QJsonObject &rotor, bool externalScripts)
 {
     _errors.reset();
     _backend.reset();
@@ -130,7 +130,7 @@ void tst_measurement_faults::makeBackend(const QJsonObject &rotor)
     {
         QSettings store = testsupport::TempSettings::store();
         store.setValue("device_name", "fault-rotor");
-        store.setValue("device_use_external_scripts", true);
+        store.setValue("device_use_external_scripts", externalScripts);
     }
     _backend = std::make_unique<BalancerBackend>();
     _backend->setMeasurementTimeoutForTesting(3000);
@@ -277,12 +277,12 @@ void tst_measurement_faults::scriptFaults()
 void tst_measurement_faults::deviceLostAtRandomMoments()
 {
     // The connection drops after a random stretch of device time: before the run, during it,
-    // or after its result. A run takes about 0.4 s of device time.
+    // or after its result. The built-in script of the step measures for 6.1 s of device time.
     QRandomGenerator random(20261220);
     int stored = 0, lostDuring = 0, lostBefore = 0;
     for (int round = 0; round < 16; ++round) {
-        const double loseAfter = 0.02 + random.generateDouble() * 0.7;
-        makeBackend({ { "faults", QJsonObject { { "lose_after", loseAfter } } } });
+        const double loseAfter = 0.05 + random.generateDouble() * 8.0;
+        makeBackend({ { "faults", QJsonObject { { "lose_after", loseAfter } } } }, false);
         _backend->connectDevice();
         QTRY_VERIFY(_backend->deviceState() == 1 || !errors().isEmpty());
         BalancingSession *session = research(1);
