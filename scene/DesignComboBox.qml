@@ -19,6 +19,7 @@ ComboBox {
         id: entry
 
         required property int index
+        required property var model
         required property var modelData
 
         width: control.width - 16
@@ -30,7 +31,9 @@ ComboBox {
         hoverEnabled: control.hoverEnabled
 
         contentItem: Text {
-            text: control.textRole ? entry.modelData[control.textRole] : entry.modelData
+            text: !control.textRole ? entry.modelData
+                                    : Array.isArray(control.model) ? entry.modelData[control.textRole]
+                                                                   : entry.model[control.textRole]
             font: entry.font
             color: entry.highlighted ? "#087f83" : "#20344c"
             verticalAlignment: Text.AlignVCenter

@@ -262,6 +262,7 @@ ApplicationWindow {
 
         StackLayout {
             id: views
+            objectName: "researchViews"
             Layout.fillWidth: true
             Layout.fillHeight: true
             currentIndex: window.selected
@@ -269,9 +270,9 @@ ApplicationWindow {
             Repeater {
                 model: window.sessions
 
-                Loader {
+                ResearchView {
                     required property var modelData
-                    Component.onCompleted: setSource("ResearchView.qml", { session: modelData })
+                    session: modelData
                 }
             }
         }
@@ -332,6 +333,8 @@ ApplicationWindow {
         title: qsTr("Открыть проект")
         fileMode: FileDialog.OpenFile
         nameFilters: [qsTr("Проекты (*.json)"), qsTr("Все файлы (*)")]
+        acceptLabel: qsTr("Открыть")
+        rejectLabel: qsTr("Отмена")
         onAccepted: window.openProject(selectedFile)
     }
 
@@ -341,6 +344,9 @@ ApplicationWindow {
         fileMode: FileDialog.SaveFile
         defaultSuffix: "json"
         nameFilters: [qsTr("Проекты (*.json)")]
+        // Named here, since the built-in dialog labels its accept button "Open" in every mode.
+        acceptLabel: qsTr("Сохранить")
+        rejectLabel: qsTr("Отмена")
         onAccepted: window.saveProject(selectedFile)
     }
 

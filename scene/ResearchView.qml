@@ -75,7 +75,7 @@ Item {
     // edits; they always show what the research holds.
     function syncControls() {
         sourceBox.currentIndex = values["start_vibr_sign"] === 1 ? 0 : 1
-        coefficientBox.checked = knownCoefficients
+        coefficientBox.checked = values["flag_input_dci_values"] === true
     }
 
     onValuesChanged: syncControls()
@@ -106,7 +106,10 @@ Item {
                 contentHeight: leftColumn.implicitHeight
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                // Always shown while there is more below, so the operator sees that it scrolls.
+                ScrollBar.vertical: ScrollBar {
+                    policy: leftFlick.contentHeight > leftFlick.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                }
 
                 ColumnLayout {
                     id: leftColumn
@@ -312,7 +315,9 @@ Item {
                     contentHeight: content.implicitHeight
                     flickableDirection: Flickable.VerticalFlick
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ScrollBar {
+                        policy: contentFlick.contentHeight > contentFlick.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                    }
 
                     ColumnLayout {
                         id: content

@@ -49,15 +49,6 @@ Window {
 
     readonly property Component mainComponent: Qt.createComponent("qrc:/qml/Main.qml")
 
-    // Types a text into a field as the keyboard would, which the numeric fields store.
-    function typeInto(field, text) {
-        field.forceActiveFocus()
-        field.selectAll()
-        field.insert(field.cursorPosition, text)
-        field.textEdited()
-        field.editingFinished()
-    }
-
     Item {
         id: stage
         anchors.fill: parent
@@ -159,6 +150,28 @@ Window {
     }
 
     Component {
+        id: fieldFocus
+        Rectangle {
+            anchors.fill: parent
+            color: "#ffffff"
+            NumericField {
+                x: 30
+                y: 30
+                width: 440
+                session: null
+                fieldKey: "start_speed"
+            }
+            DesignTextField {
+                x: 30
+                y: 140
+                width: 440
+                text: "1500.25"
+                Component.onCompleted: { forceActiveFocus(); select(0, 4) }
+            }
+        }
+    }
+
+    Component {
         id: comboOpen
         Rectangle {
             anchors.fill: parent
@@ -237,9 +250,54 @@ Window {
         }
     }
 
+    // Readings of a worked example per method, in the order they are taken.
+    readonly property var examples: [
+        { start_speed: 1500, start_radius_weigth: 100, start_rotor_mass: 50, step1_vibration_a0: 10,
+          step2_input_mass: 10, step3_vibration_a1: 12, step4_vibration_a2: 7, step5_vibration_a3: 14,
+          step7_vibration_result: 1.2 },
+        { start_speed: 1500, start_radius_weigth: 100, start_rotor_mass: 50, step1_vibration_a0: 10,
+          step1_phase_a0: 0, step2_input_mass: 10, step2_input_angel: 0, step3_vibration_a1: 20,
+          step3_phase_a1: 90, step4_input_mass: 4.5, step4_input_phase: 63, step5_vibration_result: 0.5,
+          step5_phase_result: 30 },
+        { start_speed: 1500, start_radius_weigth: 100, start_rotor_mass: 50, step1_vibration_a0: 10,
+          step1_phase_a0: 0, step1_vibration_b0: 10, step1_phase_b0: 90, step2_input_mass: 10,
+          step2_input_angel: 0, step3_vibration_a1: 20, step3_phase_a1: 0, step3_vibration_b1: 11.18034,
+          step3_phase_b1: 63.43495, step4_input_mass: 10, step4_input_phase: 0, step5_vibration_a2: 15,
+          step5_phase_a2: 0, step5_vibration_b2: 14.142136, step5_phase_b2: 45, step6_input_mass_1: 15,
+          step6_input_angel_1: 153, step6_input_mass_2: 15, step6_input_angel_2: 297,
+          step7_vibration_a_result: 0.8, step7_phase_a_result: 40, step7_vibration_b_result: 0.6,
+          step7_phase_b_result: 200 }
+    ]
+
+    function findNamed(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // A research of the mode with the example's readings, calculated through `step`, showing `page`.
+    function research(w, mode, step, page) {
+        w.createResearch(mode)
+        const session = w.currentSession
+        session.title = [qsTr("Вентилятор В-2"), qsTr("Насос НЦ-3"), qsTr("Дымосос Д-12")][mode]
+        const example = examples[mode]
+        for (const key in example)
+            session.setValue(key, example[key])
+        for (let s = 1; s <= step; ++s)
+            session.calculate(s)
+        if (page >= 0 && w.currentSession.mode === mode)
+            findNamed(w.contentItem, "researchViews").children[w.selected].go(page)
+    }
+
     Component.onCompleted: {
         const all = [
             { name: "controls", component: controls, width: 1100, height: 640 },
+            { name: "field-focus", component: fieldFocus, width: 500, height: 230 },
             { name: "combo-open", component: comboOpen, width: 600, height: 360,
               prepare: item => item.box.popup.open() },
             { name: "dialog", component: dialogCard, width: 900, height: 500,
@@ -256,8 +314,24 @@ Window {
               prepare: w => { w.createResearch(1); w.closeDialog.open() } },
             { name: "main-error", main: true, width: 1440, height: 960,
               prepare: w => { w.createResearch(0); w.createResearch(2); w.openProject("file:///nonexistent/project.json") } },
+            { name: "main-save", main: true, width: 1440, height: 960,
+              prepare: w => { w.createResearch(1); w.saveDialog.open() } },
+            { name: "main-busy", main: true, width: 1440, height: 960,
+              prepare: w => { w.createResearch(1); w.busyPopup.open() } },
             { name: "main-tabs", main: true, width: 1440, height: 960,
               prepare: w => { w.createResearch(0); w.createResearch(1); w.createResearch(2); w.selected = 1 } },
+            { name: "mode0-trial", main: true, width: 1440, height: 960,
+              prepare: w => research(w, 0, 5, 3) },
+            { name: "mode0-report", main: true, width: 1440, height: 960,
+              prepare: w => research(w, 0, 7, 7) },
+            { name: "mode1-masses", main: true, width: 1440, height: 960,
+              prepare: w => research(w, 1, 4, 8) },
+            { name: "mode1-report", main: true, width: 1440, height: 960,
+              prepare: w => research(w, 1, 6, 11) },
+            { name: "mode2-fields", main: true, width: 1440, height: 960,
+              prepare: w => research(w, 2, 6, 10) },
+            { name: "mode2-report", main: true, width: 1440, height: 960,
+              prepare: w => research(w, 2, 8, 17) },
             { name: "main-min", main: true, width: 1150, height: 720,
               prepare: w => { w.createResearch(2); w.createResearch(1) } }
         ]

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(project.value(QStringLiteral("research_data")).isObject());
     const BalancingSession *session = f.backend->sessionList().at(index);
     FUZZ_CHECK(BalancingSession::typeNames().value(session->mode())
-               == project.value(QStringLiteral("project_type")).toString());
+        == project.value(QStringLiteral("project_type")).toString());
     const QJsonValue name = project.value(QStringLiteral("project_name"));
     FUZZ_CHECK(session->title() == (name.isString() ? name.toString() : QStringLiteral("Проект")));
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzsupport::Fixture &f = fuzzsupport::fixture();
     f.reset();
     const QJsonDocument document = QJsonDocument::fromJson(
-            QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
+        QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
     QJsonObject result;
     if (document.isObject())
         result = document.object();
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int changedKeys = 0;
     for (auto it = merged.constBegin(); it != merged.constEnd(); ++it) {
         FUZZ_CHECK(fuzzsupport::sameValue(after.value(it.key()), it.value()));
-        if (!before.contains(it.key()) || !fuzzsupport::sameValue(before.value(it.key()), it.value()))
+        if (!before.contains(it.key())
+            || !fuzzsupport::sameValue(before.value(it.key()), it.value()))
             ++changedKeys;
     }
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {

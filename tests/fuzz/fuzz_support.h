@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition)                                                                     \
-    do {                                                                                          \
-        if (!(condition)) {                                                                       \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);    \
-            std::abort();                                                                         \
-        }                                                                                         \
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);     \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)
 
 namespace fuzzsupport {
@@ -38,7 +38,7 @@ struct Fixture
         settings = new testsupport::TempSettings;
         backend = new BalancerBackend;
         QObject::connect(backend, &BalancerBackend::error,
-                         [this](const QString &message) { errors.append(message); });
+            [this](const QString &message) { errors.append(message); });
     }
 
     // Closes every research and lets the event loop delete them, so each input starts afresh.

@@ -30,8 +30,8 @@ int main(int argc, char **argv)
             }
             const QByteArray bytes = f.readAll();
             std::fprintf(stderr, "%s\n", qPrintable(file));
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()),
-                                   size_t(bytes.size()));
+            LLVMFuzzerTestOneInput(
+                reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
             ++inputs;
         }
     }

@@ -39,7 +39,7 @@ int runChild(const QString &dir, const QString &fault)
     BalancerBackend backend;
     QStringList errors;
     QObject::connect(&backend, &BalancerBackend::error,
-                     [&errors](const QString &message) { errors.append(message); });
+        [&errors](const QString &message) { errors.append(message); });
     const QString target = dir + QStringLiteral("/project.json");
     const QUrl url = QUrl::fromLocalFile(target);
 
@@ -53,8 +53,8 @@ int runChild(const QString &dir, const QString &fault)
 
     // About 200 KiB of values: more than the disk or the file size limit allows.
     for (int i = 0; i < 4000; ++i)
-        session->setValue(QStringLiteral("step1_spectrum_a0_%1").arg(i, 4, 10, QChar('0')),
-                          1000.0 + i / 7.0);
+        session->setValue(
+            QStringLiteral("step1_spectrum_a0_%1").arg(i, 4, 10, QChar('0')), 1000.0 + i / 7.0);
     const QJsonObject values = session->valuesObject();
     if (fault == QLatin1String("full")) {
         QFile filler(dir + QStringLiteral("/filler"));
@@ -85,9 +85,10 @@ int runChild(const QString &dir, const QString &fault)
     const bool saved = backend.saveSession(0, QUrl::fromLocalFile(roomy));
     const int reopened = saved ? backend.loadSession(QUrl::fromLocalFile(roomy)) : -1;
     report.insert("savedElsewhere",
-                  reopened > 0 && backend.sessionList().at(reopened)->valuesObject() == values);
-    std::fputs(("RESULT " + QJsonDocument(report).toJson(QJsonDocument::Compact) + "\n").constData(),
-               stdout);
+        reopened > 0 && backend.sessionList().at(reopened)->valuesObject() == values);
+    std::fputs(
+        ("RESULT " + QJsonDocument(report).toJson(QJsonDocument::Compact) + "\n").constData(),
+        stdout);
     return 0;
 }
 
@@ -107,11 +108,14 @@ void tst_save_faults::diskFullDuringSave_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
     // tmpfs: 64 KiB, the first save fits, the second runs out of space while writing.
-    QTest::newRow("disk fills while writing") << "tmpfs" << "No space left on device";
+    QTest::newRow("disk fills while writing") << "tmpfs"
+                                              << "No space left on device";
     // The same disk already full to the last block when the save starts.
-    QTest::newRow("disk already full") << "full" << "No space left on device";
+    QTest::newRow("disk already full") << "full"
+                                       << "No space left on device";
     // No mount possible anywhere: a file size limit stops the write the same way.
-    QTest::newRow("file size limit") << "fsize" << "File too large";
+    QTest::newRow("file size limit") << "fsize"
+                                     << "File too large";
 }
 
 void tst_save_faults::diskFullDuringSave()
@@ -134,9 +138,8 @@ void tst_save_faults::diskFullDuringSave()
     } else {
         // A mount namespace of the child's own: the tmpfs goes away with it.
         child.start(QStringLiteral("unshare"),
-                    { "--mount", "--propagation", "private", "sh", "-c",
-                      "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 77; exec \"$1\"", disk,
-                      self });
+            { "--mount", "--propagation", "private", "sh", "-c",
+                "mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 77; exec \"$1\"", disk, self });
     }
     if (!child.waitForStarted(10000))
         QSKIP("unshare is not available here; the file size limit row covers the fault");
@@ -145,18 +148,18 @@ void tst_save_faults::diskFullDuringSave()
     const QString diagnostics = QString::fromUtf8(child.readAllStandardError());
     if (fault != QLatin1String("fsize") && child.exitCode() != 0 && !output.contains("RESULT "))
         QSKIP(qPrintable("no private tmpfs can be mounted here (" + diagnostics.trimmed()
-                         + "); the file size limit row covers the fault"));
+            + "); the file size limit row covers the fault"));
     QCOMPARE(child.exitCode(), 0);
     const int at = output.indexOf(QStringLiteral("RESULT "));
     QVERIFY2(at >= 0, qPrintable(output + diagnostics));
-    const QJsonObject report =
-            QJsonDocument::fromJson(output.mid(at + 7).trimmed().toUtf8()).object();
+    const QJsonObject report
+        = QJsonDocument::fromJson(output.mid(at + 7).trimmed().toUtf8()).object();
 
     QVERIFY(report.value("first").toBool());
     QVERIFY(!report.value("second").toBool());
-    QCOMPARE(report.value("errors").toArray(), QJsonArray{ saveFailed + reason });
+    QCOMPARE(report.value("errors").toArray(), QJsonArray { saveFailed + reason });
     QVERIFY(report.value("intact").toBool());
-    QCOMPARE(report.value("files").toArray(), QJsonArray{ "project.json" });
+    QCOMPARE(report.value("files").toArray(), QJsonArray { "project.json" });
     QVERIFY(report.value("valuesKept").toBool());
     QVERIFY(report.value("savedElsewhere").toBool());
 }
@@ -165,8 +168,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(childDirVariable))
-        return runChild(qEnvironmentVariable(childDirVariable),
-                        qEnvironmentVariable(childFaultVariable));
+        return runChild(
+            qEnvironmentVariable(childDirVariable), qEnvironmentVariable(childFaultVariable));
     tst_save_faults test;
     return QTest::qExec(&test, argc, argv);
 }

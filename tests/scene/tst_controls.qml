@@ -72,6 +72,8 @@ TestCase {
         verify(!label.font.underline)
 
         mouseMove(button, button.width / 2, button.height / 2)
+        // Colours change gradually, not at once.
+        verify(!Qt.colorEqual(bg.border.color, "#0e9296"))
         tryCompare(bg.border, "color", Qt.color("#0e9296"))
         mouseMove(testCase, 700, 500)
         tryCompare(bg.border, "color", Qt.color("#9bcacc"))
@@ -178,6 +180,28 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryCompare(popup, "visible", false)
         compare(combo.currentText, "usb-adc")
+    }
+
+    ListModel {
+        id: driverModel
+        ListElement { name: "virtual-rotor"; path: "hw/virtual" }
+        ListElement { name: "usb-adc"; path: "hw/usb" }
+    }
+
+    function test_comboBoxTextRole_data() {
+        return [
+            { tag: "list of objects", model: [{ name: "virtual-rotor" }, { name: "usb-adc" }] },
+            { tag: "list model", model: driverModel }
+        ]
+    }
+
+    function test_comboBoxTextRole(data) {
+        const combo = createTemporaryObject(comboComponent, testCase, { textRole: "name", model: data.model })
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true)
+        compare(combo.popup.contentItem.itemAtIndex(1).contentItem.text, "usb-adc")
+        compare(combo.displayText, "virtual-rotor")
+        combo.popup.close()
     }
 
     function test_comboBoxPopupHeightIsCapped() {

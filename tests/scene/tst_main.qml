@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtTest
 
 TestCase {
@@ -18,6 +19,8 @@ TestCase {
 
     function cleanup() {
         window = null
+        if (balancer.deviceState !== 0)
+            balancer.disconnectDevice()
         while (balancer.sessions.length > 0)
             verify(balancer.closeSession(0))
     }
@@ -57,6 +60,14 @@ TestCase {
         verify(item.enabled, JSON.stringify(text) + " is disabled")
         mouseClick(item)
         return item
+    }
+
+    // Clicks a button of whatever pop-up is open, such as the file dialogs.
+    function clickInPopup(text) {
+        const item = findText(window.contentItem.T.Overlay.overlay, text)
+        verify(item, "no pop-up button reads " + JSON.stringify(text))
+        verify(item.enabled, JSON.stringify(text) + " is disabled")
+        mouseClick(item)
     }
 
     function typeText(text) {
@@ -115,7 +126,7 @@ TestCase {
         keyClick(Qt.Key_A, Qt.ControlModifier)
         typeText(name)
         keyClick(Qt.Key_Return) // the built-in dialog takes the name on Enter
-        click("Open") // and its accept button reads "Open" in every mode
+        clickInPopup("Сохранить")
         tryCompare(window.saveDialog, "visible", false)
     }
 
@@ -133,7 +144,7 @@ TestCase {
             return entry !== null
         }, 3000, "file " + name + " listed")
         mouseClick(entry)
-        click("Open")
+        clickInPopup("Открыть")
         tryCompare(window.openDialog, "visible", false)
     }
 
@@ -312,6 +323,177 @@ TestCase {
         verify(findText(window.contentItem, "Насос 3"))
     }
 
+    // The research view of the current tab.
+    function currentView() {
+        const views = findName(window.contentItem, "researchViews")
+        return views.children[window.selected]
+    }
+
+    // Types a reading into the visible field of a value key, as a person would.
+    function enter(key, text) {
+        const field = findVisibleName(currentView(), key)
+        verify(field, "no field for " + key)
+        mouseClick(field)
+        verify(field.activeFocus, key + " takes no focus")
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        typeText(text)
+        keyClick(Qt.Key_Tab)
+    }
+
+    function findVisibleName(item, name) {
+        if (!item.visible)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findVisibleName(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function showSubPage(text, expectedPage) {
+        const buttons = currentView().subPageButtons
+        let button = null
+        for (let i = 0; i < buttons.count; ++i) {
+            if (buttons.itemAt(i).text === text)
+                button = buttons.itemAt(i)
+        }
+        verify(button, "no sub-page button " + text)
+        mouseClick(button)
+        compare(currentView().pageIndex, expectedPage)
+        waitForRendering(window.contentItem)
+    }
+
+    function calculateAndGoOn(expectedPage) {
+        click("Рассчитать и далее  →")
+        compare(currentView().pageIndex, expectedPage)
+        waitForRendering(window.contentItem) // the new page's fields are laid out
+    }
+
+    function test_walkOnePlaneWithPhase() {
+        click("1 плоскость\nс фазой")
+        const research = window.currentSession
+        enter("start_speed", "1500")
+        enter("start_radius_weigth", "100")
+        enter("start_rotor_mass", "50")
+        compare(currentView().stageText.text, "ЭТАП 1 / 6")
+
+        enter("step1_vibration_a0", "10")
+        enter("step1_phase_a0", "0")
+        // The plot of the step and back to its data.
+        showSubPage("График", 1)
+        showSubPage("Данные", 0)
+        calculateAndGoOn(2)
+        enter("step2_input_mass", "10")
+        enter("step2_input_angel", "0")
+        calculateAndGoOn(4)
+        enter("step3_vibration_a1", "20")
+        enter("step3_phase_a1", "90")
+        calculateAndGoOn(6)
+        // V0 = 10 at 0°, trial 10 g at 0°, V1 = 20 at 90°: K = -1 + 2i, W = 2 + 4i.
+        compare(research.values.step4_blnc_mass.toFixed(6), Math.sqrt(20).toFixed(6))
+        compare(research.values.step4_blnc_phase.toFixed(4), (Math.atan2(4, 2) * 180 / Math.PI).toFixed(4))
+        enter("step4_input_mass", "4.5")
+        enter("step4_input_phase", "63")
+        calculateAndGoOn(9)
+        enter("step5_vibration_result", "0.5")
+        enter("step5_phase_result", "30")
+        calculateAndGoOn(11)
+        verify(research.values.flag_completed_research)
+        verify(research.values.step5_disblnc_residual > 0)
+        compare(currentView().stageText.text, "ЭТАП 6 / 6")
+        verify(findText(currentView(), "Шаг 4: Коррекция масса, г: " + research.values.step4_blnc_mass.toFixed(6)))
+        showSubPage("График вибрации", 12)
+        verify(currentView().polarPlot.visible)
+        showSubPage("График масс", 13)
+        verify(currentView().polarPlot.visible)
+        showSubPage("Данные", 11)
+
+        // Saved, closed and opened again: the same research.
+        const values = research.values
+        saveAs("walk")
+        confirmClose()
+        openFile("walk.json")
+        compare(window.selected, 0)
+        compare(window.currentSession.values, values)
+        compare(findVisibleName(currentView(), "start_speed").text, "1500")
+    }
+
+    // Chooses the virtual rotor in the settings and connects it, as the operator does.
+    function connectVirtualRotor() {
+        click("Настройки")
+        const settings = window.settingsDialog
+        tryCompare(settings, "opened", true)
+        const driverBox = findName(settings.contentItem, "device_name")
+        mouseClick(driverBox)
+        tryCompare(driverBox.popup, "opened", true)
+        mouseClick(findText(driverBox.popup.contentItem, "virtual-rotor"))
+        tryCompare(driverBox.popup, "visible", false)
+        mouseClick(findText(settings.footer, "Закрыть"))
+        tryCompare(settings, "visible", false)
+
+        click("Подключить")
+        tryCompare(balancer, "deviceState", 1, 10000)
+        compare(findName(window.header, "deviceStateText").text, "Прибор готов")
+        compare(String(findName(window.header, "deviceDot").color), String(Qt.color("#4cdbb0")))
+        compare(findName(window.header, "connectButton").text, "Отключить")
+    }
+
+    function test_busyPopupDuringMeasurement() {
+        if (balancer.drivers.indexOf("virtual-rotor") < 0)
+            skip("the virtual-rotor driver description is not installed beside the tests")
+        connectVirtualRotor()
+        click("1 плоскость\nс фазой")
+        const research = window.currentSession
+        enter("start_speed", "3000")
+        click("Провести измерение")
+        tryCompare(window.busyPopup, "opened", true)
+        compare(balancer.deviceState, 2)
+        verify(research.busy)
+        compare(findName(window.header, "deviceStateText").text, "Измерение")
+        compare(String(findName(window.header, "deviceDot").color), String(Qt.color("#ffcc66")))
+        verify(findText(window.busyPopup.contentItem, "Считывание данных с датчиков…"))
+        // Neither Escape nor a click beside it dismisses the pop-up.
+        keyClick(Qt.Key_Escape)
+        mouseClick(window.contentItem, 10, 10)
+        verify(window.busyPopup.visible)
+        compare(balancer.deviceState, 2)
+        mouseClick(findText(window.busyPopup.contentItem, "Отменить"))
+        tryCompare(window.busyPopup, "visible", false)
+        compare(balancer.deviceState, 1)
+        verify(!research.busy)
+        compare(research.values.step1_vibration_a0, undefined)
+        verify(!window.errorDialog.visible) // cancelling is not a failure
+
+        click("Отключить")
+        tryCompare(balancer, "deviceState", 0, 5000)
+        compare(findName(window.header, "connectButton").text, "Подключить")
+    }
+
+    function test_measurementFillsTheReadings() {
+        if (balancer.drivers.indexOf("virtual-rotor") < 0)
+            skip("the virtual-rotor driver description is not installed beside the tests")
+        connectVirtualRotor()
+        click("1 плоскость\nс фазой")
+        const research = window.currentSession
+        enter("start_speed", "3000")
+        enter("start_radius_weigth", "100")
+        enter("start_rotor_mass", "50")
+        click("Провести измерение")
+        tryCompare(window.busyPopup, "opened", true)
+        // The pop-up goes by itself when the readings have arrived.
+        tryCompare(window.busyPopup, "visible", false, 20000)
+        compare(balancer.deviceState, 1)
+        verify(!window.errorDialog.visible, window.errorDialog.message)
+        verify(research.values.step1_vibration_a0 > 0)
+        compare(findVisibleName(currentView(), "step1_vibration_a0").text, String(research.values.step1_vibration_a0))
+        compare(findVisibleName(currentView(), "step1_phase_a0").text, String(research.values.step1_phase_a0))
+        // The measured readings take the operator on like typed ones.
+        calculateAndGoOn(2)
+    }
+
     function test_failedOpenKeepsSelection() {
         makeThree()
         mouseClick(findText(window.contentItem, "B"))
@@ -344,11 +526,11 @@ TestCase {
         makeThree()
         click("Открыть")
         tryCompare(window.openDialog, "visible", true)
-        click("Cancel")
+        clickInPopup("Отмена")
         tryCompare(window.openDialog, "visible", false)
         click("Сохранить")
         tryCompare(window.saveDialog, "visible", true)
-        click("Cancel")
+        clickInPopup("Отмена")
         tryCompare(window.saveDialog, "visible", false)
         compare(tabTexts(), ["A", "B", "C"])
         compare(window.selected, 2)
@@ -361,6 +543,7 @@ TestCase {
         compare(window.saveDialog.title, "Сохранить проект")
         compare(window.saveDialog.nameFilters, ["Проекты (*.json)"])
         compare(window.saveDialog.defaultSuffix, "json")
+        compare([window.openDialog.acceptLabel, window.saveDialog.acceptLabel], ["Открыть", "Сохранить"])
         compare(window.fileUrl("/tmp/a b.json"), "file:///tmp/a b.json")
         compare(window.fileUrl("file:///tmp/a.json"), "file:///tmp/a.json")
     }

@@ -78,7 +78,32 @@ int lineFromStackText(const QString &stack)
     return 0;
 }
 
+int callLimitMs = 10000;
+
 } // namespace
+
+void engine::setCallTimeLimit(int msecs)
+{
+    callLimitMs = msecs;
+}
+
+int engine::callTimeLimit()
+{
+    return callLimitMs;
+}
+
+template <typename Call> bool engine::_watched(Call call)
+{
+    // Only the outermost call is timed; calls the script makes back into the engine run inside it.
+    if (_callDepth++ == 0)
+        _watchdog.arm(_js, callLimitMs);
+    call();
+    if (--_callDepth != 0 || !_watchdog.disarm())
+        return true;
+    reportFailure(
+        scriptErrorText(script_error::call_too_long, QString::number(callLimitMs / 1000.0)), 0);
+    return false;
+}
 
 engine::engine(QObject *parent)
     : QObject(parent)
@@ -138,7 +163,9 @@ bool engine::evaluate(const QString &program)
     if (_stopped || _failed)
         return false;
     QStringList trace;
-    const QJSValue result = _js->evaluate(program, kScriptFile, 1, &trace);
+    QJSValue result;
+    if (!_watched([&] { result = _js->evaluate(program, kScriptFile, 1, &trace); }))
+        return false;
     if (!trace.isEmpty()) {
         reportError(result, trace);
         return false;
@@ -155,7 +182,10 @@ bool engine::callGlobal(const QString &name)
         return false;
     }
     QStringList trace;
-    const QJSValue result = _js->evaluate(name + QStringLiteral("()"), kCallFile, 1, &trace);
+    QJSValue result;
+    if (!_watched(
+            [&] { result = _js->evaluate(name + QStringLiteral("()"), kCallFile, 1, &trace); }))
+        return false;
     if (!trace.isEmpty()) {
         reportError(result, trace);
         return false;

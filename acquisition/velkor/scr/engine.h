@@ -4,6 +4,8 @@
 // inputs, processing objects, log and options. Script errors are reported through error_occured,
 // always from the event loop, never from inside the call that ran the script.
 
+#include "velkor/scr/script_watchdog.h"
+
 #include <QJSEngine>
 #include <QJSValue>
 #include <QJsonObject>
@@ -35,6 +37,11 @@ public:
     // Runs a program's top level. Returns false when it raised an error; the error itself is
     // reported later through error_occured.
     virtual bool evaluate(const QString &program);
+
+    // How long one call into a script (its top level, one diagnose()) may run before it is
+    // stopped as an error; 10 s unless changed (tests shorten it). Applies to later calls.
+    static void setCallTimeLimit(int msecs);
+    static int callTimeLimit();
 
     // Forgets the script: its processing objects and its global definitions.
     virtual void clear();
@@ -87,6 +94,8 @@ protected:
 
 private:
     void _install();
+    // Runs one call into the script under the watchdog; false when the watchdog stopped it.
+    template <typename Call> bool _watched(Call call);
     void _queueError(const QJSValue &error);
 
     QJSEngine *_js = nullptr;
@@ -98,6 +107,8 @@ private:
     double _sampleRate = 0.0;
     bool _stopped = false;
     bool _failed = false;
+    script_watchdog _watchdog;
+    int _callDepth = 0;
 };
 
 } // namespace velkor::scr

@@ -30,6 +30,9 @@ QString scriptErrorText(script_error e, const QString &a1, const QString &a2, co
         text = QStringLiteral(
             "diagnostic.interval must be a non-negative number of seconds, not %1");
         break;
+    case script_error::call_too_long:
+        text = QStringLiteral("the script did not return within %1 s and was stopped");
+        break;
     case script_error::unknown_choice:
         text = QStringLiteral("unknown %1 (use %2)");
         break;

@@ -15,6 +15,7 @@ enum class script_error {
     processing_failed, // %1 object, %2 reason
     no_diagnose, // the script defines no diagnose()
     bad_interval, // %1 value
+    call_too_long, // %1 seconds: a call into the script did not return in time
     unknown_choice, // %1 parameter, %2 the constants to use
     out_of_range, // %1 parameter, %2 lowest, %3 highest
     // Reasons, the third argument of bad_parameter.

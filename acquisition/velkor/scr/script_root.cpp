@@ -401,7 +401,12 @@ void script_root::sendData(const QJSValue &data)
             scriptErrorText(script_error::not_an_object, QStringLiteral("sendData")));
         return;
     }
-    _owner->dataFromScript(_owner->jsEngine()->fromScriptValue<QJsonObject>(data));
+    const QJsonObject object = _owner->jsEngine()->fromScriptValue<QJsonObject>(data);
+    // An object whose reading threw (a getter) or was stopped by the watchdog is incomplete:
+    // nothing is sent, and the pending error ends the script's call.
+    if (_owner->jsEngine()->hasError() || _owner->jsEngine()->isInterrupted())
+        return;
+    _owner->dataFromScript(object);
 }
 
 } // namespace velkor::scr
