@@ -6,7 +6,8 @@
 //
 // Usage: bench_soak [measurements] [time scale]     (default 500 and 50)
 // Exits with 1 when an object is leaked, a result is lost, a measurement hangs or fails
-// unexpectedly, or the heap grows by more than 4 MiB after the warm-up.
+// unexpectedly, or after the warm-up the heap grows by more than 4 MiB or the resident memory
+// by more than 16 MiB.
 
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
