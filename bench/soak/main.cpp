@@ -278,7 +278,7 @@ int main(int argc, char **argv)
         jsLeft);
     const bool ok = lost == 0 && failures == 0 && enginesAfterDisconnect == 0
         && devicesAfterDisconnect == 0 && enginesLeft == 0 && devicesLeft == 0 && jsLeft == 0
-        && maxEngines <= 1 && growth < 4.0;
+        && maxEngines <= 1 && growth < 4.0 && endRss - warmRss < 16.0;
     std::printf("bench_soak: %s\n", ok ? "ok" : "FAILED");
     return ok ? 0 : 1;
 }
