@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -80,8 +81,6 @@ void tst_measurement_faults::initTestCase()
     _description["kind"] = "virtual-rotor";
     _description["time_scale"] = 40;
     _description["sample_rate"] = 4096;
-    // Script calls that do not return are stopped after this long.
-    velkor::scr::engine::setCallTimeLimit(300);
     writeScript("SINGLE_PHASE", 1, measuring);
 }
 
@@ -244,6 +243,11 @@ void tst_measurement_faults::scriptFaults()
     QFETCH(QByteArray, script);
     QFETCH(QString, message);
     QFETCH(QVariantMap, stored);
+    // Script calls that do not return are stopped after a second here (10 s in the program);
+    // the short scripts of this test take a few milliseconds.
+    const int limit = velkor::scr::engine::callTimeLimit();
+    velkor::scr::engine::setCallTimeLimit(1000);
+    const auto restore = qScopeGuard([limit] { velkor::scr::engine::setCallTimeLimit(limit); });
     writeScript("SINGLE_PHASE", 3, script);
     makeBackend({});
     connectRotor();
