@@ -23,7 +23,8 @@ DesignDialog {
 
     readonly property string currentPath: localPath(currentFolder)
     // A file, not a folder, is the current entry of the list.
-    readonly property bool fileChosen: fileList.currentItem !== null && !fileList.currentItem.isFolder
+    // Bound to the current delegate as well, which is new whenever the listing is.
+    readonly property bool fileChosen: fileList.currentItem !== null && !folderModel.isFolder(fileList.currentIndex)
     readonly property var currentPatterns: filterPatterns(filterBox.currentText)
     readonly property alias folderModel: folderModel
     readonly property alias fileList: fileList
@@ -106,8 +107,15 @@ DesignDialog {
     }
 
     function enterFolder(path) {
-        currentFolder = localFileUrl(path)
         nameMessage.text = ""
+        currentFolder = localFileUrl(path)
+    }
+
+    function _leaveMissingFolder(missing) {
+        if (currentPath !== missing)
+            return
+        currentFolder = String(entries.lastRead).length > 0 ? entries.lastRead : startFolder()
+        nameMessage.text = qsTr("Папка «%1» не найдена.").arg(missing)
     }
 
     function goUp() {
@@ -120,13 +128,16 @@ DesignDialog {
     function activate(index) {
         if (index < 0 || index >= folderModel.count)
             return
+        // The entry's own path: a listing may still show the folder left a moment ago.
+        const path = folderModel.get(index, "filePath")
         if (folderModel.isFolder(index)) {
-            enterFolder(resolvePath(currentPath, folderModel.get(index, "fileName")))
+            enterFolder(path)
         } else if (saveMode) {
-            nameField.text = folderModel.get(index, "fileName")
+            nameField.text = baseName(path)
             nameField.forceActiveFocus()
         } else {
-            selectedFile = localFileUrl(resolvePath(currentPath, folderModel.get(index, "fileName")))
+            selectedFile = localFileUrl(path)
+            currentFolder = localFileUrl(parentPath(path))
             accept()
         }
     }
@@ -148,7 +159,7 @@ DesignDialog {
             return
         }
         // The listing of every entry decides what the name stands for; wait for it.
-        if (entries.status !== FolderListModel.Ready) {
+        if (!entries.fresh) {
             entries.acceptWhenReady = true
             return
         }
@@ -163,14 +174,24 @@ DesignDialog {
             return
         }
         selectedFile = localFileUrl(target)
-        if (entries.indexOf(selectedFile) >= 0)
+        if (entryIndex(target) >= 0)
             overwriteDialog.open()
         else
             accept()
     }
 
+    // Index of the entry at `path` in the listing of every entry, compared by path rather than
+    // by URL, whose encodings of the same name differ; -1 when there is none.
+    function entryIndex(path) {
+        for (let i = 0; i < entries.count; ++i) {
+            if (entries.get(i, "filePath") === path)
+                return i
+        }
+        return -1
+    }
+
     function entryIsFolder(path) {
-        const index = entries.indexOf(localFileUrl(path))
+        const index = entryIndex(path)
         return index >= 0 && entries.isFolder(index)
     }
 
@@ -180,6 +201,8 @@ DesignDialog {
     height: Math.min(720, (parent ? parent.height : 800) - 60)
     topPadding: 8
 
+    // The model reports its new folder only once reading has begun, so this marks it at once.
+    onCurrentFolderChanged: entries.fresh = false
     onAboutToShow: {
         nameMessage.text = ""
         fileList.currentIndex = -1
@@ -187,18 +210,45 @@ DesignDialog {
     onOpened: (saveMode ? nameField : fileList).forceActiveFocus()
 
     // Every entry of the current folder, whatever the filter, for the checks before saving.
+    // After a change of folder the model can still report a listing read for the folder before
+    // as ready, so `fresh` is set only once the listed entries are those of the current folder.
     FolderListModel {
         id: entries
         property bool acceptWhenReady: false
+        property bool fresh: false
         folder: dialog.currentFolder
         showHidden: true
         showDotAndDotDot: false
+        property url lastRead
         onStatusChanged: {
-            if (status === FolderListModel.Ready && acceptWhenReady) {
+            if (status === FolderListModel.Loading) {
+                fresh = false
+                return
+            }
+            // A folder that is not there: back to the one shown before, once this change is done.
+            if (status === FolderListModel.Null && dialog.currentPath.length > 0) {
+                missingFolderTimer.missing = dialog.currentPath
+                missingFolderTimer.start()
+                return
+            }
+            if (status !== FolderListModel.Ready)
+                return
+            if (count > 0 && dialog.parentPath(get(0, "filePath")) !== dialog.currentPath)
+                return // another listing is on its way
+            lastRead = folder
+            fresh = true
+            if (acceptWhenReady) {
                 acceptWhenReady = false
                 dialog.acceptInput()
             }
         }
+    }
+
+    Timer {
+        id: missingFolderTimer
+        property string missing
+        interval: 0
+        onTriggered: dialog._leaveMissingFolder(missing)
     }
 
     FolderListModel {
@@ -309,8 +359,6 @@ DesignDialog {
                     required property bool fileIsDir
                     required property var fileSize
                     required property var fileModified
-
-                    readonly property bool isFolder: fileIsDir
 
                     objectName: "fileEntry_" + fileName
                     width: ListView.view.width - 12

@@ -43,6 +43,7 @@ Window {
             shot.target = root.contentItem
         }
         scene.prepare && scene.prepare(current)
+        shot.late = scene.late || null
         shot.name = scene.name
         shot.restart()
     }
@@ -58,12 +59,22 @@ Window {
         id: shot
         property string name
         property Item target
+        // Runs just before the grab, for what needs loaded content (a file listing).
+        property var late: null
         interval: 600
-        onTriggered: target.grabToImage(result => {
-            const file = root.outDir + "/" + name + ".png"
-            console.log(result.saveToFile(file) ? "saved " + file : "FAILED " + file)
-            root.next()
-        })
+        onTriggered: {
+            if (late) {
+                late(root.current)
+                late = null
+                restart() // let the controls' colour transitions finish
+                return
+            }
+            target.grabToImage(result => {
+                const file = root.outDir + "/" + name + ".png"
+                console.log(result.saveToFile(file) ? "saved " + file : "FAILED " + file)
+                root.next()
+            })
+        }
     }
 
     Component {
@@ -328,7 +339,8 @@ Window {
             { name: "main-save", main: true, width: 1440, height: 960,
               prepare: w => { demoProjects(w); w.saveDialog.open(); w.saveDialog.fileNameField.text = qsTr("Насос НЦ-3 после балансировки") } },
             { name: "main-open", main: true, width: 1440, height: 960,
-              prepare: w => { demoProjects(w); w.openDialog.open(); w.openDialog.fileList.currentIndex = 1 } },
+              prepare: w => { demoProjects(w); w.openDialog.open() },
+              late: w => { w.openDialog.fileList.currentIndex = 1 } },
             { name: "main-overwrite", main: true, width: 1440, height: 960,
               prepare: w => { demoProjects(w); w.saveDialog.open(); w.saveDialog.fileNameField.text = qsTr("Насос НЦ-3"); w.saveDialog.acceptInput() } },
             { name: "main-min-save", main: true, width: 1150, height: 720,
