@@ -152,6 +152,8 @@ DesignDialog {
         if (typed.length === 0)
             return
         const typedPath = resolvePath(currentPath, typed)
+        if (typedPath === "/" && currentPath === "/")
+            return
         // A name in another folder takes the dialog there first; the operator then confirms.
         if (parentPath(typedPath) !== currentPath) {
             nameField.text = baseName(typedPath)
@@ -197,8 +199,9 @@ DesignDialog {
 
     modal: true
     anchors.centerIn: T.Overlay.overlay
-    width: Math.min(960, (parent ? parent.width : 1000) - 80)
-    height: Math.min(720, (parent ? parent.height : 800) - 60)
+    // Sized to the whole window, header included, so the list keeps several rows at its minimum.
+    width: Math.min(960, (T.Overlay.overlay ? T.Overlay.overlay.width : 1040) - 80)
+    height: Math.min(720, (T.Overlay.overlay ? T.Overlay.overlay.height : 760) - 40)
     topPadding: 8
 
     // The model reports its new folder only once reading has begun, so this marks it at once.
@@ -207,6 +210,8 @@ DesignDialog {
         nameMessage.text = ""
         fileList.currentIndex = -1
     }
+    // A save still waiting for its folder's listing is dropped with the dialog.
+    onClosed: entries.acceptWhenReady = false
     onOpened: (saveMode ? nameField : fileList).forceActiveFocus()
 
     // Every entry of the current folder, whatever the filter, for the checks before saving.
@@ -216,10 +221,10 @@ DesignDialog {
         id: entries
         property bool acceptWhenReady: false
         property bool fresh: false
+        property url lastRead
         folder: dialog.currentFolder
         showHidden: true
         showDotAndDotDot: false
-        property url lastRead
         onStatusChanged: {
             if (status === FolderListModel.Loading) {
                 fresh = false
