@@ -15,9 +15,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Velkor"));
     QGuiApplication::setApplicationName(QStringLiteral("velkord_balancer"));
     QGuiApplication::setApplicationVersion(
-            QStringLiteral("%1.%2.%3-build-%4").arg(0).arg(1).arg(0).arg(3));
+        QStringLiteral("%1.%2.%3-build-%4").arg(0).arg(1).arg(0).arg(3));
     QGuiApplication::setApplicationDisplayName(
-            QStringLiteral("Velkor Balancer %1").arg(QGuiApplication::applicationVersion()));
+        QStringLiteral("Velkor Balancer %1").arg(QGuiApplication::applicationVersion()));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/app-icon.png")));
     Q_INIT_RESOURCE(scripts);
 
@@ -28,8 +28,8 @@ int main(int argc, char *argv[])
 
     const QStringList args = QGuiApplication::arguments();
     const QUrl root = args.size() > 1
-            ? QUrl::fromLocalFile(QDir::current().absoluteFilePath(args.at(1)))
-            : QUrl(QStringLiteral("qrc:/qml/Main.qml"));
+        ? QUrl::fromLocalFile(QDir::current().absoluteFilePath(args.at(1)))
+        : QUrl(QStringLiteral("qrc:/qml/Main.qml"));
     engine->load(root);
     if (engine->rootObjects().isEmpty())
         return 1;

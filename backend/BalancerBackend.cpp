@@ -3,20 +3,20 @@
 #include "BalancingSession.h"
 
 BalancerBackend::BalancerBackend(QObject *parent)
-    : QObject(parent),
-      _settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velkor"),
-                QStringLiteral("velkord_balancer"))
+    : QObject(parent)
+    , _settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velkor"),
+          QStringLiteral("velkord_balancer"))
 {
     writeDefaultSettings();
     _measurementTimer.setSingleShot(true);
     connect(&_measurementTimer, &QTimer::timeout, this, &BalancerBackend::onMeasurementTimeout);
     _controller = new device::controller::controller(&_settings, this);
     connect(_controller, &device::controller::controller::stateChanged, this,
-            &BalancerBackend::onStateChanged);
+        &BalancerBackend::onStateChanged);
     connect(_controller, &device::controller::controller::resultReady, this,
-            &BalancerBackend::onResultReady);
+        &BalancerBackend::onResultReady);
     connect(_controller, &device::controller::controller::ADCDisconnected, this,
-            &BalancerBackend::onADCDisconnected);
+        &BalancerBackend::onADCDisconnected);
 }
 
 BalancerBackend::~BalancerBackend()
@@ -29,9 +29,12 @@ BalancerBackend::~BalancerBackend()
 void BalancerBackend::writeDefaultSettings()
 {
     const std::pair<const char *, QVariant> defaults[] = {
-        { "device_tacho_port", 0 },    { "device_tacho_sens", 1.0 },
-        { "device_pointA_port", 1 },   { "device_pointA_sens", 1.0 },
-        { "device_pointB_port", 2 },   { "device_pointB_sens", 1.0 },
+        { "device_tacho_port", 0 },
+        { "device_tacho_sens", 1.0 },
+        { "device_pointA_port", 1 },
+        { "device_pointA_sens", 1.0 },
+        { "device_pointB_port", 2 },
+        { "device_pointB_sens", 1.0 },
     };
     for (const auto &[key, value] : defaults) {
         if (!_settings.contains(QLatin1String(key)))
@@ -62,7 +65,7 @@ void BalancerBackend::addSession(BalancingSession *session)
 {
     connect(session, &BalancingSession::error, this, &BalancerBackend::error);
     connect(session, &BalancingSession::measurementRequested, this,
-            &BalancerBackend::onMeasurementRequested);
+        &BalancerBackend::onMeasurementRequested);
     _sessions.append(session);
     emit sessionsChanged();
 }

@@ -14,7 +14,7 @@ static bool operationAllowed(int mode, int operation)
     switch (mode) {
     case 0:
         return operation == 1 || operation == 3 || operation == 4 || operation == 5
-                || operation == 7;
+            || operation == 7;
     case 1:
         return operation == 1 || operation == 3 || operation == 5;
     default:

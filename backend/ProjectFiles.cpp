@@ -27,8 +27,8 @@ bool BalancerBackend::saveSession(int index, const QUrl &url)
     if (index < 0 || index >= _sessions.size() || !url.isLocalFile())
         return false;
     QSaveFile file(url.toLocalFile());
-    const QByteArray text = QJsonDocument(_sessions.at(index)->projectObject()).toJson(
-            QJsonDocument::Indented);
+    const QByteArray text
+        = QJsonDocument(_sessions.at(index)->projectObject()).toJson(QJsonDocument::Indented);
     const bool ok = file.open(QIODevice::WriteOnly) && writeAll(file, text) && file.commit();
     if (!ok) {
         emit error(tr("Не удалось сохранить проект: %1").arg(file.errorString()));
@@ -55,7 +55,7 @@ int BalancerBackend::loadSessionText(const QByteArray &text)
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     const QJsonObject project = document.object();
     const int mode = int(BalancingSession::typeNames().indexOf(
-            project.value(QStringLiteral("project_type")).toString()));
+        project.value(QStringLiteral("project_type")).toString()));
     if (parseError.error != QJsonParseError::NoError || mode < 0
         || !project.value(QStringLiteral("research_data")).isObject()) {
         emit error(tr("Неверный формат проекта."));

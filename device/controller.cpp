@@ -25,15 +25,17 @@ static QString compact(const QJsonObject &object)
 }
 
 controller::controller(QSettings *settings, QObject *parent)
-    : QObject(parent), _logFileName(QStringLiteral("log.txt")), _settings(settings)
+    : QObject(parent)
+    , _logFileName(QStringLiteral("log.txt"))
+    , _settings(settings)
 {
     qRegisterMetaType<controllerState>("controllerState");
     velkord::data::customTypes::registerMetaTypes();
-    _hardware = new velkord::hardware::hardware(QCoreApplication::applicationDirPath()
-                                                + QStringLiteral("/hw"));
+    _hardware = new velkord::hardware::hardware(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/hw"));
     _settings->setValue(QStringLiteral("device_drivers"), drivers().join(QLatin1Char(',')));
     _scriptFolders = { QStringLiteral("SINGLE"), QStringLiteral("SINGLE_PHASE"),
-                       QStringLiteral("DUAL_PHASE") };
+        QStringLiteral("DUAL_PHASE") };
     _logFile.setFileName(_logFileName);
     _logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
@@ -71,8 +73,8 @@ void controller::initDevice()
         int port;
         float sens;
     } channels[] = { { "tacho", record.tacho_port, record.tacho_sens },
-                     { "pointA", record.pointA_port, record.pointA_sens },
-                     { "pointB", record.pointB_port, record.pointB_sens } };
+        { "pointA", record.pointA_port, record.pointA_sens },
+        { "pointB", record.pointB_port, record.pointB_sens } };
     for (const auto &channel : channels) {
         auto *signal = new models::devices_signals_item;
         signal->enabled = true;
@@ -86,8 +88,8 @@ void controller::initDevice()
     _device = _hardware->createDevice(item);
     if (_device) {
         _statusConnection = connect(
-                _device, &velkord::hardware::hardware_device::statusChanged, _device,
-                [this](ADCState s) { _onStatusChanged(s); }, Qt::DirectConnection);
+            _device, &velkord::hardware::hardware_device::statusChanged, _device,
+            [this](ADCState s) { _onStatusChanged(s); }, Qt::DirectConnection);
         _device->start();
         return;
     }
@@ -179,11 +181,11 @@ void controller::stopDevice()
 
 QString controller::_scriptPath(int mode, int operation) const
 {
-    const QString relative = _scriptFolders.at(mode) + QStringLiteral("/STEP_")
-            + QString::number(operation);
+    const QString relative
+        = _scriptFolders.at(mode) + QStringLiteral("/STEP_") + QString::number(operation);
     if (_settings->value(QStringLiteral("device_use_external_scripts")).toBool())
         return QCoreApplication::applicationDirPath() + QStringLiteral("/scripts/") + relative
-                + QStringLiteral(".js");
+            + QStringLiteral(".js");
     return QStringLiteral(":/scripts/") + relative;
 }
 
@@ -200,31 +202,31 @@ void controller::startEngine(int mode, int operation, const QJsonObject &options
     info(QStringLiteral("istartEngine::options: ") + compact(options));
 
     connect(
-            engine, &velkord::engine::daemon_engine::gotDataFromEngine, this,
-            [this, run](const QJsonObject &data) {
-                // Queued: by now the run may have been stopped or replaced.
-                if (_engine && run == _run)
-                    _resultReady(data);
-            },
-            Qt::QueuedConnection);
+        engine, &velkord::engine::daemon_engine::gotDataFromEngine, this,
+        [this, run](const QJsonObject &data) {
+            // Queued: by now the run may have been stopped or replaced.
+            if (_engine && run == _run)
+                _resultReady(data);
+        },
+        Qt::QueuedConnection);
     connect(
-            engine, &velkord::engine::daemon_engine::diagnostic_stopped, engine,
-            [this]() {
-                qDebug() << "controller::diagnostic_stopped";
-                info(QStringLiteral("diagnostic_stopped"));
-                stopEngine();
-            },
-            Qt::DirectConnection);
+        engine, &velkord::engine::daemon_engine::diagnostic_stopped, engine,
+        [this]() {
+            qDebug() << "controller::diagnostic_stopped";
+            info(QStringLiteral("diagnostic_stopped"));
+            stopEngine();
+        },
+        Qt::DirectConnection);
     connect(
-            engine, &velkord::engine::daemon_engine::log_message, engine,
-            [this](const QString &first, const QString &second) {
-                qDebug() << "controller: engine: " << first << " : " << second;
-                info(QStringLiteral("engine: ") + first + QStringLiteral(" : ") + second);
-            },
-            Qt::DirectConnection);
+        engine, &velkord::engine::daemon_engine::log_message, engine,
+        [this](const QString &first, const QString &second) {
+            qDebug() << "controller: engine: " << first << " : " << second;
+            info(QStringLiteral("engine: ") + first + QStringLiteral(" : ") + second);
+        },
+        Qt::DirectConnection);
     connect(
-            engine, &velkord::engine::daemon_engine::error_occured, engine,
-            [this](const QJSValue &error) { _onError(error); }, Qt::DirectConnection);
+        engine, &velkord::engine::daemon_engine::error_occured, engine,
+        [this](const QJSValue &error) { _onError(error); }, Qt::DirectConnection);
 
     QFile script(_scriptPath(mode, operation));
     if (script.open(QIODevice::ReadOnly)) {
@@ -257,7 +259,7 @@ void controller::_onError(const QJSValue &error)
     const QString line = error.property(QStringLiteral("lineNumber")).toString();
     qDebug() << "controller: engine: error in line: " << error.toString() << " line: " << line;
     failure(QStringLiteral("engine: error in line: ") + error.toString() + QStringLiteral(" line: ")
-            + line);
+        + line);
     stopEngine();
 }
 
@@ -272,8 +274,8 @@ void controller::writeLog(const QString &source, const QString &message, const Q
     {
         QTextStream stream(&_logFile);
         stream.setEncoding(QStringConverter::Utf8);
-        stream << "[" << level << "]::[" << date << "]::[" << time << "]::[" << source << "]::"
-               << message << "\n";
+        stream << "[" << level << "]::[" << date << "]::[" << time << "]::[" << source
+               << "]::" << message << "\n";
     }
     _logFile.flush();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QFile>
-#include <QJsonObject>
 #include <QJSValue>
+#include <QJsonObject>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -56,8 +56,14 @@ private:
     void _onError(const QJSValue &error);
     QString _scriptPath(int mode, int operation) const;
     void writeLog(const QString &source, const QString &message, const QString &level);
-    void info(const QString &message) { writeLog(QStringLiteral("controller"), message, QStringLiteral("INFO")); }
-    void failure(const QString &message) { writeLog(QStringLiteral("controller"), message, QStringLiteral("ERROR")); }
+    void info(const QString &message)
+    {
+        writeLog(QStringLiteral("controller"), message, QStringLiteral("INFO"));
+    }
+    void failure(const QString &message)
+    {
+        writeLog(QStringLiteral("controller"), message, QStringLiteral("ERROR"));
+    }
 
     QFile _logFile;
     QString _logFileName;

@@ -3,7 +3,9 @@
 namespace device::data {
 
 settings_data::settings_data(QSettings *store, QObject *parent)
-    : QObject(parent), drivers(new QStringList), settings(store)
+    : QObject(parent)
+    , drivers(new QStringList)
+    , settings(store)
 {
     name = settings->value(QStringLiteral("device_name")).toString();
     id = settings->value(QStringLiteral("device_id")).toString();
@@ -16,8 +18,8 @@ settings_data::settings_data(QSettings *store, QObject *parent)
     auto_start = settings->value(QStringLiteral("device_auto_start")).toBool();
     use_external_scripts = settings->value(QStringLiteral("device_use_external_scripts")).toBool();
     *drivers = settings->value(QStringLiteral("device_drivers"))
-                       .toString()
-                       .split(QLatin1Char(','), Qt::KeepEmptyParts, Qt::CaseSensitive);
+                   .toString()
+                   .split(QLatin1Char(','), Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
 
 settings_data::~settings_data()

@@ -6,13 +6,15 @@
 #include <cmath>
 
 BalancingSession::BalancingSession(int mode, QObject *parent)
-    : QObject(parent), _values(0, this), _mode(mode)
+    : QObject(parent)
+    , _values(0, this)
+    , _mode(mode)
 {
     qRegisterMetaType<BalancingSession *>();
     const QStringList names = typeNames();
     _title = (mode >= 0 && mode < names.size()) ? names.at(mode) : QString();
-    connect(&_values, &json_data_model::signal_data_changed, this,
-            &BalancingSession::valuesChanged);
+    connect(
+        &_values, &json_data_model::signal_data_changed, this, &BalancingSession::valuesChanged);
     _values.set_value(QStringLiteral("start_balancing_accuracy"), 6.3);
     _values.set_value(QStringLiteral("start_rms"), 28);
     _values.set_value(QStringLiteral("start_tacho"), 0);
@@ -22,7 +24,7 @@ BalancingSession::BalancingSession(int mode, QObject *parent)
 QStringList BalancingSession::typeNames()
 {
     return { QStringLiteral("single plane"), QStringLiteral("single plane phase"),
-             QStringLiteral("dual plane phase") };
+        QStringLiteral("dual plane phase") };
 }
 
 QVariantMap BalancingSession::values() const
@@ -62,7 +64,7 @@ QJsonObject BalancingSession::projectObject() const
     QJsonObject project;
     project.insert(QStringLiteral("project_name"), _title);
     project.insert(QStringLiteral("project_type"),
-                   (_mode >= 0 && _mode < names.size()) ? names.at(_mode) : QString());
+        (_mode >= 0 && _mode < names.size()) ? names.at(_mode) : QString());
     project.insert(QStringLiteral("research_data"), _values.get_object());
     return project;
 }

@@ -3,7 +3,8 @@
 #include <QJsonArray>
 
 json_data_model::json_data_model(unsigned number, QObject *parent)
-    : QObject(parent), _section(QString::number(number))
+    : QObject(parent)
+    , _section(QString::number(number))
 {
 }
 

@@ -74,6 +74,6 @@ int main(int argc, char *argv[])
     p.end();
 
     return image.save(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("app-icon.png"))
-            ? 0
-            : 1;
+        ? 0
+        : 1;
 }

@@ -6,7 +6,8 @@
 //
 // Usage: bench_soak [measurements] [time scale]     (default 500 and 50)
 // Exits with 1 when an object is leaked, a result is lost, a measurement hangs or fails
-// unexpectedly, or the heap grows by more than 4 MiB after the warm-up.
+// unexpectedly, or after the warm-up the heap grows by more than 4 MiB or the resident memory
+// by more than 16 MiB.
 
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
@@ -277,7 +278,7 @@ int main(int argc, char **argv)
         jsLeft);
     const bool ok = lost == 0 && failures == 0 && enginesAfterDisconnect == 0
         && devicesAfterDisconnect == 0 && enginesLeft == 0 && devicesLeft == 0 && jsLeft == 0
-        && maxEngines <= 1 && growth < 4.0;
+        && maxEngines <= 1 && growth < 4.0 && endRss - warmRss < 16.0;
     std::printf("bench_soak: %s\n", ok ? "ok" : "FAILED");
     return ok ? 0 : 1;
 }

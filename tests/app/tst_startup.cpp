@@ -88,13 +88,13 @@ void tst_startup::documentFromCommandLine_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("probe");
     QTest::newRow("relative path from the working directory")
-            << QStringList{ "docs/probe.qml" } << "" << 0 << "PROBE rel";
+        << QStringList { "docs/probe.qml" } << "" << 0 << "PROBE rel";
     QTest::newRow("relative path from a subfolder")
-            << QStringList{ "probe.qml" } << "docs" << 0 << "PROBE rel";
+        << QStringList { "probe.qml" } << "docs" << 0 << "PROBE rel";
     QTest::newRow("only the first path is used")
-            << QStringList{ "docs/probe.qml", "docs/broken.qml" } << "" << 0 << "PROBE rel";
-    QTest::newRow("missing file") << QStringList{ "docs/none.qml" } << "" << 1 << "";
-    QTest::newRow("document with errors") << QStringList{ "docs/broken.qml" } << "" << 1 << "";
+        << QStringList { "docs/probe.qml", "docs/broken.qml" } << "" << 0 << "PROBE rel";
+    QTest::newRow("missing file") << QStringList { "docs/none.qml" } << "" << 1 << "";
+    QTest::newRow("document with errors") << QStringList { "docs/broken.qml" } << "" << 1 << "";
 }
 
 void tst_startup::documentFromCommandLine()
@@ -108,8 +108,9 @@ void tst_startup::documentFromCommandLine()
     const Run result = run(args, _dir->filePath(workSubdir));
     QCOMPARE(result.exitCode, exitCode);
     if (!probe.isEmpty())
-        QVERIFY2(result.output.contains(probe + " Velkor Balancer 0.1.0-build-3 0.1.0-build-3 object 0"),
-                 qPrintable(result.output));
+        QVERIFY2(
+            result.output.contains(probe + " Velkor Balancer 0.1.0-build-3 0.1.0-build-3 object 0"),
+            qPrintable(result.output));
     else
         QVERIFY2(!result.output.contains("PROBE"), qPrintable(result.output));
 }
@@ -135,8 +136,8 @@ void tst_startup::freshAccountHoldsDefaults()
     writeDoc("probe.qml", QString::fromLatin1(probeDoc).arg("defaults"));
     QCOMPARE(run({ "probe.qml" }, _dir->path()).exitCode, 0);
     QSettings store = testsupport::TempSettings::store();
-    const QStringList expected{ "device_pointA_port", "device_pointA_sens", "device_pointB_port",
-                                "device_pointB_sens", "device_tacho_port",  "device_tacho_sens" };
+    const QStringList expected { "device_pointA_port", "device_pointA_sens", "device_pointB_port",
+        "device_pointB_sens", "device_tacho_port", "device_tacho_sens" };
     for (const QString &key : expected)
         QVERIFY2(store.contains(key), qPrintable(key));
     QCOMPARE(store.value("device_tacho_port").toInt(), 0);

@@ -56,7 +56,8 @@ function diagnose() {
 }
 )";
 
-void tst_backend_measurement::writeExternal(const QString &folder, int operation, const QByteArray &text)
+void tst_backend_measurement::writeExternal(
+    const QString &folder, int operation, const QByteArray &text)
 {
     const QString dir = QCoreApplication::applicationDirPath() + "/scripts/" + folder;
     QDir().mkpath(dir);
@@ -160,7 +161,7 @@ void tst_backend_measurement::requestChecks()
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(mode));
     session->measure(operation);
     QCOMPARE(session->busy(), starts);
-    QCOMPARE(errors(), message.isEmpty() ? QStringList() : QStringList{ message });
+    QCOMPARE(errors(), message.isEmpty() ? QStringList() : QStringList { message });
 }
 
 void tst_backend_measurement::resultIsStored()
@@ -201,7 +202,7 @@ void tst_backend_measurement::scriptEndsWithoutData()
     session->measure(3);
     ScriptedDevice::last->feed(0.2);
     QTRY_VERIFY(!session->busy());
-    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+    QCOMPARE(errors(), QStringList { "Измерение прервано прибором." });
     QCOMPARE(_backend->deviceState(), 1);
 }
 
@@ -212,7 +213,7 @@ void tst_backend_measurement::secondResearchWaits()
     BalancingSession *b = _backend->sessionList().value(_backend->createSession(1));
     a->measure(1);
     b->measure(1);
-    QCOMPARE(errors(), QStringList{ "Дождитесь завершения текущего измерения." });
+    QCOMPARE(errors(), QStringList { "Дождитесь завершения текущего измерения." });
     QVERIFY(a->busy());
     QVERIFY(!b->busy());
     ScriptedDevice::last->feed(0.2);
@@ -227,7 +228,7 @@ void tst_backend_measurement::timeout()
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
     session->measure(1); // no blocks arrive, so the script never finishes
     QTRY_VERIFY_WITH_TIMEOUT(!session->busy(), 2000);
-    QCOMPARE(errors(), QStringList{ "Прибор не ответил за 20 секунд." });
+    QCOMPARE(errors(), QStringList { "Прибор не ответил за 20 секунд." });
     QCOMPARE(_backend->deviceState(), 1);
     // A result that arrives later is ignored.
     ScriptedDevice::last->feed(0.2);
@@ -243,9 +244,9 @@ void tst_backend_measurement::endedInsideStartHasNoTimeout()
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(2));
     session->measure(1);
     QVERIFY(!session->busy());
-    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+    QCOMPARE(errors(), QStringList { "Измерение прервано прибором." });
     QTest::qWait(450);
-    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+    QCOMPARE(errors(), QStringList { "Измерение прервано прибором." });
 }
 
 void tst_backend_measurement::deviceLostDuringRun()
@@ -256,7 +257,7 @@ void tst_backend_measurement::deviceLostDuringRun()
     _deviceChanged->clear();
     ScriptedDevice::last->report(4);
     QVERIFY(!session->busy());
-    QCOMPARE(errors(), QStringList{ "Прибор отключён во время измерения." });
+    QCOMPARE(errors(), QStringList { "Прибор отключён во время измерения." });
     QCOMPARE(_deviceChanged->count(), 2);
     QCOMPARE(_backend->deviceState(), 0);
 }
@@ -268,7 +269,7 @@ void tst_backend_measurement::deviceStoppedDuringRun()
     session->measure(1);
     ScriptedDevice::last->report(3);
     QVERIFY(!session->busy());
-    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+    QCOMPARE(errors(), QStringList { "Измерение прервано прибором." });
     // Reconnecting gives a device that measures again.
     _backend->connectDevice();
     session->measure(1);
@@ -295,7 +296,7 @@ function diagnose() {
     a->measure(3);
     ScriptedDevice::last->report(2); // the device says "connected" again in the middle of A's run
     QVERIFY(!a->busy());
-    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+    QCOMPARE(errors(), QStringList { "Измерение прервано прибором." });
 
     // The operator's next request comes from the event loop, where released engines go.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -306,7 +307,7 @@ function diagnose() {
     QTRY_VERIFY(!b->busy());
     QCOMPARE(b->values().value("marker_seen"), QVariant(2.0));
     QVERIFY(!a->values().contains("marker_seen"));
-    QCOMPARE(errors(), QStringList{ "Измерение прервано прибором." });
+    QCOMPARE(errors(), QStringList { "Измерение прервано прибором." });
 }
 
 void tst_backend_measurement::cancel()
@@ -354,7 +355,7 @@ void tst_backend_measurement::connectWithoutDriver()
         store.sync();
         _backend->setSetting("device_id", "x"); // picks up the change
         _backend->connectDevice();
-        QCOMPARE(errors(), QStringList{ "Выберите драйвер прибора в настройках." });
+        QCOMPARE(errors(), QStringList { "Выберите драйвер прибора в настройках." });
         QCOMPARE(ScriptedDevice::alive, 0);
     }
 }

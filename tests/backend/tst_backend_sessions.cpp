@@ -34,12 +34,12 @@ void tst_backend_sessions::metaObjectOrder()
 {
     const QMetaObject &mo = BalancerBackend::staticMetaObject;
     QCOMPARE(testsupport::methodSignatures(mo),
-             QStringList({ "sessionsChanged()", "deviceChanged()", "error(QString)",
-                           "createSession(int)", "closeSession(int)", "saveSession(int,QUrl)",
-                           "loadSession(QUrl)", "setting(QString,QVariant)", "setting(QString)",
-                           "setSetting(QString,QVariant)", "connectDevice()", "disconnectDevice()",
-                           "cancelMeasurement()" }));
-    QCOMPARE(testsupport::propertyNames(mo), QStringList({ "sessions", "drivers", "deviceState", "deviceAvailable" }));
+        QStringList({ "sessionsChanged()", "deviceChanged()", "error(QString)",
+            "createSession(int)", "closeSession(int)", "saveSession(int,QUrl)", "loadSession(QUrl)",
+            "setting(QString,QVariant)", "setting(QString)", "setSetting(QString,QVariant)",
+            "connectDevice()", "disconnectDevice()", "cancelMeasurement()" }));
+    QCOMPARE(testsupport::propertyNames(mo),
+        QStringList({ "sessions", "drivers", "deviceState", "deviceAvailable" }));
     QVERIFY(mo.property(mo.indexOfProperty("deviceAvailable")).isConstant());
 }
 
@@ -100,8 +100,8 @@ void tst_backend_sessions::closeRefusals()
     backend.sessionList().at(0)->setBusy(true);
     QVERIFY(!backend.closeSession(0));
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.at(0).at(0).toString(),
-             QStringLiteral("Остановите измерение перед закрытием."));
+    QCOMPARE(
+        errors.at(0).at(0).toString(), QStringLiteral("Остановите измерение перед закрытием."));
     QVERIFY(backend.closeSession(1)); // another research closes during the measurement
     QCOMPARE(backend.sessionList().size(), 1);
 }
@@ -113,8 +113,8 @@ void tst_backend_sessions::researchErrorsAreForwarded()
     QSignalSpy errors(&backend, &BalancerBackend::error);
     QVERIFY(!backend.sessionList().at(0)->setValue("start_speed", -1));
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.at(0).at(0).toString(),
-             QStringLiteral("Введите конечное неотрицательное число."));
+    QCOMPARE(
+        errors.at(0).at(0).toString(), QStringLiteral("Введите конечное неотрицательное число."));
 }
 
 void tst_backend_sessions::deviceProperties()
@@ -149,7 +149,9 @@ void tst_backend_sessions::defaultsWrittenOnlyWhenAbsent()
         QSettings store = testsupport::TempSettings::store();
         store.setValue(key, stored);
     }
-    { BalancerBackend backend; }
+    {
+        BalancerBackend backend;
+    }
     QSettings store = testsupport::TempSettings::store();
     QCOMPARE(store.value(key).toString(), expected.toString());
     QVERIFY(!store.contains("device_name"));

@@ -76,11 +76,9 @@ void tst_project_files::roundTripKeepsTitleModeAndValues()
         session->setTitle(QStringLiteral("Насос №3"));
         session->setValue("start_speed", 2980.5);
         session->setValue("flag_completed_research", true);
-        session->mergeResearchData(QJsonObject{
-                { "research_data",
-                  QJsonObject{ { "unused_key", "kept" },
-                               { "spectrum", QJsonArray{ 1, 2.5 } },
-                               { "bad", std::numeric_limits<double>::infinity() } } } });
+        session->mergeResearchData(QJsonObject { { "research_data",
+            QJsonObject { { "unused_key", "kept" }, { "spectrum", QJsonArray { 1, 2.5 } },
+                { "bad", std::numeric_limits<double>::infinity() } } } });
         const QUrl url = QUrl::fromLocalFile(_dir->filePath(QString("p%1.json").arg(mode)));
         QVERIFY(_backend->saveSession(index, url));
         const int loaded = _backend->loadSession(url);
@@ -148,7 +146,7 @@ void tst_project_files::failedSaveKeepsOldFile()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(QJsonDocument::fromJson(file.readAll()).isObject());
-    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{ "in.json" });
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList { "in.json" });
 }
 
 void tst_project_files::loadRefusals_data()
@@ -159,22 +157,26 @@ void tst_project_files::loadRefusals_data()
     QTest::newRow("empty file") << QByteArray() << format;
     QTest::newRow("not json") << QByteArray("project") << format;
     QTest::newRow("text after the brace")
-            << QByteArray(R"({"project_type":"single plane","research_data":{}} x)") << format;
+        << QByteArray(R"({"project_type":"single plane","research_data":{}} x)") << format;
     QTest::newRow("top level array") << QByteArray("[]") << format;
     QTest::newRow("type missing") << QByteArray(R"({"research_data":{}})") << format;
-    QTest::newRow("type case")
-            << QByteArray(R"({"project_type":"Single plane","research_data":{}})") << format;
+    QTest::newRow("type case") << QByteArray(
+        R"({"project_type":"Single plane","research_data":{}})")
+                               << format;
     QTest::newRow("type trailing blank")
-            << QByteArray(R"({"project_type":"single plane ","research_data":{}})") << format;
+        << QByteArray(R"({"project_type":"single plane ","research_data":{}})") << format;
     QTest::newRow("type not text")
-            << QByteArray(R"({"project_type":1,"research_data":{}})") << format;
+        << QByteArray(R"({"project_type":1,"research_data":{}})") << format;
     QTest::newRow("data missing") << QByteArray(R"({"project_type":"single plane"})") << format;
-    QTest::newRow("data array")
-            << QByteArray(R"({"project_type":"single plane","research_data":[]})") << format;
-    QTest::newRow("data number")
-            << QByteArray(R"({"project_type":"single plane","research_data":5})") << format;
-    QTest::newRow("data null")
-            << QByteArray(R"({"project_type":"single plane","research_data":null})") << format;
+    QTest::newRow("data array") << QByteArray(
+        R"({"project_type":"single plane","research_data":[]})")
+                                << format;
+    QTest::newRow("data number") << QByteArray(
+        R"({"project_type":"single plane","research_data":5})")
+                                 << format;
+    QTest::newRow("data null") << QByteArray(
+        R"({"project_type":"single plane","research_data":null})")
+                               << format;
 }
 
 void tst_project_files::loadRefusals()
@@ -184,7 +186,7 @@ void tst_project_files::loadRefusals()
     _backend->createSession(0);
     QSignalSpy changed(_backend.get(), &BalancerBackend::sessionsChanged);
     QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(writeFile(text))), -1);
-    QCOMPARE(errors(), QStringList{ message });
+    QCOMPARE(errors(), QStringList { message });
     QCOMPARE(changed.count(), 0);
     QCOMPARE(_backend->sessionList().size(), 1);
 }
@@ -195,18 +197,19 @@ void tst_project_files::loadFallbacks_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QVariantMap>("extra");
-    QTest::newRow("no name") << QByteArray(R"({"project_type":"dual plane phase","research_data":{}})")
+    QTest::newRow("no name") << QByteArray(
+        R"({"project_type":"dual plane phase","research_data":{}})")
                              << 2 << "Проект" << QVariantMap();
-    QTest::newRow("name not text")
-            << QByteArray(R"({"project_name":5,"project_type":"single plane phase","research_data":{}})")
-            << 1 << "Проект" << QVariantMap();
-    QTest::newRow("empty name")
-            << QByteArray(R"({"project_name":"","project_type":"single plane","research_data":{}})")
-            << 0 << "" << QVariantMap();
+    QTest::newRow("name not text") << QByteArray(
+        R"({"project_name":5,"project_type":"single plane phase","research_data":{}})")
+                                   << 1 << "Проект" << QVariantMap();
+    QTest::newRow("empty name") << QByteArray(
+        R"({"project_name":"","project_type":"single plane","research_data":{}})")
+                                << 0 << "" << QVariantMap();
     QTest::newRow("values over defaults and extra members ignored")
-            << QByteArray(R"({"x":1,"project_name":"А","project_type":"single plane",)"
-                          R"("research_data":{"start_rms":12,"step1_vibration_a0":2.5}})")
-            << 0 << "А" << QVariantMap{ { "start_rms", 12.0 }, { "step1_vibration_a0", 2.5 } };
+        << QByteArray(R"({"x":1,"project_name":"А","project_type":"single plane",)"
+                      R"("research_data":{"start_rms":12,"step1_vibration_a0":2.5}})")
+        << 0 << "А" << QVariantMap { { "start_rms", 12.0 }, { "step1_vibration_a0", 2.5 } };
 }
 
 void tst_project_files::loadFallbacks()
@@ -230,8 +233,8 @@ void tst_project_files::loadFallbacks()
 
 void tst_project_files::sameFileTwice()
 {
-    const QUrl url = QUrl::fromLocalFile(
-            writeFile(R"({"project_type":"single plane","research_data":{}})"));
+    const QUrl url
+        = QUrl::fromLocalFile(writeFile(R"({"project_type":"single plane","research_data":{}})"));
     QCOMPARE(_backend->loadSession(url), 0);
     QCOMPARE(_backend->loadSession(url), 1);
     QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(_dir->filePath("missing.json"))), -1);

@@ -28,11 +28,11 @@ public slots:
         // A fresh backend per test file, so files do not see each other's researches.
         auto *backend = new BalancerBackend(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("balancer"), backend);
-        engine->rootContext()->setContextProperty(QStringLiteral("testSettingsPath"),
-                                                  _settings->path());
+        engine->rootContext()->setContextProperty(
+            QStringLiteral("testSettingsPath"), _settings->path());
         engine->addImportPath(QStringLiteral("qrc:/qml"));
     }
-    void cleanupTestCase() {}
+    void cleanupTestCase() { }
 
 private:
     std::unique_ptr<testsupport::TempSettings> _settings;

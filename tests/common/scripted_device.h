@@ -20,7 +20,7 @@ public:
     using ADCState = velkord::data::customTypes::ADCState;
 
     // Set by the test before the controller creates the device.
-    static inline QList<int> statesOnStart{ 2 };
+    static inline QList<int> statesOnStart { 2 };
     static inline int stateOnRunHint = -1;
     // Observations.
     static inline int alive = 0;
@@ -72,14 +72,13 @@ public:
     // resets the observations.
     static void install()
     {
-        velkord::hardware::hardware::registerKind(
-                QStringLiteral("scripted"),
-                [](const QJsonObject &, velkord::data::signalModels::devices_item *item) {
-                    return new ScriptedDevice(item);
-                });
+        velkord::hardware::hardware::registerKind(QStringLiteral("scripted"),
+            [](const QJsonObject &, velkord::data::signalModels::devices_item *item) {
+                return new ScriptedDevice(item);
+            });
         velkord::hardware::hardware::clearBuiltinDrivers();
-        velkord::hardware::hardware::addBuiltinDriver(QJsonObject{
-                { "name", "scripted" }, { "kind", "scripted" } });
+        velkord::hardware::hardware::addBuiltinDriver(
+            QJsonObject { { "name", "scripted" }, { "kind", "scripted" } });
         statesOnStart = { 2 };
         stateOnRunHint = -1;
         dropped = 0;

@@ -27,7 +27,7 @@ public:
     static QSettings store()
     {
         return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velkor"),
-                         QStringLiteral("velkord_balancer"));
+            QStringLiteral("velkord_balancer"));
     }
 
 private:

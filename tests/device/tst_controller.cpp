@@ -69,7 +69,7 @@ void tst_controller::init()
     QDir::setCurrent(_work->path());
     ScriptedDevice::install();
     _store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                         QStringLiteral("Velkor"), QStringLiteral("velkord_balancer"));
+        QStringLiteral("Velkor"), QStringLiteral("velkord_balancer"));
     _store->setValue("device_name", "scripted");
     _store->setValue("device_use_external_scripts", true);
     _controller = std::make_unique<controller>(_store.get());
@@ -124,9 +124,9 @@ void tst_controller::settingsRecord_data()
 {
     QTest::addColumn<QVariant>("drivers");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("empty") << QVariant("") << QStringList{ "" };
-    QTest::newRow("absent") << QVariant() << QStringList{ "" };
-    QTest::newRow("two commas") << QVariant("a,,b") << QStringList{ "a", "", "b" };
+    QTest::newRow("empty") << QVariant("") << QStringList { "" };
+    QTest::newRow("absent") << QVariant() << QStringList { "" };
+    QTest::newRow("two commas") << QVariant("a,,b") << QStringList { "a", "", "b" };
 }
 
 void tst_controller::settingsRecord()
@@ -155,8 +155,8 @@ void tst_controller::creationFailure()
     QSignalSpy lost(_controller.get(), &controller::ADCDisconnected);
     _controller->initDevice();
     QCOMPARE(lost.count(), 1);
-    QCOMPARE(states(), QList<int>{ 0 });
-    QCOMPARE(testsupport::logMessages(), QStringList{ "ERROR Unable to create selected device" });
+    QCOMPARE(states(), QList<int> { 0 });
+    QCOMPARE(testsupport::logMessages(), QStringList { "ERROR Unable to create selected device" });
 }
 
 void tst_controller::statusReports_data()
@@ -168,22 +168,22 @@ void tst_controller::statusReports_data()
     QTest::addColumn<int>("connected");
     QTest::addColumn<int>("lost");
     QTest::addColumn<bool>("deviceKept");
-    QTest::newRow("connected") << QList<int>{ 1, 2 } << false << 1 << QList<int>{ 1 } << 1 << 0
+    QTest::newRow("connected") << QList<int> { 1, 2 } << false << 1 << QList<int> { 1 } << 1 << 0
                                << true;
-    QTest::newRow("connected inside start") << QList<int>{ 1, 2 } << true << 1 << QList<int>{ 1 }
-                                            << 1 << 0 << true;
-    QTest::newRow("never connects") << QList<int>{ 1 } << false << 0 << QList<int>{} << 0 << 0
-                                    << true;
-    QTest::newRow("other values") << QList<int>{ 0, 5, -1 } << false << 0 << QList<int>{} << 0
+    QTest::newRow("connected inside start")
+        << QList<int> { 1, 2 } << true << 1 << QList<int> { 1 } << 1 << 0 << true;
+    QTest::newRow("never connects")
+        << QList<int> { 1 } << false << 0 << QList<int> {} << 0 << 0 << true;
+    QTest::newRow("other values") << QList<int> { 0, 5, -1 } << false << 0 << QList<int> {} << 0
                                   << 0 << true;
-    QTest::newRow("stopped") << QList<int>{ 2, 3 } << false << 0 << QList<int>{ 1, 0 } << 1 << 0
+    QTest::newRow("stopped") << QList<int> { 2, 3 } << false << 0 << QList<int> { 1, 0 } << 1 << 0
                              << false;
-    QTest::newRow("lost") << QList<int>{ 2, 4 } << false << 0 << QList<int>{ 1, 0 } << 1 << 1
+    QTest::newRow("lost") << QList<int> { 2, 4 } << false << 0 << QList<int> { 1, 0 } << 1 << 1
                           << false;
-    QTest::newRow("lost inside start") << QList<int>{ 1, 4 } << true << 0 << QList<int>{ 0 } << 0
-                                       << 1 << false;
-    QTest::newRow("connected twice") << QList<int>{ 2, 2 } << false << 1 << QList<int>{ 1, 1 } << 2
-                                     << 0 << true;
+    QTest::newRow("lost inside start")
+        << QList<int> { 1, 4 } << true << 0 << QList<int> { 0 } << 0 << 1 << false;
+    QTest::newRow("connected twice")
+        << QList<int> { 2, 2 } << false << 1 << QList<int> { 1, 1 } << 2 << 0 << true;
 }
 
 void tst_controller::statusReports()
@@ -195,7 +195,7 @@ void tst_controller::statusReports()
     QFETCH(int, connected);
     QFETCH(int, lost);
     QFETCH(bool, deviceKept);
-    ScriptedDevice::statesOnStart = fromStart ? reports : QList<int>{};
+    ScriptedDevice::statesOnStart = fromStart ? reports : QList<int> {};
     QSignalSpy connectedSpy(_controller.get(), &controller::ADCConnected);
     QSignalSpy lostSpy(_controller.get(), &controller::ADCDisconnected);
     _controller->initDevice();
@@ -228,14 +228,14 @@ void tst_controller::initDeviceTwice()
 void tst_controller::stopEngineWithoutDevice()
 {
     _controller->stopEngine();
-    QCOMPARE(states(), QList<int>{});
-    QCOMPARE(testsupport::logMessages(), QStringList{ "ERROR stopEngine:: _device nullptr" });
+    QCOMPARE(states(), QList<int> {});
+    QCOMPARE(testsupport::logMessages(), QStringList { "ERROR stopEngine:: _device nullptr" });
 
     // With a device that is not connected: DISCONNECTED, the device stays.
     ScriptedDevice::statesOnStart = { 1 };
     _controller->initDevice();
     _controller->stopEngine();
-    QCOMPARE(states(), QList<int>{ 0 });
+    QCOMPARE(states(), QList<int> { 0 });
     QCOMPARE(ScriptedDevice::alive, 1);
 }
 
@@ -257,7 +257,7 @@ void tst_controller::startRefusals()
     _states->clear();
     const QStringList before = testsupport::logMessages();
     _controller->startEngine(mode, 1, {});
-    QCOMPARE(states(), QList<int>{});
+    QCOMPARE(states(), QList<int> {});
     QCOMPARE(testsupport::logMessages(), before);
 }
 
@@ -267,7 +267,7 @@ void tst_controller::runDeliversDataAndStops()
     _controller->initDevice();
     _states->clear();
     QSignalSpy results(_controller.get(), &controller::resultReady);
-    _controller->startEngine(1, 11, QJsonObject{ { "start_rms", 28 } });
+    _controller->startEngine(1, 11, QJsonObject { { "start_rms", 28 } });
     QCOMPARE(_controller->state(), device::controller::WORKING);
     QCOMPARE(ScriptedDevice::hints.last(), QStringLiteral("TEST_STEP"));
 
@@ -281,7 +281,7 @@ void tst_controller::runDeliversDataAndStops()
     QTRY_COMPARE(results.count(), 1);
     QCOMPARE(results.at(0).at(0).toInt(), 11);
     QCOMPARE(results.at(0).at(1).toJsonObject(),
-             QJsonObject({ { "research_data", QJsonObject{ { "step1_vibration_a0", 2.5 } } } }));
+        QJsonObject({ { "research_data", QJsonObject { { "step1_vibration_a0", 2.5 } } } }));
     QTRY_COMPARE(_controller->state(), device::controller::READY);
     QCOMPARE(states().first(), 2);
     QCOMPARE(states().last(), 1);
@@ -294,7 +294,7 @@ void tst_controller::staleDataIsDropped()
     QSignalSpy results(_controller.get(), &controller::resultReady);
     _controller->startEngine(0, 12, {});
     ScriptedDevice::last->feed(0.2); // data queued
-    _controller->stopEngine();       // the run goes before the data is delivered
+    _controller->stopEngine(); // the run goes before the data is delivered
     QTest::qWait(50);
     QCOMPARE(results.count(), 0);
     QVERIFY(testsupport::logMessages().filter("gotDataFromEngine").isEmpty());
@@ -337,7 +337,7 @@ void tst_controller::externalScriptsWithoutFallback()
     _controller->initDevice();
     _controller->startEngine(0, 1, {});
     QVERIFY(testsupport::logMessages().contains(
-            "ERROR " + QCoreApplication::applicationDirPath() + "/scripts/SINGLE/STEP_1.js"));
+        "ERROR " + QCoreApplication::applicationDirPath() + "/scripts/SINGLE/STEP_1.js"));
     _controller->stopEngine();
 }
 
@@ -351,7 +351,7 @@ void tst_controller::scriptErrorStopsRun()
     const QStringList errors = testsupport::logMessages().filter("engine: error in line: ");
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.at(0).startsWith("ERROR engine: error in line: ReferenceError"),
-             qPrintable(errors.at(0)));
+        qPrintable(errors.at(0)));
     QVERIFY2(errors.at(0).endsWith(" line: 2"), qPrintable(errors.at(0)));
 }
 
@@ -363,7 +363,7 @@ void tst_controller::stoppedDuringEvaluateIsNotWorking()
     _states->clear();
     _controller->startEngine(0, 15, {});
     QCOMPARE(_controller->state(), device::controller::DISCONNECTED);
-    QCOMPARE(states(), QList<int>{ 0 });
+    QCOMPARE(states(), QList<int> { 0 });
     QVERIFY(!testsupport::logMessages().contains("INFO startEngine::WORKING"));
 }
 
@@ -379,24 +379,24 @@ void tst_controller::deviceStoppedDuringRunReleasesEngine()
     _controller->initDevice();
     _states->clear();
     _controller->startEngine(0, 16, {});
-    QCOMPARE(states(), QList<int>{ 2 });
+    QCOMPARE(states(), QList<int> { 2 });
 }
 
 void tst_controller::connectRunDisconnectLog()
 {
     writeExternal("SINGLE", 17, sendingScript);
     _controller->initDevice();
-    _controller->startEngine(0, 17, QJsonObject{ { "start_rms", 28 } });
+    _controller->startEngine(0, 17, QJsonObject { { "start_rms", 28 } });
     ScriptedDevice::last->feed(0.2);
     QSignalSpy results(_controller.get(), &controller::resultReady);
     QVERIFY(results.wait(2000));
     _controller->stopEngine(); // as the backend does on a result
-    QTest::qWait(20);          // diagnostic_stopped may still come
+    QTest::qWait(20); // diagnostic_stopped may still come
     _controller->stopEngine();
     _controller->stopDevice();
     const QStringList log = testsupport::logMessages();
     QVERIFY(log.at(0).startsWith("INFO initDevice::statusChanged: "));
-    const QStringList expected{
+    const QStringList expected {
         "INFO istartEngine::options: {\"start_rms\":28}",
         "INFO engine: start : TEST_STEP",
         "INFO startEngine::WORKING",
@@ -404,8 +404,8 @@ void tst_controller::connectRunDisconnectLog()
     };
     QCOMPARE(log.mid(1, expected.size()), expected);
     QCOMPARE(log.mid(log.size() - 4),
-             QStringList({ "INFO stopEngine", "INFO _stopEngine", "INFO _stopEngine",
-                           "INFO _stopDevice" }));
+        QStringList(
+            { "INFO stopEngine", "INFO _stopEngine", "INFO _stopEngine", "INFO _stopDevice" }));
 }
 
 void tst_controller::logThatCannotOpenIsSilent()
@@ -428,7 +428,8 @@ void tst_controller::logThatCannotOpenIsSilent()
 
 void tst_controller::logKeepsTextsAndGrowsAcrossStarts()
 {
-    writeExternal("SINGLE", 18, "velkor.log.info(\"\", \"\");\nvelkor.log.info(\"a\\nb\", \"в\");\n");
+    writeExternal(
+        "SINGLE", 18, "velkor.log.info(\"\", \"\");\nvelkor.log.info(\"a\\nb\", \"в\");\n");
     _controller->initDevice();
     _controller->startEngine(0, 18, {});
     _controller->stopDevice();
@@ -440,8 +441,8 @@ void tst_controller::logKeepsTextsAndGrowsAcrossStarts()
     _states.reset();
     _controller = std::make_unique<controller>(_store.get());
     _controller->stopEngine();
-    const QStringList next{ "INFO _stopEngine", "INFO _stopDevice",
-                            "ERROR stopEngine:: _device nullptr" };
+    const QStringList next { "INFO _stopEngine", "INFO _stopDevice",
+        "ERROR stopEngine:: _device nullptr" };
     QCOMPARE(testsupport::logMessages(), first + next);
 }
 

@@ -39,10 +39,10 @@ void tst_value_store::storedTypesReadBack_data()
     QTest::newRow("bool") << QVariant(true) << QVariant(true);
     QTest::newRow("text") << QVariant(QStringLiteral("Ротор")) << QVariant(QStringLiteral("Ротор"));
     QTest::newRow("invalid is null") << QVariant() << QVariant();
-    QTest::newRow("map") << QVariant(QVariantMap{ { "a", 1 } })
-                         << QVariant(QVariantMap{ { "a", 1.0 } });
-    QTest::newRow("list") << QVariant(QVariantList{ 1, "x" })
-                          << QVariant(QVariantList{ 1.0, "x" });
+    QTest::newRow("map") << QVariant(QVariantMap { { "a", 1 } })
+                         << QVariant(QVariantMap { { "a", 1.0 } });
+    QTest::newRow("list") << QVariant(QVariantList { 1, "x" })
+                          << QVariant(QVariantList { 1.0, "x" });
 }
 
 void tst_value_store::storedTypesReadBack()
@@ -69,7 +69,7 @@ void tst_value_store::unchangedValueIsNotSignalled()
     QCOMPARE(spy.count(), 3);
     QCOMPARE(spy.last().at(0).toString(), QStringLiteral("k"));
     QCOMPARE(spy.last().at(1), QVariant("3")); // the variant as passed in
-    QCOMPARE(store.get_object().keys(), QStringList{ "k" });
+    QCOMPARE(store.get_object().keys(), QStringList { "k" });
 }
 
 void tst_value_store::getDouble_data()
@@ -82,8 +82,8 @@ void tst_value_store::getDouble_data()
     QTest::newRow("numeric text") << QVariant("4.25") << 4.25;
     QTest::newRow("other text") << QVariant("abc") << 0.0;
     QTest::newRow("null") << QVariant() << -1.0;
-    QTest::newRow("object") << QVariant(QVariantMap{ { "a", 1 } }) << -1.0;
-    QTest::newRow("array") << QVariant(QVariantList{ 1 }) << -1.0;
+    QTest::newRow("object") << QVariant(QVariantMap { { "a", 1 } }) << -1.0;
+    QTest::newRow("array") << QVariant(QVariantList { 1 }) << -1.0;
 }
 
 void tst_value_store::getDouble()
@@ -100,17 +100,17 @@ void tst_value_store::mergeTakesOnlyResearchData()
 {
     BalancingSession session(0);
     QSignalSpy spy(&session, &BalancingSession::valuesChanged);
-    const QJsonObject result{ { "research_data", QJsonObject{ { "step1_vibration_a0", 2 } } } };
+    const QJsonObject result { { "research_data", QJsonObject { { "step1_vibration_a0", 2 } } } };
     session.mergeResearchData(result);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(session.values().value("step1_vibration_a0"), QVariant(2.0));
     session.mergeResearchData(result);
-    session.mergeResearchData(QJsonObject{ { "x", 1 } });
-    session.mergeResearchData(QJsonObject{ { "research_data", 5 } });
+    session.mergeResearchData(QJsonObject { { "x", 1 } });
+    session.mergeResearchData(QJsonObject { { "research_data", 5 } });
     QCOMPARE(spy.count(), 1);
 
-    const QJsonObject nested{ { "research_data",
-                                QJsonObject{ { "spectrum", QJsonObject{ { "df", 0.5 } } } } } };
+    const QJsonObject nested { { "research_data",
+        QJsonObject { { "spectrum", QJsonObject { { "df", 0.5 } } } } } };
     session.mergeResearchData(nested);
     QCOMPARE(session.values().value("spectrum").toMap().value("df"), QVariant(0.5));
 }
@@ -133,10 +133,8 @@ void tst_value_store::initialValues()
     QCOMPARE(session.mode(), mode);
     QCOMPARE(session.title(), title);
     QCOMPARE(session.busy(), false);
-    const QVariantMap expected{ { "start_balancing_accuracy", 6.3 },
-                                { "start_rms", 28.0 },
-                                { "start_tacho", 0.0 },
-                                { "start_vibr_sign", 0.0 } };
+    const QVariantMap expected { { "start_balancing_accuracy", 6.3 }, { "start_rms", 28.0 },
+        { "start_tacho", 0.0 }, { "start_vibr_sign", 0.0 } };
     QCOMPARE(session.values(), expected);
     QCOMPARE(session.projectObject().value("project_type").toString(), title);
 }
@@ -156,7 +154,7 @@ void tst_value_store::setValueChecks_data()
     QTest::newRow("minus infinite") << QVariant(-inf) << false;
     QTest::newRow("not a number") << QVariant(std::nan("")) << false;
     QTest::newRow("invalid") << QVariant() << false;
-    QTest::newRow("map") << QVariant(QVariantMap{ { "a", 1 } }) << false;
+    QTest::newRow("map") << QVariant(QVariantMap { { "a", 1 } }) << false;
 }
 
 void tst_value_store::setValueChecks()
@@ -173,7 +171,7 @@ void tst_value_store::setValueChecks()
     } else {
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.at(0).at(0).toString(),
-                 QStringLiteral("Введите конечное неотрицательное число."));
+            QStringLiteral("Введите конечное неотрицательное число."));
         QCOMPARE(session.values().value("start_speed"), QVariant(3000.0));
     }
 }
@@ -200,7 +198,7 @@ void tst_value_store::busyRefusesEditsAndRequests()
     QCOMPARE(errors.count(), 0);
     QVERIFY(!session.values().contains("start_speed"));
     // Merging and the title are not blocked.
-    session.mergeResearchData(QJsonObject{ { "research_data", QJsonObject{ { "a", 1 } } } });
+    session.mergeResearchData(QJsonObject { { "research_data", QJsonObject { { "a", 1 } } } });
     session.setTitle("Вентилятор");
     QCOMPARE(session.values().value("a"), QVariant(1.0));
     QCOMPARE(session.title(), QStringLiteral("Вентилятор"));
@@ -214,17 +212,17 @@ void tst_value_store::valuesAreOrderedByKey()
     const QStringList keys = session.values().keys();
     QVERIFY(keys.indexOf("flag_completed_research") < keys.indexOf("start_rms"));
     QVERIFY(keys.indexOf("start_rms") < keys.indexOf("step1_vibration_a0"));
-    QCOMPARE(session.values().value("flag_completed_research").metaType().id(),
-             int(QMetaType::Bool));
+    QCOMPARE(
+        session.values().value("flag_completed_research").metaType().id(), int(QMetaType::Bool));
 }
 
 void tst_value_store::metaObjectOrder()
 {
     const QMetaObject &mo = BalancingSession::staticMetaObject;
     QCOMPARE(testsupport::methodSignatures(mo),
-             QStringList({ "valuesChanged()", "titleChanged()", "busyChanged()", "error(QString)",
-                           "measurementRequested(BalancingSession*,int)",
-                           "setValue(QString,QVariant)", "calculate(int)", "measure(int)" }));
+        QStringList({ "valuesChanged()", "titleChanged()", "busyChanged()", "error(QString)",
+            "measurementRequested(BalancingSession*,int)", "setValue(QString,QVariant)",
+            "calculate(int)", "measure(int)" }));
     QCOMPARE(testsupport::propertyNames(mo), QStringList({ "values", "mode", "title", "busy" }));
     QVERIFY(QMetaType::fromName("BalancingSession*").isValid());
 }
