@@ -8,6 +8,8 @@ CheckBox {
     // One line of text fits 42; a wrapped text makes the box taller rather than overflow.
     implicitHeight: Math.max(42, implicitContentHeight + topPadding + bottomPadding)
     padding: 0
+    // Locked fields fade like the disabled buttons, so the operator sees they take no input.
+    opacity: enabled ? 1 : 0.5
     spacing: 12
     font.pixelSize: 19
 

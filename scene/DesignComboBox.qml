@@ -8,6 +8,8 @@ ComboBox {
     id: control
 
     implicitHeight: 52
+    // Locked fields fade like the disabled buttons, so the operator sees they take no input.
+    opacity: enabled ? 1 : 0.5
     leftPadding: 14
     rightPadding: 42
     font.pixelSize: 20

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtQuick.Templates as T
 
@@ -42,11 +41,17 @@ ApplicationWindow {
         return Math.min(closed, remaining - 1)
     }
 
-    // A chosen file as a file URL. The built-in file dialog hands a typed file name back as
-    // a bare absolute path, which the backend would refuse as not a local file.
+    // A project location as a file URL: a bare absolute path is taken as a local file, since
+    // the backend refuses anything that is not a local-file URL.
     function fileUrl(url) {
         const text = String(url)
-        return text.startsWith("/") ? "file://" + text : text
+        return text.startsWith("/") ? openDialog.localFileUrl(text) : text
+    }
+
+    // Both file dialogs start next time in the folder of the project last opened or saved.
+    function rememberFolder(folder) {
+        openDialog.currentFolder = folder
+        saveDialog.currentFolder = folder
     }
 
     function createResearch(mode) {
@@ -328,26 +333,26 @@ ApplicationWindow {
         }
     }
 
-    FileDialog {
+    ProjectFileDialog {
         id: openDialog
         title: qsTr("Открыть проект")
-        fileMode: FileDialog.OpenFile
         nameFilters: [qsTr("Проекты (*.json)"), qsTr("Все файлы (*)")]
-        acceptLabel: qsTr("Открыть")
-        rejectLabel: qsTr("Отмена")
-        onAccepted: window.openProject(selectedFile)
+        onAccepted: {
+            window.rememberFolder(currentFolder)
+            window.openProject(selectedFile)
+        }
     }
 
-    FileDialog {
+    ProjectFileDialog {
         id: saveDialog
         title: qsTr("Сохранить проект")
-        fileMode: FileDialog.SaveFile
+        saveMode: true
         defaultSuffix: "json"
         nameFilters: [qsTr("Проекты (*.json)")]
-        // Named here, since the built-in dialog labels its accept button "Open" in every mode.
-        acceptLabel: qsTr("Сохранить")
-        rejectLabel: qsTr("Отмена")
-        onAccepted: window.saveProject(selectedFile)
+        onAccepted: {
+            window.rememberFolder(currentFolder)
+            window.saveProject(selectedFile)
+        }
     }
 
     SettingsDialog {

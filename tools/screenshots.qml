@@ -43,6 +43,7 @@ Window {
             shot.target = root.contentItem
         }
         scene.prepare && scene.prepare(current)
+        shot.late = scene.late || null
         shot.name = scene.name
         shot.restart()
     }
@@ -58,12 +59,22 @@ Window {
         id: shot
         property string name
         property Item target
+        // Runs just before the grab, for what needs loaded content (a file listing).
+        property var late: null
         interval: 600
-        onTriggered: target.grabToImage(result => {
-            const file = root.outDir + "/" + name + ".png"
-            console.log(result.saveToFile(file) ? "saved " + file : "FAILED " + file)
-            root.next()
-        })
+        onTriggered: {
+            if (late) {
+                late(root.current)
+                late = null
+                restart() // let the controls' colour transitions finish
+                return
+            }
+            target.grabToImage(result => {
+                const file = root.outDir + "/" + name + ".png"
+                console.log(result.saveToFile(file) ? "saved " + file : "FAILED " + file)
+                root.next()
+            })
+        }
     }
 
     Component {
@@ -280,6 +291,17 @@ Window {
         return null
     }
 
+    // Three researches saved as projects into the output folder, which both file dialogs show.
+    function demoProjects(w) {
+        const titles = [qsTr("Вентилятор В-2"), qsTr("Насос НЦ-3"), qsTr("Дымосос Д-12")]
+        for (let mode = 0; mode < 3; ++mode) {
+            w.createResearch(mode)
+            w.currentSession.title = titles[mode]
+            balancer.saveSession(w.selected, w.fileUrl(outDir + "/" + titles[mode] + ".json"))
+        }
+        w.rememberFolder(w.fileUrl(outDir))
+    }
+
     // A research of the mode with the example's readings, calculated through `step`, showing `page`.
     function research(w, mode, step, page) {
         w.createResearch(mode)
@@ -315,7 +337,14 @@ Window {
             { name: "main-error", main: true, width: 1440, height: 960,
               prepare: w => { w.createResearch(0); w.createResearch(2); w.openProject("file:///nonexistent/project.json") } },
             { name: "main-save", main: true, width: 1440, height: 960,
-              prepare: w => { w.createResearch(1); w.saveDialog.open() } },
+              prepare: w => { demoProjects(w); w.saveDialog.open(); w.saveDialog.fileNameField.text = qsTr("Насос НЦ-3 после балансировки") } },
+            { name: "main-open", main: true, width: 1440, height: 960,
+              prepare: w => { demoProjects(w); w.openDialog.open() },
+              late: w => { w.openDialog.fileList.currentIndex = 1 } },
+            { name: "main-overwrite", main: true, width: 1440, height: 960,
+              prepare: w => { demoProjects(w); w.saveDialog.open(); w.saveDialog.fileNameField.text = qsTr("Насос НЦ-3"); w.saveDialog.acceptInput() } },
+            { name: "main-min-save", main: true, width: 1150, height: 720,
+              prepare: w => { demoProjects(w); w.saveDialog.open(); w.saveDialog.fileNameField.text = qsTr("Насос") } },
             { name: "main-busy", main: true, width: 1440, height: 960,
               prepare: w => { w.createResearch(1); w.busyPopup.open() } },
             { name: "main-tabs", main: true, width: 1440, height: 960,

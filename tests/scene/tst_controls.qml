@@ -17,6 +17,7 @@ TestCase {
     Component { id: checkComponent; DesignCheckBox { x: 20; y: 100; text: "Внешние скрипты измерений" } }
     Component { id: comboComponent; DesignComboBox { x: 20; y: 200; width: 400 } }
     Component { id: fieldComponent; DesignTextField { x: 20; y: 300 } }
+    Component { id: lockedGroup; Item { width: 600; height: 500; enabled: false } }
     Component { id: menuItemComponent; DesignMenuItem { width: 400; text: "Одна плоскость без фазы" } }
     Component {
         id: dialogComponent
@@ -238,6 +239,36 @@ TestCase {
         keyClick(Qt.Key_4)
         keyClick(Qt.Key_2)
         compare(field.text, "42")
+    }
+
+    function test_disabledLook_data() {
+        return [
+            { tag: "text field", component: fieldComponent, props: { text: "1500" } },
+            { tag: "check box", component: checkComponent, props: {} },
+            { tag: "combo box", component: comboComponent, props: { model: ["virtual-rotor", "usb-adc"] } }
+        ]
+    }
+
+    // Locked controls fade to half, whether locked themselves or by a locked container; their
+    // size stays, and they take no input.
+    function test_disabledLook(data) {
+        const control = createTemporaryObject(data.component, testCase, data.props)
+        compare(control.opacity, 1)
+        const size = [control.implicitWidth, control.implicitHeight]
+        control.enabled = false
+        compare(control.opacity, 0.5)
+        compare([control.implicitWidth, control.implicitHeight], size)
+        mouseClick(control)
+        verify(!control.activeFocus)
+        verify(!control.checked)
+        control.enabled = true
+        compare(control.opacity, 1)
+
+        const container = createTemporaryObject(lockedGroup, testCase)
+        control.parent = container
+        compare(control.opacity, 0.5)
+        container.enabled = true
+        compare(control.opacity, 1)
     }
 
     function test_menuItem() {

@@ -119,30 +119,24 @@ TestCase {
     function saveAs(name) {
         window.saveDialog.currentFolder = "file://" + testSettingsPath
         click("Сохранить")
-        tryCompare(window.saveDialog, "visible", true)
-        const field = findName(root(), "fileNameTextField")
-        // The dialog's own pop-up may still be moving in.
-        tryVerify(() => { mouseClick(field); return field.activeFocus }, 3000)
+        tryCompare(window.saveDialog, "opened", true)
+        const field = window.saveDialog.fileNameField
+        mouseClick(field)
+        verify(field.activeFocus)
         keyClick(Qt.Key_A, Qt.ControlModifier)
         typeText(name)
-        keyClick(Qt.Key_Return) // the built-in dialog takes the name on Enter
         clickInPopup("Сохранить")
         tryCompare(window.saveDialog, "visible", false)
     }
 
+    // Opens through the file dialog: picks the listed file in the test's folder and opens it.
     function openFile(name) {
         window.openDialog.currentFolder = "file://" + testSettingsPath
         click("Открыть")
-        tryCompare(window.openDialog, "visible", true)
+        tryCompare(window.openDialog, "opened", true)
         let entry = null
-        tryVerify(() => {
-            for (let i = 0; i < 50 && !entry; ++i) {
-                const delegate = findName(root(), "fileDialogDelegate" + i)
-                if (delegate && delegate.fileName === name)
-                    entry = delegate
-            }
-            return entry !== null
-        }, 3000, "file " + name + " listed")
+        tryVerify(() => (entry = findName(window.openDialog.contentItem, "fileEntry_" + name)) !== null,
+                  3000, "file " + name + " listed")
         mouseClick(entry)
         clickInPopup("Открыть")
         tryCompare(window.openDialog, "visible", false)
@@ -497,7 +491,25 @@ TestCase {
     function test_failedOpenKeepsSelection() {
         makeThree()
         mouseClick(findText(window.contentItem, "B"))
-        window.openProject(Qt.resolvedUrl("tst_main.qml")) // a file that is no project
+        // The settings file beside the tests is no project: chosen as a person would.
+        window.openDialog.currentFolder = "file://" + testSettingsPath
+        click("Открыть")
+        const chooser = window.openDialog
+        tryCompare(chooser, "opened", true)
+        let folder = null
+        tryVerify(() => (folder = findName(chooser.contentItem, "fileEntry_Velkor")) !== null, 3000)
+        mouseDoubleClickSequence(folder)
+        tryCompare(chooser, "currentPath", testSettingsPath + "/Velkor")
+        const filter = chooser.filterBox
+        mouseClick(filter)
+        tryCompare(filter.popup, "opened", true)
+        mouseClick(findText(filter.popup.contentItem, "Все файлы (*)"))
+        tryCompare(filter.popup, "visible", false)
+        let settingsFile = null
+        tryVerify(() => (settingsFile = findName(chooser.contentItem, "fileEntry_velkord_balancer.conf")) !== null, 3000)
+        mouseClick(settingsFile)
+        clickInPopup("Открыть")
+        tryCompare(chooser, "visible", false)
         compare(window.selected, 1)
         compare(balancer.sessions.length, 3)
         const dialog = window.errorDialog
@@ -525,13 +537,23 @@ TestCase {
     function test_cancelledFileDialogsChangeNothing() {
         makeThree()
         click("Открыть")
-        tryCompare(window.openDialog, "visible", true)
+        tryCompare(window.openDialog, "opened", true)
         clickInPopup("Отмена")
         tryCompare(window.openDialog, "visible", false)
-        click("Сохранить")
-        tryCompare(window.saveDialog, "visible", true)
-        clickInPopup("Отмена")
-        tryCompare(window.saveDialog, "visible", false)
+        // A typed name is not saved when the dialog is cancelled, by button or by Escape.
+        for (const how of ["button", "escape"]) {
+            window.saveDialog.currentFolder = "file://" + testSettingsPath
+            click("Сохранить")
+            tryCompare(window.saveDialog, "opened", true)
+            window.saveDialog.fileNameField.forceActiveFocus()
+            typeText("cancelled")
+            if (how === "button")
+                clickInPopup("Отмена")
+            else
+                keyClick(Qt.Key_Escape)
+            tryCompare(window.saveDialog, "visible", false)
+        }
+        compare(window.saveDialog.folderModel.indexOf("file://" + testSettingsPath + "/cancelled.json"), -1)
         compare(tabTexts(), ["A", "B", "C"])
         compare(window.selected, 2)
         verify(!window.errorDialog.visible)
@@ -540,12 +562,24 @@ TestCase {
     function test_fileDialogs() {
         compare(window.openDialog.title, "Открыть проект")
         compare(window.openDialog.nameFilters, ["Проекты (*.json)", "Все файлы (*)"])
+        verify(!window.openDialog.saveMode)
         compare(window.saveDialog.title, "Сохранить проект")
         compare(window.saveDialog.nameFilters, ["Проекты (*.json)"])
+        verify(window.saveDialog.saveMode)
         compare(window.saveDialog.defaultSuffix, "json")
         compare([window.openDialog.acceptLabel, window.saveDialog.acceptLabel], ["Открыть", "Сохранить"])
-        compare(window.fileUrl("/tmp/a b.json"), "file:///tmp/a b.json")
+        compare(window.fileUrl("/tmp/a b#1.json"), "file:///tmp/a%20b%231.json")
         compare(window.fileUrl("file:///tmp/a.json"), "file:///tmp/a.json")
+    }
+
+    // A project opened or saved in one folder makes both dialogs start there next time.
+    function test_dialogsStartInTheLastFolder() {
+        click("1 плоскость\nс фазой")
+        window.openDialog.currentFolder = "file:///"
+        saveAs("last-folder")
+        const folder = "file://" + testSettingsPath
+        compare(String(window.openDialog.currentFolder), folder)
+        compare(String(window.saveDialog.currentFolder), folder)
     }
 
     function test_settingsDialog() {

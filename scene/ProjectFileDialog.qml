@@ -1,0 +1,561 @@
+pragma ComponentBehavior: Bound
+
+import QtCore
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Qt.labs.folderlistmodel
+
+// File chooser of the scene for project files, in the scene's own controls and in Russian:
+// a folder bar with an "up" button, the folder's entries (folders first) and, when saving, a
+// file name field. Opening picks an existing file; saving adds the default suffix to a bare
+// name and asks before it replaces a file. `selectedFile` is a local-file URL on acceptance.
+DesignDialog {
+    id: dialog
+
+    property bool saveMode: false
+    property var nameFilters: []
+    property string defaultSuffix: ""
+    property string acceptLabel: saveMode ? qsTr("Сохранить") : qsTr("Открыть")
+    property url currentFolder: startFolder()
+    property url selectedFile
+
+    readonly property string currentPath: localPath(currentFolder)
+    // A file, not a folder, is the current entry of the list.
+    // Bound to the current delegate as well, which is new whenever the listing is.
+    readonly property bool fileChosen: fileList.currentItem !== null && !folderModel.isFolder(fileList.currentIndex)
+    readonly property var currentPatterns: filterPatterns(filterBox.currentText)
+    readonly property alias folderModel: folderModel
+    readonly property alias fileList: fileList
+    readonly property alias fileNameField: nameField
+    readonly property alias filterBox: filterBox
+    readonly property alias overwriteDialog: overwriteDialog
+
+    // The glob patterns of a filter such as "Проекты (*.json)": the words inside its last
+    // brackets, or the whole text when it has none.
+    function filterPatterns(filter) {
+        const match = /\(([^()]*)\)\s*$/.exec(filter)
+        const text = match ? match[1] : filter
+        return text.split(/\s+/).filter(p => p.length > 0)
+    }
+
+    // A typed name with `suffix` added when its last part has no dot at all.
+    function withDefaultSuffix(name, suffix) {
+        const base = name.substring(name.lastIndexOf("/") + 1)
+        if (suffix.length === 0 || base.length === 0 || base.indexOf(".") >= 0)
+            return name
+        return name + "." + suffix
+    }
+
+    // The local path of a file URL ("file:///a%20b" → "/a b"); "" for any other URL.
+    function localPath(url) {
+        const text = String(url)
+        if (!text.startsWith("file://"))
+            return ""
+        const path = decodeURIComponent(text.substring(7))
+        return path.length > 1 && path.endsWith("/") ? path.substring(0, path.length - 1) : path
+    }
+
+    // The file URL of an absolute path, each part encoded, so that "#", "%" or "?" in a name
+    // stay part of the name.
+    function localFileUrl(path) {
+        return "file://" + path.split("/").map(encodeURIComponent).join("/")
+    }
+
+    // `name` taken in `folder` (or as it is when absolute), with "." and ".." resolved.
+    function resolvePath(folder, name) {
+        const parts = []
+        const all = (name.startsWith("/") ? name : folder + "/" + name).split("/")
+        for (const part of all) {
+            if (part === "..")
+                parts.pop()
+            else if (part.length > 0 && part !== ".")
+                parts.push(part)
+        }
+        return "/" + parts.join("/")
+    }
+
+    function parentPath(path) {
+        const cut = path.lastIndexOf("/")
+        return cut <= 0 ? "/" : path.substring(0, cut)
+    }
+
+    function baseName(path) {
+        return path.substring(path.lastIndexOf("/") + 1)
+    }
+
+    // File sizes as the operator reads them: bytes, then kilo- and megabytes with one decimal.
+    function formatSize(bytes) {
+        if (bytes < 1024)
+            return qsTr("%1 Б").arg(bytes)
+        const units = [qsTr("КБ"), qsTr("МБ"), qsTr("ГБ")]
+        let value = bytes / 1024
+        let unit = 0
+        while (value >= 1024 && unit < units.length - 1) {
+            value /= 1024
+            ++unit
+        }
+        return value.toFixed(1).replace(".", ",") + " " + units[unit]
+    }
+
+    // The documents folder when there is one, else the home folder.
+    function startFolder() {
+        if (String(StandardPaths.locate(StandardPaths.DocumentsLocation, ".", StandardPaths.LocateDirectory)).length > 0)
+            return StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        return StandardPaths.writableLocation(StandardPaths.HomeLocation)
+    }
+
+    function enterFolder(path) {
+        nameMessage.text = ""
+        currentFolder = localFileUrl(path)
+    }
+
+    function _leaveMissingFolder(missing) {
+        if (currentPath !== missing)
+            return
+        currentFolder = String(entries.lastRead).length > 0 ? entries.lastRead : startFolder()
+        nameMessage.text = qsTr("Папка «%1» не найдена.").arg(missing)
+    }
+
+    function goUp() {
+        if (currentPath !== "/")
+            enterFolder(parentPath(currentPath))
+    }
+
+    // Double click or Enter on a listed entry: a folder is entered; a file is opened, or gives
+    // its name when saving.
+    function activate(index) {
+        if (index < 0 || index >= folderModel.count)
+            return
+        // The entry's own path: a listing may still show the folder left a moment ago.
+        const path = folderModel.get(index, "filePath")
+        if (folderModel.isFolder(index)) {
+            enterFolder(path)
+        } else if (saveMode) {
+            nameField.text = baseName(path)
+            nameField.forceActiveFocus()
+        } else {
+            selectedFile = localFileUrl(path)
+            currentFolder = localFileUrl(parentPath(path))
+            accept()
+        }
+    }
+
+    // The accept button and Enter: opens the chosen file, or saves under the typed name.
+    function acceptInput() {
+        if (!saveMode) {
+            activate(fileList.currentIndex)
+            return
+        }
+        const typed = nameField.text.trim()
+        if (typed.length === 0)
+            return
+        const typedPath = resolvePath(currentPath, typed)
+        if (typedPath === "/" && currentPath === "/")
+            return
+        // A name in another folder takes the dialog there first; the operator then confirms.
+        if (parentPath(typedPath) !== currentPath) {
+            nameField.text = baseName(typedPath)
+            enterFolder(parentPath(typedPath))
+            return
+        }
+        // The listing of every entry decides what the name stands for; wait for it.
+        if (!entries.fresh) {
+            entries.acceptWhenReady = true
+            return
+        }
+        if (entryIsFolder(typedPath)) {
+            nameField.text = ""
+            enterFolder(typedPath)
+            return
+        }
+        const target = withDefaultSuffix(typedPath, defaultSuffix)
+        if (entryIsFolder(target)) {
+            nameMessage.text = qsTr("Так называется папка. Введите другое имя файла.")
+            return
+        }
+        selectedFile = localFileUrl(target)
+        if (entryIndex(target) >= 0)
+            overwriteDialog.open()
+        else
+            accept()
+    }
+
+    // Index of the entry at `path` in the listing of every entry, compared by path rather than
+    // by URL, whose encodings of the same name differ; -1 when there is none.
+    function entryIndex(path) {
+        for (let i = 0; i < entries.count; ++i) {
+            if (entries.get(i, "filePath") === path)
+                return i
+        }
+        return -1
+    }
+
+    function entryIsFolder(path) {
+        const index = entryIndex(path)
+        return index >= 0 && entries.isFolder(index)
+    }
+
+    modal: true
+    anchors.centerIn: T.Overlay.overlay
+    // Sized to the whole window, header included, so the list keeps several rows at its minimum.
+    width: Math.min(960, (T.Overlay.overlay ? T.Overlay.overlay.width : 1040) - 80)
+    height: Math.min(720, (T.Overlay.overlay ? T.Overlay.overlay.height : 760) - 40)
+    topPadding: 8
+
+    // The model reports its new folder only once reading has begun, so this marks it at once.
+    onCurrentFolderChanged: entries.fresh = false
+    onAboutToShow: {
+        nameMessage.text = ""
+        fileList.currentIndex = -1
+    }
+    // A save still waiting for its folder's listing is dropped with the dialog.
+    onClosed: entries.acceptWhenReady = false
+    onOpened: (saveMode ? nameField : fileList).forceActiveFocus()
+
+    // Every entry of the current folder, whatever the filter, for the checks before saving.
+    // After a change of folder the model can still report a listing read for the folder before
+    // as ready, so `fresh` is set only once the listed entries are those of the current folder.
+    FolderListModel {
+        id: entries
+        property bool acceptWhenReady: false
+        property bool fresh: false
+        property url lastRead
+        folder: dialog.currentFolder
+        showHidden: true
+        showDotAndDotDot: false
+        onStatusChanged: {
+            if (status === FolderListModel.Loading) {
+                fresh = false
+                return
+            }
+            // A folder that is not there: back to the one shown before, once this change is done.
+            if (status === FolderListModel.Null && dialog.currentPath.length > 0) {
+                missingFolderTimer.missing = dialog.currentPath
+                missingFolderTimer.start()
+                return
+            }
+            if (status !== FolderListModel.Ready)
+                return
+            if (count > 0 && dialog.parentPath(get(0, "filePath")) !== dialog.currentPath)
+                return // another listing is on its way
+            lastRead = folder
+            fresh = true
+            if (acceptWhenReady) {
+                acceptWhenReady = false
+                dialog.acceptInput()
+            }
+        }
+    }
+
+    Timer {
+        id: missingFolderTimer
+        property string missing
+        interval: 0
+        onTriggered: dialog._leaveMissingFolder(missing)
+    }
+
+    FolderListModel {
+        id: folderModel
+        folder: dialog.currentFolder
+        nameFilters: dialog.currentPatterns
+        showDirsFirst: true
+        showDotAndDotDot: false
+        sortCaseSensitive: false
+        // A new listing starts without a chosen entry, so nothing is opened by accident.
+        onStatusChanged: if (status === FolderListModel.Ready) fileList.currentIndex = -1
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+
+            DesignButton {
+                objectName: "folderUpButton"
+                text: qsTr("↑  Вверх")
+                enabled: dialog.currentPath !== "/"
+                onClicked: dialog.goUp()
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 48
+                radius: 10
+                color: "#f5f8fc"
+                border.color: "#d9e2ed"
+
+                Text {
+                    objectName: "folderPathText"
+                    anchors.fill: parent
+                    anchors.leftMargin: 14
+                    anchors.rightMargin: 14
+                    text: dialog.currentPath
+                    color: "#20344c"
+                    font.pixelSize: 18
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideLeft
+                }
+            }
+        }
+
+        // Column captions over the list.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 58
+            Layout.rightMargin: 28
+            spacing: 16
+
+            Repeater {
+                model: [qsTr("Имя"), qsTr("Размер"), qsTr("Изменён")]
+
+                Text {
+                    required property int index
+                    required property string modelData
+                    Layout.fillWidth: index === 0
+                    Layout.preferredWidth: [1, 110, 170][index]
+                    text: modelData
+                    color: "#8a98a9"
+                    font.pixelSize: 15
+                    font.letterSpacing: 1
+                    horizontalAlignment: index === 1 ? Text.AlignRight : Text.AlignLeft
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            radius: 12
+            color: "#f9fbfd"
+            border.color: "#dce5ee"
+
+            ListView {
+                id: fileList
+                objectName: "fileList"
+                anchors.fill: parent
+                anchors.margins: 6
+                clip: true
+                model: folderModel
+                currentIndex: -1
+                keyNavigationEnabled: true
+                highlightMoveDuration: 0
+                boundsBehavior: Flickable.StopAtBounds
+
+                Keys.onReturnPressed: dialog.activate(currentIndex)
+                Keys.onEnterPressed: dialog.activate(currentIndex)
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Backspace) {
+                        dialog.goUp()
+                        event.accepted = true
+                    }
+                }
+
+                ScrollBar.vertical: ScrollBar { }
+
+                delegate: ItemDelegate {
+                    id: entry
+
+                    required property int index
+                    required property string fileName
+                    required property bool fileIsDir
+                    required property var fileSize
+                    required property var fileModified
+
+                    objectName: "fileEntry_" + fileName
+                    width: ListView.view.width - 12
+                    height: 48
+                    leftPadding: 10
+                    rightPadding: 10
+                    highlighted: ListView.isCurrentItem
+                    font.pixelSize: 20
+
+                    onClicked: {
+                        fileList.currentIndex = index
+                        fileList.forceActiveFocus()
+                        if (dialog.saveMode && !fileIsDir)
+                            nameField.text = fileName
+                    }
+                    onDoubleClicked: dialog.activate(index)
+
+                    contentItem: RowLayout {
+                        spacing: 16
+
+                        // A small drawn folder or sheet, so no icon font is needed.
+                        Item {
+                            Layout.preferredWidth: 26
+                            Layout.preferredHeight: 22
+
+                            Rectangle {
+                                visible: entry.fileIsDir
+                                x: 0
+                                y: 0
+                                width: 11
+                                height: 6
+                                radius: 2
+                                color: "#0e9296"
+                            }
+                            Rectangle {
+                                visible: entry.fileIsDir
+                                y: 3
+                                width: 26
+                                height: 19
+                                radius: 3
+                                color: "#0e9296"
+                            }
+                            Rectangle {
+                                visible: !entry.fileIsDir
+                                x: 5
+                                width: 17
+                                height: 22
+                                radius: 2
+                                color: "#ffffff"
+                                border.color: "#8a98a9"
+                                border.width: 1.5
+                            }
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: entry.fileName
+                            font: entry.font
+                            color: entry.highlighted ? "#087f83" : "#20344c"
+                            elide: Text.ElideMiddle
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        Text {
+                            Layout.preferredWidth: 110
+                            text: entry.fileIsDir ? "" : dialog.formatSize(Number(entry.fileSize))
+                            color: "#55677d"
+                            font.pixelSize: 17
+                            horizontalAlignment: Text.AlignRight
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        Text {
+                            Layout.preferredWidth: 170
+                            text: Qt.formatDateTime(entry.fileModified, "dd.MM.yyyy HH:mm")
+                            color: "#55677d"
+                            font.pixelSize: 17
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                    }
+
+                    background: Rectangle {
+                        radius: 8
+                        color: entry.highlighted ? "#d9f0f0" : entry.hovered ? "#eef6f6" : "transparent"
+                    }
+                }
+
+                Text {
+                    anchors.centerIn: parent
+                    visible: fileList.count === 0 && folderModel.status === FolderListModel.Ready
+                    text: qsTr("Папка пуста")
+                    color: "#8a98a9"
+                    font.pixelSize: 18
+                }
+            }
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: 2
+            columnSpacing: 16
+            rowSpacing: 10
+
+            Label {
+                visible: dialog.saveMode
+                text: qsTr("Имя файла")
+                color: "#55677d"
+                font.pixelSize: 18
+            }
+            DesignTextField {
+                id: nameField
+                objectName: "fileNameField"
+                visible: dialog.saveMode
+                Layout.fillWidth: true
+                font.pixelSize: 20
+                onTextEdited: nameMessage.text = ""
+                onAccepted: dialog.acceptInput()
+            }
+            Item {
+                visible: nameMessage.text.length > 0
+                implicitWidth: 1
+            }
+            Text {
+                id: nameMessage
+                objectName: "fileNameMessage"
+                visible: text.length > 0
+                Layout.fillWidth: true
+                color: "#b3261e"
+                font.pixelSize: 17
+                wrapMode: Text.WordWrap
+            }
+            Label {
+                text: qsTr("Тип файлов")
+                color: "#55677d"
+                font.pixelSize: 18
+            }
+            DesignComboBox {
+                id: filterBox
+                objectName: "fileFilterBox"
+                Layout.fillWidth: true
+                model: dialog.nameFilters
+            }
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 12
+        Item { Layout.fillWidth: true }
+        DesignButton {
+            Layout.bottomMargin: 24
+            text: qsTr("Отмена")
+            onClicked: dialog.reject()
+        }
+        DesignButton {
+            objectName: "fileAcceptButton"
+            Layout.bottomMargin: 24
+            Layout.rightMargin: 28
+            text: dialog.acceptLabel
+            highlighted: true
+            enabled: dialog.saveMode ? nameField.text.trim().length > 0 : dialog.fileChosen
+            onClicked: dialog.acceptInput()
+        }
+    }
+
+    DesignDialog {
+        id: overwriteDialog
+        title: qsTr("Заменить существующий файл?")
+        modal: true
+        width: 560
+        anchors.centerIn: T.Overlay.overlay
+        onAccepted: dialog.accept()
+
+        Text {
+            width: overwriteDialog ? overwriteDialog.availableWidth : 0
+            text: qsTr("Файл «%1» уже есть в этой папке. Прежнее содержимое будет потеряно.")
+                  .arg(dialog.baseName(dialog.localPath(dialog.selectedFile)))
+            color: "#55677d"
+            font.pixelSize: 20
+            wrapMode: Text.WordWrap
+        }
+
+        footer: RowLayout {
+            spacing: 12
+            Item { Layout.fillWidth: true }
+            DesignButton {
+                Layout.bottomMargin: 24
+                text: qsTr("Отмена")
+                onClicked: overwriteDialog.reject()
+            }
+            DesignButton {
+                Layout.bottomMargin: 24
+                Layout.rightMargin: 28
+                text: qsTr("Заменить")
+                onClicked: overwriteDialog.accept()
+            }
+        }
+    }
+}
