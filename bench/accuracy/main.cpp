@@ -6,6 +6,7 @@
 // frequency gives without the scalloping correction, and the phase of a plain cross-spectrum
 // against the raw tachometer pulse train.
 
+#include "velkord/data/signalModels/standard_description.h"
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "dsp/Butterworth.h"
 #include "dsp/Integrator.h"
@@ -89,22 +90,7 @@ function diagnose() {
 
 data::signalModels::devices_item *deviceItem(const QString &driver)
 {
-    using namespace data::signalModels;
-    auto *item = new devices_item;
-    item->setDeviceName(driver);
-    item->setDeviceId(QStringLiteral("bench"));
-    auto *model = new devices_signals_model;
-    const char *names[] = { "tacho", "pointA", "pointB" };
-    for (int i = 0; i < 3; ++i) {
-        auto *signal = new devices_signals_item;
-        signal->setName(QString::fromLatin1(names[i]));
-        signal->port = i;
-        signal->sensitivity = 1.0;
-        signal->enabled = true;
-        model->append(signal);
-    }
-    item->setSignalModel(model);
-    return item;
+    return data::signalModels::standardDescription(driver, QStringLiteral("bench"));
 }
 
 double angleError(double measured, double truth)

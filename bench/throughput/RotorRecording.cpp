@@ -1,3 +1,4 @@
+#include "velkord/data/signalModels/standard_description.h"
 #include "RotorRecording.h"
 
 #include "velkord/data/customTypes.h"
@@ -22,22 +23,7 @@ namespace {
 
 data::signalModels::devices_item *deviceItem(const QString &driver)
 {
-    using namespace data::signalModels;
-    auto *item = new devices_item;
-    item->setDeviceName(driver);
-    item->setDeviceId(QStringLiteral("bench"));
-    auto *model = new devices_signals_model;
-    const char *names[] = { "tacho", "pointA", "pointB" };
-    for (int i = 0; i < 3; ++i) {
-        auto *signal = new devices_signals_item;
-        signal->setName(QString::fromLatin1(names[i]));
-        signal->port = i;
-        signal->sensitivity = 1.0;
-        signal->enabled = true;
-        model->append(signal);
-    }
-    item->setSignalModel(model);
-    return item;
+    return data::signalModels::standardDescription(driver, QStringLiteral("bench"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Fixtures of the acquisition tests: device descriptions with the controller's three channels,
 // virtual rotors made through the driver manager, and a wait on the event loop.
 
+#include "velkord/data/signalModels/standard_description.h"
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "velkord/data/signalModels/devices_item.h"
 #include "velkord/data/signalModels/devices_signals_item.h"
@@ -20,22 +21,8 @@ namespace fixtures {
 inline velkord::data::signalModels::devices_item *deviceItem(
     const QString &driver, double sensitivity = 1.0)
 {
-    using namespace velkord::data::signalModels;
-    auto *item = new devices_item;
-    item->setDeviceName(driver);
-    item->setDeviceId(QStringLiteral("test"));
-    auto *model = new devices_signals_model;
-    const char *names[] = { "tacho", "pointA", "pointB" };
-    for (int i = 0; i < 3; ++i) {
-        auto *signal = new devices_signals_item;
-        signal->setName(QString::fromLatin1(names[i]));
-        signal->port = i;
-        signal->sensitivity = i == 0 ? 1.0 : sensitivity;
-        signal->enabled = true;
-        model->append(signal);
-    }
-    item->setSignalModel(model);
-    return item;
+    return velkord::data::signalModels::standardDescription(
+        driver, QStringLiteral("test"), sensitivity);
 }
 
 // A quiet, fast virtual rotor: known unbalance and coefficients, no harmonics; members of

@@ -3,6 +3,7 @@
 // Fixtures of the measurement-script tests: devices with known truth (the virtual rotor and a
 // rig of pure tones), and one script run in a daemon engine bound to such a device.
 
+#include "velkord/data/signalModels/standard_description.h"
 #include "velkor/scr/objects/graph_object.h"
 #include "velkor/scr/objects/signal_node.h"
 #include "velkor/scr/processing_graph.h"
@@ -47,20 +48,7 @@ inline QString builtinScript(const QString &folder, int step)
 // The description of a three-input device: tacho, point A, point B on ports 0, 1, 2.
 inline signalModels::devices_item *threeInputs(const QString &driverName)
 {
-    auto *item = new signalModels::devices_item;
-    item->setDeviceName(driverName);
-    auto *model = new signalModels::devices_signals_model;
-    const char *names[] = { "tacho", "pointA", "pointB" };
-    for (int port = 0; port < 3; ++port) {
-        auto *channel = new signalModels::devices_signals_item;
-        channel->setName(QString::fromLatin1(names[port]));
-        channel->port = port;
-        channel->sensitivity = 1.0;
-        channel->enabled = true;
-        model->append(channel);
-    }
-    item->setSignalModel(model);
-    return item;
+    return signalModels::standardDescription(driverName, QString());
 }
 
 // Difference of two angles in degrees, folded into [-180, 180).
