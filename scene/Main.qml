@@ -237,7 +237,7 @@ ApplicationWindow {
                     id: tab
                     required property int index
                     required property var modelData
-                    readonly property bool current: index === window.selected
+                    readonly property bool current: window !== null && index === window.selected
 
                     width: implicitWidth
                     implicitHeight: 48
