@@ -2,6 +2,7 @@
 // test device (and the virtual rotor for one run end to end).
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
+#include "external_scripts.h"
 #include "logfile.h"
 #include "scripted_device.h"
 #include "testsupport.h"
@@ -39,14 +40,13 @@ private slots:
 private:
     void connectScripted();
     QStringList errors() const;
-    void writeExternal(const QString &folder, int operation, const QByteArray &text);
 
     std::unique_ptr<testsupport::TempSettings> _settings;
     std::unique_ptr<QTemporaryDir> _work;
     std::unique_ptr<BalancerBackend> _backend;
     std::unique_ptr<QSignalSpy> _errors;
     std::unique_ptr<QSignalSpy> _deviceChanged;
-    QStringList _written;
+    testsupport::ExternalScripts _scripts;
 };
 
 static const QByteArray sending = R"(velkor.diagnostic.interval = 0.1;
@@ -56,33 +56,20 @@ function diagnose() {
 }
 )";
 
-void tst_backend_measurement::writeExternal(
-    const QString &folder, int operation, const QByteArray &text)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + "/scripts/" + folder;
-    QDir().mkpath(dir);
-    const QString path = dir + QString("/STEP_%1.js").arg(operation);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        qFatal("cannot write script");
-    _written << path;
-}
-
 void tst_backend_measurement::initTestCase()
 {
-    writeExternal("SINGLE_PHASE", 1, sending);
-    writeExternal("SINGLE_PHASE", 3, R"(velkor.diagnostic.interval = 0.1;
+    _scripts.write("SINGLE_PHASE", 1, sending);
+    _scripts.write("SINGLE_PHASE", 3, R"(velkor.diagnostic.interval = 0.1;
 function diagnose() { velkor.diagnostic.stop(); }
 )");
-    writeExternal("SINGLE_PHASE", 5, R"(velkor.diagnostic.interval = 0.1;
+    _scripts.write("SINGLE_PHASE", 5, R"(velkor.diagnostic.interval = 0.1;
 function diagnose() { velkor.sendData({ other: 1 }); velkor.diagnostic.stop(); }
 )");
 }
 
 void tst_backend_measurement::cleanupTestCase()
 {
-    for (const QString &path : std::as_const(_written))
-        QFile::remove(path);
+    _scripts.removeAll();
 }
 
 void tst_backend_measurement::init()
@@ -240,7 +227,7 @@ void tst_backend_measurement::endedInsideStartHasNoTimeout()
 {
     connectScripted();
     ScriptedDevice::stateOnRunHint = 3; // the device stops as the script starts
-    writeExternal("DUAL_PHASE", 1, "velkor.log.info(\"start\", \"DUAL_PHASE_STEP_1\");\n");
+    _scripts.write("DUAL_PHASE", 1, "velkor.log.info(\"start\", \"DUAL_PHASE_STEP_1\");\n");
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(2));
     session->measure(1);
     QVERIFY(!session->busy());
@@ -282,7 +269,7 @@ void tst_backend_measurement::deviceStoppedDuringRun()
 void tst_backend_measurement::reconnectedDuringRunEndsThatRun()
 {
     // Each run sends the marker of the research it was started for.
-    writeExternal("DUAL_PHASE", 3, R"(velkor.diagnostic.interval = 0.1;
+    _scripts.write("DUAL_PHASE", 3, R"(velkor.diagnostic.interval = 0.1;
 function diagnose() {
     velkor.sendData({ research_data: { marker_seen: velkor.options.marker } });
     velkor.diagnostic.stop();

@@ -1,5 +1,6 @@
 // The device controller: device life, state machine, script runs and the event log.
 #include "controller.h"
+#include "external_scripts.h"
 #include "logfile.h"
 #include "scripted_device.h"
 #include "settings_data.h"
@@ -44,14 +45,13 @@ private slots:
 
 private:
     QList<int> states() const;
-    QString writeExternal(const QString &folder, int operation, const QByteArray &text);
 
     std::unique_ptr<testsupport::TempSettings> _settings;
     std::unique_ptr<QTemporaryDir> _work;
     std::unique_ptr<QSettings> _store;
     std::unique_ptr<controller> _controller;
     std::unique_ptr<QSignalSpy> _states;
-    QStringList _written;
+    testsupport::ExternalScripts _scripts;
 };
 
 static const QByteArray sendingScript = R"(velkor.log.info("start", "TEST_STEP");
@@ -82,9 +82,7 @@ void tst_controller::cleanup()
     _controller.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(ScriptedDevice::alive, 0);
-    for (const QString &path : std::as_const(_written))
-        QFile::remove(path);
-    _written.clear();
+    _scripts.removeAll();
     _store.reset();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     _work.reset();
@@ -97,18 +95,6 @@ QList<int> tst_controller::states() const
     for (const QList<QVariant> &args : *_states)
         list << args.at(0).toInt();
     return list;
-}
-
-QString tst_controller::writeExternal(const QString &folder, int operation, const QByteArray &text)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + "/scripts/" + folder;
-    QDir().mkpath(dir);
-    const QString path = dir + QString("/STEP_%1.js").arg(operation);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        qFatal("cannot write script");
-    _written << path;
-    return path;
 }
 
 void tst_controller::constructionPublishesDrivers()
@@ -263,7 +249,7 @@ void tst_controller::startRefusals()
 
 void tst_controller::runDeliversDataAndStops()
 {
-    writeExternal("SINGLE_PHASE", 11, sendingScript);
+    _scripts.write("SINGLE_PHASE", 11, sendingScript);
     _controller->initDevice();
     _states->clear();
     QSignalSpy results(_controller.get(), &controller::resultReady);
@@ -289,7 +275,7 @@ void tst_controller::runDeliversDataAndStops()
 
 void tst_controller::staleDataIsDropped()
 {
-    writeExternal("SINGLE", 12, sendingScript);
+    _scripts.write("SINGLE", 12, sendingScript);
     _controller->initDevice();
     QSignalSpy results(_controller.get(), &controller::resultReady);
     _controller->startEngine(0, 12, {});
@@ -302,7 +288,7 @@ void tst_controller::staleDataIsDropped()
 
 void tst_controller::twoDataObjectsGiveTwoResults()
 {
-    writeExternal("DUAL_PHASE", 13, R"(velkor.diagnostic.interval = 0.1;
+    _scripts.write("DUAL_PHASE", 13, R"(velkor.diagnostic.interval = 0.1;
 function diagnose() {
     velkor.sendData({ research_data: { a: 1 } });
     velkor.sendData({ research_data: { a: 2 } });
@@ -343,7 +329,7 @@ void tst_controller::externalScriptsWithoutFallback()
 
 void tst_controller::scriptErrorStopsRun()
 {
-    writeExternal("SINGLE", 14, "var a = 1;\nundefinedFunction();\n");
+    _scripts.write("SINGLE", 14, "var a = 1;\nundefinedFunction();\n");
     _controller->initDevice();
     _controller->startEngine(0, 14, {});
     QCOMPARE(_controller->state(), device::controller::WORKING); // reported from the event loop
@@ -357,7 +343,7 @@ void tst_controller::scriptErrorStopsRun()
 
 void tst_controller::stoppedDuringEvaluateIsNotWorking()
 {
-    writeExternal("SINGLE", 15, sendingScript);
+    _scripts.write("SINGLE", 15, sendingScript);
     ScriptedDevice::stateOnRunHint = 4; // the device is lost while the script starts
     _controller->initDevice();
     _states->clear();
@@ -369,7 +355,7 @@ void tst_controller::stoppedDuringEvaluateIsNotWorking()
 
 void tst_controller::deviceStoppedDuringRunReleasesEngine()
 {
-    writeExternal("SINGLE", 16, sendingScript);
+    _scripts.write("SINGLE", 16, sendingScript);
     _controller->initDevice();
     _controller->startEngine(0, 16, {});
     ScriptedDevice::last->report(3);
@@ -384,7 +370,7 @@ void tst_controller::deviceStoppedDuringRunReleasesEngine()
 
 void tst_controller::connectRunDisconnectLog()
 {
-    writeExternal("SINGLE", 17, sendingScript);
+    _scripts.write("SINGLE", 17, sendingScript);
     _controller->initDevice();
     _controller->startEngine(0, 17, QJsonObject { { "start_rms", 28 } });
     ScriptedDevice::last->feed(0.2);
@@ -428,7 +414,7 @@ void tst_controller::logThatCannotOpenIsSilent()
 
 void tst_controller::logKeepsTextsAndGrowsAcrossStarts()
 {
-    writeExternal(
+    _scripts.write(
         "SINGLE", 18, "velkor.log.info(\"\", \"\");\nvelkor.log.info(\"a\\nb\", \"в\");\n");
     _controller->initDevice();
     _controller->startEngine(0, 18, {});

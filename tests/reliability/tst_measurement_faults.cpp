@@ -5,6 +5,7 @@
 // engine or device object is left behind.
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
+#include "external_scripts.h"
 #include "live_objects.h"
 #include "testsupport.h"
 #include "velkor/scr/engine.h"
@@ -58,7 +59,6 @@ private:
     void connectRotor();
     BalancingSession *research(int mode);
     QStringList errors() const;
-    void writeScript(const QString &folder, int operation, const QByteArray &text);
     void checkNothingLeft();
 
     QJsonObject _description;
@@ -66,7 +66,7 @@ private:
     std::unique_ptr<QTemporaryDir> _work;
     std::unique_ptr<BalancerBackend> _backend;
     std::unique_ptr<QSignalSpy> _errors;
-    QStringList _written;
+    testsupport::ExternalScripts _scripts;
 };
 
 void tst_measurement_faults::initTestCase()
@@ -81,13 +81,12 @@ void tst_measurement_faults::initTestCase()
     _description["kind"] = "virtual-rotor";
     _description["time_scale"] = 40;
     _description["sample_rate"] = 4096;
-    writeScript("SINGLE_PHASE", 1, measuring);
+    _scripts.write("SINGLE_PHASE", 1, measuring);
 }
 
 void tst_measurement_faults::cleanupTestCase()
 {
-    for (const QString &path : std::as_const(_written))
-        QFile::remove(path);
+    _scripts.removeAll();
     velkord::hardware::hardware::clearBuiltinDrivers();
 }
 
@@ -156,19 +155,6 @@ QStringList tst_measurement_faults::errors() const
     for (const QList<QVariant> &args : *_errors)
         list << args.at(0).toString();
     return list;
-}
-
-void tst_measurement_faults::writeScript(
-    const QString &folder, int operation, const QByteArray &text)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + "/scripts/" + folder;
-    QDir().mkpath(dir);
-    const QString path = dir + QString("/STEP_%1.js").arg(operation);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        qFatal("cannot write script");
-    if (!_written.contains(path))
-        _written << path;
 }
 
 void tst_measurement_faults::scriptFaults_data()
@@ -248,7 +234,7 @@ void tst_measurement_faults::scriptFaults()
     const int limit = velkor::scr::engine::callTimeLimit();
     velkor::scr::engine::setCallTimeLimit(1000);
     const auto restore = qScopeGuard([limit] { velkor::scr::engine::setCallTimeLimit(limit); });
-    writeScript("SINGLE_PHASE", 3, script);
+    _scripts.write("SINGLE_PHASE", 3, script);
     makeBackend({});
     connectRotor();
     BalancingSession *session = research(1);

@@ -1,0 +1,44 @@
+#pragma once
+
+// External measurement scripts written beside the test programs, where the controller looks
+// for them (<app dir>/scripts/<FOLDER>/STEP_<n>.js), and removed again. Tests using this take
+// the CTest resource lock "external_scripts".
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace testsupport {
+
+class ExternalScripts
+{
+public:
+    ~ExternalScripts() { removeAll(); }
+
+    // Writes (or replaces) the script and returns its path.
+    QString write(const QString &folder, int operation, const QByteArray &text)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + "/scripts/" + folder;
+        QDir().mkpath(dir);
+        const QString path = dir + QString("/STEP_%1.js").arg(operation);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write script %s", qPrintable(path));
+        if (!_written.contains(path))
+            _written << path;
+        return path;
+    }
+
+    void removeAll()
+    {
+        for (const QString &path : std::as_const(_written))
+            QFile::remove(path);
+        _written.clear();
+    }
+
+private:
+    QStringList _written;
+};
+
+} // namespace testsupport
