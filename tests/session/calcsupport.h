@@ -87,4 +87,21 @@ inline QStringList changedKeys(const QVariantMap &before, const QVariantMap &aft
     return keys;
 }
 
+// After the start data were accepted, each of the steps refuses with the message and
+// writes none of its keys.
+inline void expectRefusals(
+    int mode, const QVariantMap &input, std::initializer_list<int> steps, const QString &message)
+{
+    const auto session = research(mode, input);
+    QVERIFY(session->calculate(1));
+    const QByteArray before = snapshot(*session);
+    QSignalSpy errors(session.get(), &BalancingSession::error);
+    for (int step : steps) {
+        QVERIFY(!session->calculate(step));
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.takeFirst().at(0).toString(), message);
+        QCOMPARE(snapshot(*session), before);
+    }
+}
+
 } // namespace calcsupport

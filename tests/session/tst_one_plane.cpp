@@ -173,16 +173,7 @@ private slots:
     {
         QFETCH(QVariantMap, input);
         QFETCH(QString, message);
-        const auto session = research(1, input);
-        QVERIFY(session->calculate(1));
-        const QByteArray before = calcsupport::snapshot(*session);
-        QSignalSpy errors(session.get(), &BalancingSession::error);
-        for (int step : { 3, 5 }) {
-            QVERIFY(!session->calculate(step));
-            QCOMPARE(errors.count(), 1);
-            QCOMPARE(errors.takeFirst().at(0).toString(), message);
-            QCOMPARE(calcsupport::snapshot(*session), before);
-        }
+        calcsupport::expectRefusals(1, input, { 3, 5 }, message);
     }
 };
 

@@ -168,16 +168,7 @@ private slots:
     {
         QFETCH(QVariantMap, input);
         QFETCH(QString, message);
-        const auto session = research(2, input);
-        QVERIFY(session->calculate(1));
-        const QByteArray before = calcsupport::snapshot(*session);
-        QSignalSpy errors(session.get(), &BalancingSession::error);
-        for (int step : { 5, 7 }) {
-            QVERIFY(!session->calculate(step));
-            QCOMPARE(errors.count(), 1);
-            QCOMPARE(errors.takeFirst().at(0).toString(), message);
-            QCOMPARE(calcsupport::snapshot(*session), before);
-        }
+        calcsupport::expectRefusals(2, input, { 5, 7 }, message);
     }
 };
 
