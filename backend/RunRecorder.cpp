@@ -1,10 +1,10 @@
 #include "RunRecorder.h"
 
 #include "drivers/recording/recording_file.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/data/signalModels/devices_signals_item.h"
-#include "velkord/data/signalModels/devices_signals_model.h"
-#include "velkord/hardware/hardware_device.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
+#include "devices/hardware_device.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,13 +3,13 @@
 #include "data_folders.h"
 #include "script_source.h"
 #include "settings_data.h"
-#include "velkor/scr/script_error.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/data/signalModels/devices_signals_item.h"
-#include "velkord/data/signalModels/devices_signals_model.h"
-#include "velkord/engine/daemon_engine.h"
-#include "velkord/hardware/hardware.h"
-#include "velkord/hardware/hardware_device.h"
+#include "script/script_error.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
+#include "script/daemon_engine.h"
+#include "devices/hardware.h"
+#include "devices/hardware_device.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

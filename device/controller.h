@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
-#include "velkord/data/customTypes.h"
+#include "devices/customTypes.h"
 
 namespace velkord::hardware {
 class hardware;

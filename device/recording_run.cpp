@@ -3,10 +3,10 @@
 #include "drivers/recording/recording_device.h"
 #include "drivers/recording/recording_file.h"
 #include "script_source.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/data/signalModels/devices_signals_item.h"
-#include "velkord/data/signalModels/devices_signals_model.h"
-#include "velkord/engine/daemon_engine.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
+#include "script/daemon_engine.h"
 
 #include <QFile>
 #include <QJSValue>

@@ -15,7 +15,7 @@
 
 #include "drivers/sound-card/sound_card_device.h"
 #include "drivers/sound-card/sound_card_driver.h"
-#include "velkord/data/signalModels/standard_description.h"
+#include "devices/description/standard_description.h"
 
 #include <QAudioSink>
 #include <QBuffer>

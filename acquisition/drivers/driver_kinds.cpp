@@ -4,7 +4,7 @@
 #include "drivers/sigrok/sigrok_driver.h"
 #include "drivers/sound-card/sound_card_driver.h"
 #include "drivers/virtual-rotor/virtual_rotor_driver.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/hardware.h"
 
 namespace velkord::drivers {
 

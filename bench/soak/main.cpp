@@ -14,7 +14,7 @@
 #include "Workflow.h"
 #include "controller.h"
 #include "live_objects.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/hardware.h"
 
 #include <QCoreApplication>
 #include <QDir>

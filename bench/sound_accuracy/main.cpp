@@ -10,9 +10,9 @@
 #include "accuracy_sweep.h"
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "pulse_server.h"
-#include "velkord/data/signalModels/standard_description.h"
-#include "velkord/engine/daemon_engine.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/description/standard_description.h"
+#include "script/daemon_engine.h"
+#include "devices/hardware.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "EngineRuns.h"
 
-#include "velkord/data/signalModels/standard_description.h"
-#include "velkord/engine/daemon_engine.h"
-#include "velkord/hardware/hardware_device.h"
+#include "devices/description/standard_description.h"
+#include "script/daemon_engine.h"
+#include "devices/hardware_device.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

@@ -1,12 +1,12 @@
 #include "RotorRecording.h"
-#include "velkord/data/signalModels/standard_description.h"
+#include "devices/description/standard_description.h"
 
-#include "velkord/data/customTypes.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/data/signalModels/devices_signals_item.h"
-#include "velkord/data/signalModels/devices_signals_model.h"
-#include "velkord/hardware/hardware.h"
-#include "velkord/hardware/hardware_device.h"
+#include "devices/customTypes.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
+#include "devices/hardware.h"
+#include "devices/hardware_device.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,12 +3,12 @@
 // Fixtures of the acquisition tests: device descriptions with the controller's three channels,
 // virtual rotors made through the driver manager, and a wait on the event loop.
 
-#include "velkord/data/signalModels/standard_description.h"
+#include "devices/description/standard_description.h"
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/data/signalModels/devices_signals_item.h"
-#include "velkord/data/signalModels/devices_signals_model.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
+#include "devices/hardware.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>

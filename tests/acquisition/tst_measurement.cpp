@@ -3,7 +3,7 @@
 // measured readings cancel the vibration (one plane and two planes).
 
 #include "acquisition_fixtures.h"
-#include "velkord/engine/daemon_engine.h"
+#include "script/daemon_engine.h"
 #include "workflow_runs.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // diagnostic_stopped, and an engine that outlives its device.
 
 #include "acquisition_fixtures.h"
-#include "velkord/engine/daemon_engine.h"
+#include "script/daemon_engine.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

@@ -8,12 +8,12 @@
 #include "pulse_server.h"
 #include "rotor_signals.h"
 #include "testsupport.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/data/signalModels/devices_signals_item.h"
-#include "velkord/data/signalModels/devices_signals_model.h"
-#include "velkord/data/signalModels/standard_description.h"
-#include "velkord/engine/daemon_engine.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
+#include "devices/description/standard_description.h"
+#include "script/daemon_engine.h"
+#include "devices/hardware.h"
 
 #include <QJSValue>
 #include <QJsonArray>

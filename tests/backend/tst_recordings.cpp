@@ -6,7 +6,7 @@
 #include "RecordingStore.h"
 #include "drivers/recording/recording_file.h"
 #include "testsupport.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/hardware.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -4,10 +4,10 @@
 // from inside a run hint (that is, while a script is being evaluated), or on demand. It can
 // also feed blocks of silence so that script intervals elapse in device time.
 
-#include "velkord/data/customTypes.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/hardware/hardware.h"
-#include "velkord/hardware/hardware_device.h"
+#include "devices/customTypes.h"
+#include "devices/description/devices_item.h"
+#include "devices/hardware.h"
+#include "devices/hardware_device.h"
 
 #include <QJsonObject>
 #include <QList>

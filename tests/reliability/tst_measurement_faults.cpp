@@ -9,8 +9,8 @@
 #include "live_objects.h"
 #include "logfile.h"
 #include "testsupport.h"
-#include "velkor/scr/engine.h"
-#include "velkord/hardware/hardware.h"
+#include "script/engine.h"
+#include "devices/hardware.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

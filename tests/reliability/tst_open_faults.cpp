@@ -7,8 +7,8 @@
 #include "BalancingSession.h"
 #include "logfile.h"
 #include "testsupport.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/description/devices_item.h"
+#include "devices/hardware.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

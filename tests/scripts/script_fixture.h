@@ -3,16 +3,16 @@
 // Fixtures of the measurement-script tests: devices with known truth (the virtual rotor and a
 // rig of pure tones), and one script run in a daemon engine bound to such a device.
 
-#include "velkor/scr/objects/graph_object.h"
-#include "velkor/scr/objects/signal_node.h"
-#include "velkor/scr/processing_graph.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/data/signalModels/devices_signals_item.h"
-#include "velkord/data/signalModels/devices_signals_model.h"
-#include "velkord/data/signalModels/standard_description.h"
-#include "velkord/engine/daemon_engine.h"
-#include "velkord/hardware/hardware.h"
-#include "velkord/hardware/hardware_device.h"
+#include "script/objects/graph_object.h"
+#include "script/objects/signal_node.h"
+#include "script/processing_graph.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
+#include "devices/description/standard_description.h"
+#include "script/daemon_engine.h"
+#include "devices/hardware.h"
+#include "devices/hardware_device.h"
 
 #include <QEventLoop>
 #include <QFile>

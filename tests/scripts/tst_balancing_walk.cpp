@@ -7,7 +7,7 @@
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
 
-#include "velkord/hardware/hardware.h"
+#include "devices/hardware.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -7,9 +7,9 @@
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "dsp/Butterworth.h"
 #include "dsp/SosFilter.h"
-#include "velkor/scr/objects/ausp_object.h"
-#include "velkor/scr/objects/filter_iir_node.h"
-#include "velkor/scr/objects/pfc_object.h"
+#include "script/objects/ausp_object.h"
+#include "script/objects/filter_iir_node.h"
+#include "script/objects/pfc_object.h"
 
 #include <QDir>
 #include <QDirIterator>

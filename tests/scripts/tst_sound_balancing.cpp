@@ -11,8 +11,8 @@
 #include "pulse_server.h"
 #include "rotor_signals.h"
 #include "script_source.h"
-#include "velkord/data/signalModels/standard_description.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/description/standard_description.h"
+#include "devices/hardware.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 #include "BalancerBackend.h"
 #include "testsupport.h"
 
-#include "velkord/hardware/hardware.h"
+#include "devices/hardware.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>

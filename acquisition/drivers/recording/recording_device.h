@@ -8,7 +8,7 @@
 // receivers of its last blocks have queued.
 
 #include "drivers/recording/recording_file.h"
-#include "velkord/hardware/hardware_device.h"
+#include "devices/hardware_device.h"
 
 #include <QElapsedTimer>
 #include <QVector>

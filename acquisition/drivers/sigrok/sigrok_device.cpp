@@ -1,9 +1,9 @@
 #include "drivers/sigrok/sigrok_device.h"
 
 #include "drivers/sigrok/sigrok_context.h"
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/data/signalModels/devices_signals_item.h"
-#include "velkord/data/signalModels/devices_signals_model.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
 
 #include <QFile>
 #include <QFileInfo>

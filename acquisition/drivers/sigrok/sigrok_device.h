@@ -5,7 +5,7 @@
 // changes reach the holder on the main thread. Device time is the count of samples delivered.
 
 #include "drivers/sigrok/sigrok_driver.h"
-#include "velkord/hardware/hardware_device.h"
+#include "devices/hardware_device.h"
 
 #include <QVector>
 #include <atomic>

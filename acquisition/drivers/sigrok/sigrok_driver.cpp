@@ -2,7 +2,7 @@
 
 #include "drivers/sigrok/sigrok_context.h"
 #include "drivers/sigrok/sigrok_device.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/hardware.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "drivers/sound-card/sound_card_device.h"
 
-#include "velkord/data/signalModels/devices_item.h"
-#include "velkord/data/signalModels/devices_signals_item.h"
-#include "velkord/data/signalModels/devices_signals_model.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
 
 #include <QAudioFormat>
 #include <QAudioSource>

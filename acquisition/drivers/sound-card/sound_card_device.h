@@ -10,7 +10,7 @@
 #include "drivers/sound-card/signal_health.h"
 #include "drivers/sound-card/sound_card_config.h"
 #include "drivers/sound-card/tacho_detector.h"
-#include "velkord/hardware/hardware_device.h"
+#include "devices/hardware_device.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 
 #include "drivers/virtual-rotor/rotor_workflow.h"
 #include "drivers/virtual-rotor/virtual_rotor_config.h"
-#include "velkord/hardware/hardware_device.h"
+#include "devices/hardware_device.h"
 
 #include <QElapsedTimer>
 #include <QVector>

@@ -1,7 +1,7 @@
 #include "drivers/virtual-rotor/virtual_rotor_driver.h"
 
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
-#include "velkord/hardware/hardware.h"
+#include "devices/hardware.h"
 
 #include <QDebug>
 #include <QJsonArray>

@@ -1,0 +1,101 @@
+#pragma once
+
+// Base of every driver's device: keeps the description, the state and the sample rate, and
+// emits status reports in a way that lets the holder delete the device inside them.
+
+#include "devices/customTypes.h"
+#include "devices/device_error.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <complex>
+
+namespace velkord::data::signalModels {
+class devices_item;
+}
+
+namespace velkord::hardware {
+
+class hardware_device : public QObject
+{
+    Q_OBJECT
+public:
+    // Takes ownership of description.
+    explicit hardware_device(
+        data::signalModels::devices_item *description, QObject *parent = nullptr);
+    ~hardware_device() override;
+
+    // Asynchronous: the device reports statusChanged later (a driver may also report from
+    // inside start()).
+    virtual void start() = 0;
+    // Stops acquiring and releases the hardware; the holder deletes the object afterwards.
+    virtual void dropDeleteDevice();
+
+    data::customTypes::ADCState state() const;
+    QString getStateDescription() const;
+    // Why the device was lost (none unless the state is ADC_LOST), and the driver's own words
+    // about it (which channel, which rate, libsigrok's text), empty when it has none.
+    device_error error() const;
+    QString errorDetail() const;
+
+    const data::signalModels::devices_item *description() const;
+    // Names of the description's channels, in block order.
+    QStringList channelNames() const;
+    int channelCount() const;
+    double sampleRate() const;
+    // How many inputs the hardware has (a channel's port must be below it); -1 when the driver
+    // cannot tell and accepts any port.
+    virtual int inputCount() const { return -1; }
+
+    // Run hint: a script run tells its device which workflow step it measures (such as
+    // "SINGLE_PHASE_STEP_3", empty when unknown) and the run options (the research's values).
+    // Real devices ignore it; the virtual rotor mounts the step's weights.
+    virtual void setRunHint(const QString &label, const QJsonObject &options);
+
+    // Response of the input itself (before any script processing) on channel index `channel`
+    // at `hz`: recorded value / true value. The spectra divide it out; 1 for devices with a flat
+    // input (the virtual rotor).
+    virtual std::complex<double> inputResponse(int channel, double hz) const;
+
+    // The engine of the run in progress, set by the engine when it starts a script and cleared
+    // when it stops (only by that engine): a device may check its signals only during runs.
+    void setRunOwner(QObject *engine);
+    void clearRunOwner(const QObject *engine);
+    bool inRun() const;
+
+signals:
+    // Always emitted on the main thread.
+    void statusChanged(velkord::data::customTypes::ADCState state);
+    // One block per channel of the description, in engineering units (raw value divided by the
+    // channel's sensitivity), all of the same length; about every 50 ms of device time.
+    void blocksReady(const QVector<QVector<double>> &blocks);
+    // A message for the operator about the signals or the device (Russian), such as a clipping
+    // input or a missing tachometer pulse; the holder shows it and writes it to the event log.
+    void notice(const QString &message);
+
+protected:
+    // Stores and emits; returns false when the holder deleted *this inside the emission, in
+    // which case the caller must return without touching members.
+    bool setState(data::customTypes::ADCState s);
+    // ADC_LOST with its reason.
+    bool setLost(device_error reason, const QString &detail = QString());
+    // Emits blocksReady; false when *this was deleted inside the emission.
+    bool deliver(const QVector<QVector<double>> &blocks);
+    void setSampleRate(double rate);
+    // Emits notice; false when *this was deleted inside the emission.
+    bool notify(const QString &message);
+
+private:
+    data::signalModels::devices_item *_description = nullptr;
+    data::customTypes::ADCState _state = data::customTypes::ADC_CREATED;
+    device_error _error = device_error::none;
+    QString _errorDetail;
+    double _sampleRate = 0.0;
+    QPointer<QObject> _runOwner;
+};
+
+} // namespace velkord::hardware

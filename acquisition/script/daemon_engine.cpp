@@ -1,0 +1,83 @@
+#include "script/daemon_engine.h"
+
+#include "drivers/recording/recording_file.h"
+#include "devices/hardware_device.h"
+
+#include <QPointer>
+
+namespace velkord::engine {
+
+namespace {
+// The log tag whose value names the workflow step of the run.
+const QString kStartTag = QStringLiteral("start");
+} // namespace
+
+daemon_engine::daemon_engine(velkord::hardware::hardware_device *device, QObject *parent)
+    : velkor::scr::engine_diagnostic(parent)
+    , _device(device)
+{
+    if (!device)
+        return;
+    setInputs(device->channelNames(), device->sampleRate());
+    setInputResponse(
+        [device = QPointer<velkord::hardware::hardware_device>(device)](int input, double hz) {
+            return device ? device->inputResponse(input, hz) : std::complex<double>(1.0, 0.0);
+        });
+    _blocksConnection = connect(device, &velkord::hardware::hardware_device::blocksReady, this,
+        &daemon_engine::device_recieved_data);
+}
+
+daemon_engine::~daemon_engine()
+{
+    if (_device)
+        _device->clearRunOwner(this);
+    disconnect(_blocksConnection);
+}
+
+bool daemon_engine::evaluate(const QString &program)
+{
+    // Until the script names its step, the device runs at the speed and with the sensor of
+    // the options and with no weight mounted.
+    if (_device && !isStopped()) {
+        _device->setRunOwner(this);
+        _device->setRunHint(QString(), options());
+    }
+    return engine_diagnostic::evaluate(program);
+}
+
+void daemon_engine::stop()
+{
+    if (_device)
+        _device->clearRunOwner(this);
+    disconnect(_blocksConnection);
+    engine_diagnostic::stop();
+}
+
+void daemon_engine::device_recieved_data(const QVector<QVector<double>> &blocks)
+{
+    _rounded = blocks;
+    for (QVector<double> &block : _rounded) {
+        for (double &v : block)
+            v = double(velkord::drivers::recording::toFloat32(v));
+    }
+    engine_diagnostic::device_recieved_data(_rounded);
+}
+
+velkord::hardware::hardware_device *daemon_engine::device() const
+{
+    return _device.data();
+}
+
+void daemon_engine::scriptLogged(const QString &tag, const QString &value)
+{
+    if (tag == kStartTag && _device)
+        _device->setRunHint(value, options());
+    engine_diagnostic::scriptLogged(tag, value);
+}
+
+void daemon_engine::scriptSentData(const QJsonObject &data)
+{
+    emit gotDataFromEngine(data);
+}
+
+} // namespace velkord::engine

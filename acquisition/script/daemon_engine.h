@@ -1,0 +1,50 @@
+#pragma once
+
+// The script engine bound to a device: the device's channels are the script's inputs, its
+// blocks drive the diagnostic, and the run's label and options are passed to it as a run hint.
+// Holds the device weakly: once the device is destroyed it is never touched again.
+
+#include "script/engine_diagnostic.h"
+
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QPointer>
+
+namespace velkord::hardware {
+class hardware_device;
+}
+
+namespace velkord::engine {
+
+class daemon_engine : public velkor::scr::engine_diagnostic
+{
+    Q_OBJECT
+public:
+    explicit daemon_engine(velkord::hardware::hardware_device *device, QObject *parent = nullptr);
+    ~daemon_engine() override;
+
+    // Runs the top level; errors are reported later via error_occured.
+    bool evaluate(const QString &program) override;
+    void stop() override;
+    // Takes the device's samples at float32 precision, the precision a run's recording keeps,
+    // so that a run measured again from its recording repeats the original bit for bit.
+    void device_recieved_data(const QVector<QVector<double>> &blocks) override;
+
+    // The bound device, null once it was destroyed.
+    velkord::hardware::hardware_device *device() const;
+
+signals:
+    // Exactly the object passed to velkor.sendData.
+    void gotDataFromEngine(const QJsonObject &data);
+
+protected:
+    void scriptLogged(const QString &tag, const QString &value) override;
+    void scriptSentData(const QJsonObject &data) override;
+
+private:
+    QPointer<velkord::hardware::hardware_device> _device;
+    QMetaObject::Connection _blocksConnection;
+    QVector<QVector<double>> _rounded;
+};
+
+} // namespace velkord::engine

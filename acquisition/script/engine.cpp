@@ -1,0 +1,334 @@
+#include "script/engine.h"
+
+#include "script/processing_graph.h"
+#include "script/script_error.h"
+#include "script/script_root.h"
+
+#include <QJsonDocument>
+#include <QMetaObject>
+#include <QRegularExpression>
+
+namespace velkor::scr {
+
+namespace {
+
+// File names the engine gives to the script and to its own calls; errors are located by the
+// script's frames.
+const QString kScriptFile = QStringLiteral("measurement.js");
+const QString kCallFile = QStringLiteral("velkor-call.js");
+const QString kBootstrapFile = QStringLiteral("velkor-bootstrap.js");
+
+// Proxies make every unknown member of the script-visible objects an error instead of a
+// silent undefined (a mistyped parameter would otherwise give a wrong measurement).
+const char kBootstrap[] = R"JS((function (unknownText) {
+    function fail(name, p) {
+        throw new TypeError(unknownText.replace('%1', name).replace('%2', String(p)));
+    }
+    var harmless = { toJSON: true, then: true, valueOf: true, toString: true, constructor: true };
+    return {
+        wrap: function (target, name) {
+            return new Proxy(target, {
+                get: function (t, p) {
+                    if (typeof p !== 'string' || p in t) {
+                        var v = t[p];
+                        return typeof v === 'function' ? v.bind(t) : v;
+                    }
+                    if (harmless[p] === true)
+                        return undefined;
+                    fail(name, p);
+                },
+                set: function (t, p, v) {
+                    if (typeof p !== 'string' || !(p in t))
+                        fail(name, p);
+                    t[p] = v;
+                    return true;
+                }
+            });
+        },
+        tag: function (values, df, kind, source) {
+            Object.defineProperty(values, 'df', { value: df });
+            Object.defineProperty(values, 'spectrum_kind', { value: kind });
+            Object.defineProperty(values, 'spectrum_source', { value: source });
+            return values;
+        }
+    };
+}))JS";
+
+// The script line of the innermost frame of the script in an exception's stack trace
+// ("function:line:column:file" entries), 0 when the script has none.
+int lineFromTrace(const QStringList &trace)
+{
+    static const QRegularExpression entry(QStringLiteral("^(.*?):(-?\\d+):(-?\\d+):(.*)$"));
+    for (const QString &frame : trace) {
+        const QRegularExpressionMatch m = entry.match(frame);
+        if (m.hasMatch() && m.captured(4).endsWith(kScriptFile))
+            return m.captured(2).toInt();
+    }
+    return 0;
+}
+
+// The same from an Error object's stack text ("function@file:line" lines).
+int lineFromStackText(const QString &stack)
+{
+    static const QRegularExpression entry(QStringLiteral("^.*@(.*):(\\d+)$"));
+    for (const QString &frame : stack.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = entry.match(frame.trimmed());
+        if (m.hasMatch() && m.captured(1).endsWith(kScriptFile))
+            return m.captured(2).toInt();
+    }
+    return 0;
+}
+
+int callLimitMs = 10000;
+
+} // namespace
+
+void engine::setCallTimeLimit(int msecs)
+{
+    callLimitMs = msecs;
+}
+
+int engine::callTimeLimit()
+{
+    return callLimitMs;
+}
+
+template <typename Call> bool engine::_watched(Call call)
+{
+    // Only the outermost call is timed; calls the script makes back into the engine run inside it.
+    if (_callDepth++ == 0)
+        _watchdog.arm(_js, callLimitMs);
+    call();
+    if (--_callDepth != 0 || !_watchdog.disarm())
+        return true;
+    reportFailure(
+        scriptErrorText(script_error::call_too_long, QString::number(callLimitMs / 1000.0)), 0);
+    return false;
+}
+
+engine::engine(QObject *parent)
+    : QObject(parent)
+{
+    _graph = new processing_graph(this);
+    _install();
+}
+
+engine::~engine()
+{
+    // Everything holding script values goes before the script engine.
+    delete _root;
+    _root = nullptr;
+    _helpers = QJSValue();
+    delete _js;
+    _js = nullptr;
+}
+
+void engine::_install()
+{
+    delete _root;
+    _root = nullptr;
+    _helpers = QJSValue();
+    delete _js;
+    _js = new QJSEngine(this);
+    _js->installExtensions(QJSEngine::ConsoleExtension);
+    _helpers = _js->evaluate(QString::fromUtf8(kBootstrap), kBootstrapFile)
+                   .call({ QJSValue(scriptErrorText(script_error::unknown_member,
+                       QStringLiteral("%1"), QStringLiteral("%2"))) });
+    _root = new script_root(this);
+    _root->setInputs();
+    _js->globalObject().setProperty(
+        QStringLiteral("velkor"), wrap(_root, QStringLiteral("velkor")));
+}
+
+void engine::set_options(const QJsonObject &options)
+{
+    _options = options;
+    _root->setOptions(_js->toScriptValue(options));
+}
+
+QJsonObject engine::options() const
+{
+    return _options;
+}
+
+void engine::setInputResponse(std::function<std::complex<double>(int input, double hz)> response)
+{
+    _graph->setInputResponse(std::move(response));
+}
+
+void engine::setInputs(const QStringList &channelNames, double sampleRate)
+{
+    _inputNames = channelNames;
+    _sampleRate = sampleRate;
+    _graph->setInputs(channelNames, sampleRate);
+    _root->setInputs();
+}
+
+bool engine::evaluate(const QString &program)
+{
+    if (_stopped || _failed)
+        return false;
+    QStringList trace;
+    QJSValue result;
+    if (!_watched([&] { result = _js->evaluate(program, kScriptFile, 1, &trace); }))
+        return false;
+    if (!trace.isEmpty()) {
+        reportError(result, trace);
+        return false;
+    }
+    return true;
+}
+
+bool engine::callGlobal(const QString &name)
+{
+    if (_stopped || _failed)
+        return false;
+    if (!_js->globalObject().property(name).isCallable()) {
+        reportFailure(scriptErrorText(script_error::no_diagnose), 0);
+        return false;
+    }
+    QStringList trace;
+    QJSValue result;
+    if (!_watched(
+            [&] { result = _js->evaluate(name + QStringLiteral("()"), kCallFile, 1, &trace); }))
+        return false;
+    if (!trace.isEmpty()) {
+        reportError(result, trace);
+        return false;
+    }
+    return true;
+}
+
+void engine::clear()
+{
+    _graph->setInputs(_inputNames, _sampleRate);
+    _install();
+    set_options(_options);
+    _failed = false;
+}
+
+void engine::clear_objects()
+{
+    _graph->clearObjects();
+}
+
+void engine::stop()
+{
+    _stopped = true;
+}
+
+bool engine::isStopped() const
+{
+    return _stopped;
+}
+
+QJSEngine *engine::jsEngine() const
+{
+    return _js;
+}
+
+processing_graph *engine::graph() const
+{
+    return _graph;
+}
+
+QJSValue engine::wrap(QObject *object, const QString &typeName)
+{
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return wrapValue(_js->newQObject(object), typeName);
+}
+
+QJSValue engine::wrapValue(const QJSValue &plain, const QString &typeName)
+{
+    return _helpers.property(QStringLiteral("wrap")).call({ plain, QJSValue(typeName) });
+}
+
+int engine::currentScriptLine()
+{
+    return lineFromStackText(
+        _js->evaluate(QStringLiteral("new Error().stack"), kCallFile).toString());
+}
+
+void engine::throwScriptError(const QString &message)
+{
+    _js->throwError(QJSValue::TypeError, message);
+}
+
+QString engine::valueText(const QJSValue &value) const
+{
+    if (value.isUndefined())
+        return QString();
+    if (value.isObject() && !value.isCallable() && !value.isError()) {
+        const QJSValue json = _js->globalObject()
+                                  .property(QStringLiteral("JSON"))
+                                  .property(QStringLiteral("stringify"))
+                                  .call({ value });
+        if (json.isString())
+            return json.toString();
+    }
+    return value.toString();
+}
+
+QJSValue engine::taggedArray(
+    const std::vector<double> &values, double df, const QString &kind, int source)
+{
+    QJSValue array = _js->newArray(static_cast<uint>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        array.setProperty(static_cast<quint32>(i), values[i]);
+    return _helpers.property(QStringLiteral("tag")).call({ array, df, kind, source });
+}
+
+void engine::logFromScript(const QString &tag, const QString &value)
+{
+    scriptLogged(tag, value);
+}
+
+void engine::dataFromScript(const QJsonObject &data)
+{
+    scriptSentData(data);
+}
+
+QJSValue engine::diagnosticValue()
+{
+    return QJSValue();
+}
+
+void engine::scriptLogged(const QString &tag, const QString &value)
+{
+    emit log_message(tag, value);
+}
+
+void engine::scriptSentData(const QJsonObject &) { }
+
+void engine::reportError(const QJSValue &thrown, const QStringList &trace)
+{
+    QJSValue error = thrown;
+    if (!thrown.isError())
+        error = _js->newErrorObject(QJSValue::GenericError, valueText(thrown));
+    // The line of the script's own frame, also for errors raised inside the engine's helpers.
+    int line = lineFromTrace(trace);
+    if (line == 0 && error.property(QStringLiteral("lineNumber")).isNumber()
+        && error.property(QStringLiteral("fileName")).toString().endsWith(kScriptFile))
+        line = error.property(QStringLiteral("lineNumber")).toInt();
+    error.setProperty(QStringLiteral("lineNumber"), line);
+    _queueError(error);
+}
+
+void engine::reportFailure(const QString &message, int line)
+{
+    QJSValue error = _js->newErrorObject(QJSValue::GenericError, message);
+    error.setProperty(QStringLiteral("lineNumber"), line);
+    _queueError(error);
+}
+
+void engine::_queueError(const QJSValue &error)
+{
+    if (_stopped || _failed)
+        return;
+    // One error ends the run: nothing more is processed or called.
+    _failed = true;
+    QMetaObject::invokeMethod(
+        this, [this, error] { emit error_occured(error); }, Qt::QueuedConnection);
+}
+
+} // namespace velkor::scr

@@ -1,0 +1,121 @@
+#pragma once
+
+// Script engine of the measurement scripts: a QJSEngine whose global object "velkor" offers the
+// inputs, processing objects, log and options. Script errors are reported through error_occured,
+// always from the event loop, never from inside the call that ran the script.
+
+#include "script/script_watchdog.h"
+
+#include <QJSEngine>
+#include <QJSValue>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <complex>
+#include <functional>
+#include <vector>
+
+namespace velkor::scr {
+
+class processing_graph;
+class script_root;
+
+class engine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit engine(QObject *parent = nullptr);
+    ~engine() override;
+
+    // The object the scripts see as velkor.options.
+    void set_options(const QJsonObject &options);
+    QJsonObject options() const;
+
+    // Sets the inputs the script sees as velkor.analog_inputs (channel names in block order) and
+    // their sample rate. Call before evaluate.
+    void setInputs(const QStringList &channelNames, double sampleRate);
+    // The device input's own response per input index, divided out of the spectra.
+    void setInputResponse(std::function<std::complex<double>(int input, double hz)> response);
+
+    // Runs a program's top level. Returns false when it raised an error; the error itself is
+    // reported later through error_occured.
+    virtual bool evaluate(const QString &program);
+
+    // How long one call into a script (its top level, one diagnose()) may run before it is
+    // stopped as an error; 10 s unless changed (tests shorten it). Applies to later calls.
+    static void setCallTimeLimit(int msecs);
+    static int callTimeLimit();
+
+    // Forgets the script: its processing objects and its global definitions.
+    virtual void clear();
+    // Drops the processing objects that the script made (inputs stay).
+    virtual void clear_objects();
+    // Ends the run: no more processing, script calls or error reports.
+    virtual void stop();
+    bool isStopped() const;
+
+    QJSEngine *jsEngine() const;
+    processing_graph *graph() const;
+
+    // For the script-visible objects: a script value for a C++-owned object or a plain script
+    // object whose unknown members raise errors; the script line being run (0 when none);
+    // raising an error in the running script; the text of a value as the log shows it.
+    QJSValue wrap(QObject *object, const QString &typeName);
+    QJSValue wrapValue(const QJSValue &plain, const QString &typeName);
+    int currentScriptLine();
+    void throwScriptError(const QString &message);
+    QString valueText(const QJSValue &value) const;
+    // Array of numbers tagged with the kind of spectrum it holds ("amplitude" or "phase") and
+    // its line spacing, read back by the spectrum tools.
+    // source: the node id of the spectrum the lines came from (create_spec_tools finds its
+    // order tracker through it).
+    QJSValue taggedArray(
+        const std::vector<double> &values, double df, const QString &kind, int source);
+
+    // Called by the script-visible objects.
+    void logFromScript(const QString &tag, const QString &value);
+    void dataFromScript(const QJsonObject &data);
+    // The object the scripts see as velkor.diagnostic (undefined without a diagnostic).
+    virtual QJSValue diagnosticValue();
+
+signals:
+    // velkor.log.info(tag, value) gives (tag, value as text); velkor.jsonLog(obj) gives
+    // ("json", obj as compact JSON).
+    void log_message(const QString &first, const QString &second);
+    // The error value: toString() is its text, property "lineNumber" its line in the script.
+    void error_occured(const QJSValue &error);
+
+protected:
+    // Calls a global function of the script by name; a missing function or a thrown error is
+    // reported like an error of the top level. Returns false on error.
+    bool callGlobal(const QString &name);
+    // Queues error_occured for an error of the script (or a value it threw) and stops the run.
+    void reportError(const QJSValue &thrown, const QStringList &trace);
+    // Queues error_occured for a failure found outside the script's own code.
+    void reportFailure(const QString &message, int line);
+
+    // Hooks for derived engines.
+    virtual void scriptLogged(const QString &tag, const QString &value);
+    virtual void scriptSentData(const QJsonObject &data);
+
+private:
+    void _install();
+    // Runs one call into the script under the watchdog; false when the watchdog stopped it.
+    template <typename Call> bool _watched(Call call);
+    void _queueError(const QJSValue &error);
+
+    QJSEngine *_js = nullptr;
+    QJSValue _helpers; // bootstrap functions: wrap, tag
+    script_root *_root = nullptr;
+    processing_graph *_graph = nullptr;
+    QJsonObject _options;
+    QStringList _inputNames;
+    double _sampleRate = 0.0;
+    bool _stopped = false;
+    bool _failed = false;
+    script_watchdog _watchdog;
+    int _callDepth = 0;
+};
+
+} // namespace velkor::scr

@@ -1,0 +1,102 @@
+#include "script/objects/pfc_object.h"
+
+#include "dsp/PhaseSpectrum.h"
+#include "script/objects/ausp_object.h"
+#include "script/objects/signal_node.h"
+#include "script/processing_graph.h"
+
+#include "script/script_error.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace velkor::scr {
+
+pfc_object::pfc_object(
+    processing_graph *graph, int line, signal_node *src0, signal_node *src1, const params &p)
+    : graph_object(graph, QStringLiteral("pfc"), line)
+    , _src0(src0)
+    , _src1(src1)
+    , _p(p)
+{
+    if (p.window != ausp_object::Rectangular && p.window != ausp_object::Hann)
+        throwInvalid(script_error::unknown_choice, QStringLiteral("window"),
+            QStringLiteral("velkor.spec.rectangular or hann"));
+    if (p.view != Degrees && p.view != Radians)
+        throwInvalid(script_error::unknown_choice, QStringLiteral("view"),
+            QStringLiteral("velkor.phase.deg or rad"));
+    if (p.range != Positive && p.range != Symmetric)
+        throwInvalid(script_error::unknown_choice, QStringLiteral("range"),
+            QStringLiteral("velkor.phase.positive or symmetric"));
+    if (p.reference != Marks && p.reference != Signal)
+        throwInvalid(script_error::unknown_choice, QStringLiteral("reference"),
+            QStringLiteral("velkor.phase.marks or signal"));
+    _spectrum = std::make_unique<dsp::PhaseSpectrum>(src0->sampleRate(), p.frequency, p.resolution,
+        p.average, p.overlap,
+        p.window == ausp_object::Hann ? dsp::Window::Hann : dsp::Window::Rectangular,
+        p.range == Symmetric ? dsp::PhaseSpectrum::Range::Symmetric
+                             : dsp::PhaseSpectrum::Range::Positive,
+        p.view == Radians ? dsp::PhaseSpectrum::Unit::Radians : dsp::PhaseSpectrum::Unit::Degrees,
+        p.reference == Signal ? dsp::PhaseSpectrum::Reference::Signal
+                              : dsp::PhaseSpectrum::Reference::Marks);
+    if (p.markLevel != 0.0)
+        _spectrum->setMarkLevel(p.markLevel);
+}
+
+pfc_object::~pfc_object() = default;
+
+QJSValue pfc_object::data() const
+{
+    return graph()->spectrumArray(
+        _spectrum->data(), resolution(), processing_graph::Phase, nodeId());
+}
+
+const dsp::OrderTracker *pfc_object::tracker() const
+{
+    return _spectrum->tracker();
+}
+
+double pfc_object::resolution() const
+{
+    return _spectrum->resolution();
+}
+
+double pfc_object::acqTime() const
+{
+    // The chain settles before the first block counts: the wait grows by that, no more.
+    return std::ceil(_src0->settlingTime() * _src0->sampleRate()) / _src0->sampleRate()
+        + _spectrum->acqTime();
+}
+
+int pfc_object::blocks() const
+{
+    return static_cast<int>(_spectrum->averagedBlocks());
+}
+
+void pfc_object::prepare()
+{
+    signal_node *source = _src0;
+    _spectrum->setSourceResponse([source](double hz) { return source->response(hz); });
+    _spectrum->setSettling(
+        static_cast<std::size_t>(std::ceil(_src0->settlingTime() * _src0->sampleRate())));
+    _spectrum->reset();
+    if (_p.markLevel != 0.0)
+        _spectrum->setMarkLevel(_p.markLevel);
+}
+
+void pfc_object::process()
+{
+    if (_p.isSingle && _spectrum->averagedBlocks() >= static_cast<std::size_t>(_p.average))
+        return;
+    const std::vector<double> &a = _src0->output();
+    const std::vector<double> &b = _src1->output();
+    _spectrum->process(a.data(), b.data(), std::min(a.size(), b.size()));
+}
+
+void pfc_object::sources(std::vector<const graph_object *> &out) const
+{
+    out.push_back(_src0);
+    out.push_back(_src1);
+}
+
+} // namespace velkor::scr

@@ -1,0 +1,89 @@
+#pragma once
+
+// Phase spectrum of src0 against src1 (velkor.create_pfc): for every line the lag of src0's
+// component behind src1's, from the averaged cross-spectrum. With the marks reference (the
+// default) src1 is a once-per-revolution tachometer and a line at the rotation frequency reads
+// the lag of the 1x component behind the mark. The chain's designed filter phase is taken out.
+
+#include "script/objects/graph_object.h"
+
+#include <QJSValue>
+#include <memory>
+
+namespace velkor::dsp {
+class OrderTracker;
+class PhaseSpectrum;
+} // namespace velkor::dsp
+
+namespace velkor::scr {
+
+class signal_node;
+
+class pfc_object : public graph_object
+{
+    Q_OBJECT
+    Q_PROPERTY(QJSValue data READ data)
+    Q_PROPERTY(double resolution READ resolution CONSTANT)
+    Q_PROPERTY(double acq_time READ acqTime CONSTANT)
+    Q_PROPERTY(double frequency READ frequency CONSTANT)
+    Q_PROPERTY(int average READ average CONSTANT)
+    Q_PROPERTY(double overlap READ overlap CONSTANT)
+    Q_PROPERTY(int window READ window CONSTANT)
+    Q_PROPERTY(int view READ view CONSTANT)
+    Q_PROPERTY(int range READ range CONSTANT)
+    Q_PROPERTY(bool is_single READ isSingle CONSTANT)
+    Q_PROPERTY(int blocks READ blocks)
+public:
+    // Values of velkor.phase.
+    enum View { Degrees = 1, Radians = 2 };
+    enum Range { Positive = 10, Symmetric = 11 };
+    enum Reference { Marks = 20, Signal = 21 };
+
+    struct params
+    {
+        double frequency = 0.0;
+        double resolution = 0.0;
+        int average = 1;
+        double overlap = 0.0;
+        int window = 1; // velkor.spec.rectangular
+        int view = Degrees;
+        int range = Positive;
+        int reference = Marks;
+        bool isSingle = false; // freeze after the first complete average
+        double markLevel = 0.0; // 0: the middle of the tachometer's swing
+    };
+
+    // Throws std::invalid_argument for parameters the spectrum cannot use.
+    pfc_object(
+        processing_graph *graph, int line, signal_node *src0, signal_node *src1, const params &p);
+    ~pfc_object() override;
+
+    QJSValue data() const;
+    double resolution() const;
+    double acqTime() const;
+    double frequency() const { return _p.frequency; }
+    int average() const { return _p.average; }
+    double overlap() const { return _p.overlap; }
+    int window() const { return _p.window; }
+    int view() const { return _p.view; }
+    int range() const { return _p.range; }
+    bool isSingle() const { return _p.isSingle; }
+    int blocks() const;
+    signal_node *src0() const { return _src0; }
+    // The order tracker of the marks reference (null for the signal reference).
+    const dsp::OrderTracker *tracker() const;
+
+    void process() override;
+    void sources(std::vector<const graph_object *> &out) const override;
+
+protected:
+    void prepare() override;
+
+private:
+    signal_node *_src0;
+    signal_node *_src1;
+    params _p;
+    std::unique_ptr<dsp::PhaseSpectrum> _spectrum;
+};
+
+} // namespace velkor::scr

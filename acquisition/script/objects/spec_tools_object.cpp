@@ -1,0 +1,133 @@
+#include "script/objects/spec_tools_object.h"
+
+#include "dsp/SpectrumTools.h"
+#include "script/engine.h"
+#include "script/objects/harm_row.h"
+#include "script/objects/harms_object.h"
+#include "script/script_error.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
+
+namespace velkor::scr {
+
+spec_tools_object::spec_tools_object(engine *owner, params p, QObject *parent)
+    : QObject(parent)
+    , _owner(owner)
+    , _p(std::move(p))
+{
+    _harms = new harms_object(owner, _p.tolerance, this);
+    _harmsValue = owner->wrap(_harms, QStringLiteral("harms"));
+}
+
+bool spec_tools_object::_tracked(double hz, double *value, double *freq, double *uncertainty) const
+{
+    const double f = _p.trackedHz;
+    if (!(f > 0.0) || _p.tracked.empty())
+        return false;
+    const long order = std::lround(hz / f);
+    // The frequency the script names (its own reading of the speed) may differ from the
+    // tracker's mean over the blocks by the speed's wander.
+    const double slack = std::max({ _harms->tolerance(), _p.df, 0.02 * f });
+    if (order < 1 || order > static_cast<long>(_p.tracked.size())
+        || std::abs(hz - static_cast<double>(order) * f) > slack)
+        return false;
+    const std::complex<double> z = _p.tracked[static_cast<std::size_t>(order - 1)];
+    constexpr double kPi = 3.14159265358979323846;
+    const auto u = static_cast<std::size_t>(order - 1) < _p.trackedU.size()
+        ? _p.trackedU[static_cast<std::size_t>(order - 1)]
+        : std::pair<double, double>(std::nan(""), std::nan(""));
+    if (!_p.phaseData) {
+        *value = std::abs(z);
+        *uncertainty = u.first;
+    } else {
+        *uncertainty = _p.phaseRadians ? u.second : u.second * 180.0 / kPi;
+        double lag = -std::arg(z); // (-pi, pi]
+        if (lag <= -kPi)
+            lag += 2.0 * kPi;
+        if (!_p.phaseSymmetric && lag < 0.0)
+            lag += 2.0 * kPi;
+        if (!_p.phaseSymmetric && lag >= 2.0 * kPi)
+            lag = 0.0;
+        *value = _p.phaseRadians ? lag : lag * 180.0 / kPi;
+    }
+    *freq = static_cast<double>(order) * f;
+    return true;
+}
+
+QJSValue spec_tools_object::to_json() const
+{
+    QJsonObject base { { QStringLiteral("factor"), _p.baseFactor },
+        { QStringLiteral("visible"), _p.baseVisible }, { QStringLiteral("color"), _p.baseColor } };
+    QJsonArray lines;
+    const double scale = _p.baseFactor / 100.0;
+    for (double v : _p.data)
+        lines.append(v * scale);
+    base.insert(QStringLiteral("data"), lines);
+
+    QJsonArray peakList;
+    for (const dsp::SpectrumPeak &peak : dsp::findPeaks(_p.data, _p.df, _p.peaksLevel))
+        peakList.append(QJsonObject {
+            { QStringLiteral("freq"), peak.freq }, { QStringLiteral("ampl"), peak.ampl } });
+    const QJsonObject peaks { { QStringLiteral("color"), _p.peaksColor },
+        { QStringLiteral("visible"), _p.peaksVisible }, { QStringLiteral("level"), _p.peaksLevel },
+        { QStringLiteral("list"), peakList } };
+
+    QJsonArray rows;
+    const dsp::PickMode mode = _p.phaseData ? dsp::PickMode::Value : dsp::PickMode::Amplitude;
+    for (const harm_row *row : _harms->rows()) {
+        QJsonArray picked;
+        if (!(row->freq() > 0.0)) {
+            _owner->throwScriptError(scriptErrorText(script_error::bad_parameter,
+                QStringLiteral("harms row '%1'").arg(row->name()), QStringLiteral("frequency"),
+                scriptErrorText(script_error::reason_no_rotation)));
+            return QJSValue();
+        }
+        // The lines end at the spectrum's upper frequency: a rotation above it has no 1x line,
+        // and reading the nearest one would give a silent 0.
+        const double lastLine = _p.df * double(std::max<std::size_t>(_p.data.size(), 1) - 1);
+        if (row->freq() > lastLine + _harms->tolerance() + _p.df / 2) {
+            _owner->throwScriptError(scriptErrorText(script_error::bad_parameter,
+                QStringLiteral("harms row '%1'").arg(row->name()), QStringLiteral("frequency"),
+                scriptErrorText(script_error::reason_above_spectrum, QString::number(lastLine))));
+            return QJSValue();
+        }
+        if (row->count() < 0 || row->count() > harms_object::kMaxHarmonics) {
+            _owner->throwScriptError(scriptErrorText(script_error::out_of_range,
+                QStringLiteral("harms row '%1' count").arg(row->name()), QStringLiteral("0"),
+                QString::number(harms_object::kMaxHarmonics)));
+            return QJSValue();
+        }
+        if (row->count() > 0) {
+            for (dsp::Harmonic h : dsp::pickHarmonics(
+                     _p.data, _p.df, row->freq(), row->count(), _harms->tolerance(), mode)) {
+                double value = 0.0, freq = 0.0, u = std::nan("");
+                if (_tracked(h.order * row->freq(), &value, &freq, &u)) {
+                    h.ampl = value;
+                    h.freq = freq;
+                    h.found = true;
+                }
+                QJsonObject harmonic { { QStringLiteral("order"), h.order },
+                    { QStringLiteral("freq"), h.freq }, { QStringLiteral("ampl"), h.ampl },
+                    { QStringLiteral("found"), h.found } };
+                if (std::isfinite(u))
+                    harmonic.insert(QStringLiteral("ampl_u"), u); // tracked harmonics only
+                picked.append(harmonic);
+            }
+        }
+        rows.append(QJsonObject { { QStringLiteral("name"), row->name() },
+            { QStringLiteral("freq"), row->freq() }, { QStringLiteral("count"), row->count() },
+            { QStringLiteral("color"), row->color() }, { QStringLiteral("weight"), row->weight() },
+            { QStringLiteral("harms"), picked } });
+    }
+    const QJsonObject harms { { QStringLiteral("tolerance"), _harms->tolerance() },
+        { QStringLiteral("rows"), rows } };
+
+    const QJsonObject result { { QStringLiteral("df"), _p.df }, { QStringLiteral("base"), base },
+        { QStringLiteral("peaks"), peaks }, { QStringLiteral("harms"), harms } };
+    return _owner->jsEngine()->toScriptValue(result);
+}
+
+} // namespace velkor::scr

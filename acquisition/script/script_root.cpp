@@ -1,0 +1,464 @@
+#include "script/script_root.h"
+
+#include "dsp/OrderTracker.h"
+#include "script/engine.h"
+#include "script/objects/ausp_object.h"
+#include "script/objects/filter_iir_node.h"
+#include "script/objects/input_node.h"
+#include "script/objects/intg_node.h"
+#include "script/objects/pfc_object.h"
+#include "script/objects/spec_tools_object.h"
+#include "script/objects/value_freq.h"
+#include "script/objects/value_rms.h"
+#include "script/processing_graph.h"
+#include "script/script_error.h"
+#include "script/script_log.h"
+
+#include <QJSValueIterator>
+#include <QJsonObject>
+#include <QMetaProperty>
+#include <QSet>
+#include <cmath>
+#include <stdexcept>
+
+namespace velkor::scr {
+
+namespace {
+
+// Reads the members of a parameter object; the first failure is raised as a script error and
+// makes every later read a no-op.
+class param_reader
+{
+public:
+    param_reader(engine *owner, const QString &function, const QJSValue &object)
+        : _owner(owner)
+        , _function(function)
+        , _object(object)
+    {
+        if (!object.isObject() || object.isArray() || object.isCallable())
+            fail(scriptErrorText(script_error::not_an_object, function));
+    }
+
+    bool ok() const { return _ok; }
+    const QJSValue &object() const { return _object; }
+
+    void fail(const QString &message)
+    {
+        if (!_ok)
+            return;
+        _ok = false;
+        _owner->throwScriptError(message);
+    }
+
+    void allow(const QStringList &keys)
+    {
+        if (!_ok)
+            return;
+        QJSValueIterator it(_object);
+        while (it.hasNext()) {
+            it.next();
+            if (!keys.contains(it.name())) {
+                fail(scriptErrorText(script_error::unknown_member,
+                    _function + QStringLiteral(" parameters"), it.name()));
+                return;
+            }
+        }
+    }
+
+    QJSValue value(const QString &key) const { return _object.property(key); }
+    bool has(const QString &key) const { return _ok && !value(key).isUndefined(); }
+
+    double number(const QString &key, double fallback, bool required = false)
+    {
+        if (!_ok)
+            return fallback;
+        const QJSValue v = value(key);
+        if (v.isUndefined() && !required)
+            return fallback;
+        if (!v.isNumber() || !std::isfinite(v.toNumber())) {
+            fail(scriptErrorText(script_error::bad_parameter, _function, key,
+                v.isUndefined() ? scriptErrorText(script_error::reason_missing)
+                                : scriptErrorText(script_error::reason_not_number)));
+            return fallback;
+        }
+        return v.toNumber();
+    }
+
+    int integer(const QString &key, int fallback, bool required = false)
+    {
+        const double d = number(key, fallback, required);
+        if (_ok && d != std::floor(d)) {
+            fail(scriptErrorText(script_error::bad_parameter, _function, key,
+                scriptErrorText(script_error::reason_not_whole)));
+            return fallback;
+        }
+        return static_cast<int>(d);
+    }
+
+    bool boolean(const QString &key, bool fallback)
+    {
+        if (!_ok)
+            return fallback;
+        const QJSValue v = value(key);
+        if (v.isUndefined())
+            return fallback;
+        if (!v.isBool()) {
+            fail(scriptErrorText(script_error::bad_parameter, _function, key,
+                scriptErrorText(script_error::reason_not_boolean)));
+            return fallback;
+        }
+        return v.toBool();
+    }
+
+private:
+    engine *_owner;
+    QString _function;
+    QJSValue _object;
+    bool _ok = true;
+};
+
+// Deepest nesting a sent object may have: results go into project files, whose reader stops at
+// 1024 levels, and the conversion must not exhaust the stack on a hostile object.
+constexpr int kMaxSentNesting = 32;
+
+// Longest array a sent object may hold (a spectrum has some thousand lines): the conversion
+// walks every element up to the array's length, also of a sparse one.
+constexpr quint32 kMaxSentArray = 1000000;
+
+// Whether the value stays within those bounds; walks objects and arrays without converting
+// them, so that the framework's own (recursive) conversion never meets a hostile object.
+bool withinSendBounds(const QJSValue &value, int depth)
+{
+    if (!value.isObject() || value.isCallable())
+        return true;
+    if (depth >= kMaxSentNesting)
+        return false;
+    if (value.isArray() && value.property(QStringLiteral("length")).toUInt() > kMaxSentArray)
+        return false;
+    QJSValueIterator it(value);
+    while (it.hasNext()) {
+        it.next();
+        if (!withinSendBounds(it.value(), depth + 1))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+script_root::script_root(engine *owner)
+    : QObject(owner)
+    , _owner(owner)
+{
+    _log = owner->wrap(new script_log(owner), QStringLiteral("velkor.log"));
+    _filterIir = _constants(QStringLiteral("velkor.filter_iir"),
+        { { "butterworth", filter_iir_node::Butterworth },
+            { "bandpass", filter_iir_node::Bandpass }, { "lowpass", filter_iir_node::Lowpass },
+            { "highpass", filter_iir_node::Highpass } });
+    _spec = _constants(QStringLiteral("velkor.spec"),
+        { { "rectangular", ausp_object::Rectangular }, { "hann", ausp_object::Hann },
+            { "unit", ausp_object::Unit } });
+    _phase = _constants(QStringLiteral("velkor.phase"),
+        { { "deg", pfc_object::Degrees }, { "rad", pfc_object::Radians },
+            { "positive", pfc_object::Positive }, { "symmetric", pfc_object::Symmetric },
+            { "marks", pfc_object::Marks }, { "signal", pfc_object::Signal } });
+    _options = owner->jsEngine()->newObject();
+}
+
+QJSValue script_root::_constants(
+    const QString &name, std::initializer_list<std::pair<const char *, int>> values)
+{
+    QJSValue object = _owner->jsEngine()->newObject();
+    for (const auto &[key, v] : values)
+        object.setProperty(QString::fromLatin1(key), v);
+    return _owner->wrapValue(object, name);
+}
+
+void script_root::setOptions(const QJSValue &options)
+{
+    _options = options;
+}
+
+void script_root::setInputs()
+{
+    const QVector<input_node *> &inputs = _owner->graph()->inputs();
+    _inputs = _owner->jsEngine()->newArray(static_cast<uint>(inputs.size()));
+    for (int i = 0; i < inputs.size(); ++i)
+        _inputs.setProperty(
+            static_cast<quint32>(i), _owner->wrap(inputs.at(i), QStringLiteral("analog input")));
+}
+
+QJSValue script_root::diagnostic() const
+{
+    return _owner->diagnosticValue();
+}
+
+signal_node *script_root::_signal(
+    const QString &function, const QString &argument, const QJSValue &value)
+{
+    signal_node *node = _owner->graph()->signalOf(value);
+    if (!node)
+        _owner->throwScriptError(scriptErrorText(script_error::not_a_signal, function, argument));
+    return node;
+}
+
+QJSValue script_root::_adopt(graph_object *object, const QString &function, const QJSValue &params)
+{
+    if (!params.isUndefined() && !params.isNull()) {
+        param_reader reader(_owner, function, params);
+        QJSValueIterator it(params);
+        while (reader.ok() && it.hasNext()) {
+            it.next();
+            const QByteArray name = it.name().toUtf8();
+            const int index = object->metaObject()->indexOfProperty(name.constData());
+            const QMetaProperty property = object->metaObject()->property(index);
+            if (index < 0 || !property.isWritable()) {
+                reader.fail(scriptErrorText(script_error::unknown_member, function, it.name()));
+                break;
+            }
+            const QJSValue v = it.value();
+            if (!v.isNumber() || !std::isfinite(v.toNumber())) {
+                reader.fail(scriptErrorText(script_error::bad_parameter, function, it.name(),
+                    scriptErrorText(script_error::reason_not_number)));
+                break;
+            }
+            property.write(object, v.toNumber());
+        }
+        if (!reader.ok()) {
+            delete object;
+            return QJSValue();
+        }
+    }
+    _owner->graph()->add(object);
+    return _owner->wrap(object, object->typeName());
+}
+
+QJSValue script_root::add_filter_iir(const QJSValue &src, const QJSValue &params)
+{
+    const QString function = QStringLiteral("add_filter_iir");
+    signal_node *source = _signal(function, QStringLiteral("src"), src);
+    if (!source)
+        return QJSValue();
+    return _adopt(new filter_iir_node(_owner->graph(), _owner->currentScriptLine(), source),
+        function, params);
+}
+
+QJSValue script_root::add_intg(const QJSValue &src, const QJSValue &params)
+{
+    const QString function = QStringLiteral("add_intg");
+    signal_node *source = _signal(function, QStringLiteral("src"), src);
+    if (!source)
+        return QJSValue();
+    return _adopt(
+        new intg_node(_owner->graph(), _owner->currentScriptLine(), source), function, params);
+}
+
+QJSValue script_root::add_value_rms(const QJSValue &src, const QJSValue &params)
+{
+    const QString function = QStringLiteral("add_value_rms");
+    signal_node *source = _signal(function, QStringLiteral("src"), src);
+    if (!source)
+        return QJSValue();
+    return _adopt(
+        new value_rms(_owner->graph(), _owner->currentScriptLine(), source), function, params);
+}
+
+QJSValue script_root::add_value_freq(const QJSValue &src, const QJSValue &params)
+{
+    const QString function = QStringLiteral("add_value_freq");
+    signal_node *source = _signal(function, QStringLiteral("src"), src);
+    if (!source)
+        return QJSValue();
+    return _adopt(
+        new value_freq(_owner->graph(), _owner->currentScriptLine(), source), function, params);
+}
+
+QJSValue script_root::create_ausp(const QJSValue &params)
+{
+    const QString function = QStringLiteral("create_ausp");
+    param_reader r(_owner, function, params);
+    r.allow({ QStringLiteral("src"), QStringLiteral("frequency"), QStringLiteral("resolution"),
+        QStringLiteral("average"), QStringLiteral("overlap"), QStringLiteral("window"),
+        QStringLiteral("view") });
+    if (!r.ok())
+        return QJSValue();
+    signal_node *source = _signal(function, QStringLiteral("src"), r.value(QStringLiteral("src")));
+    if (!source)
+        return QJSValue();
+    ausp_object::params p;
+    p.frequency = r.number(QStringLiteral("frequency"), 0.0, true);
+    p.resolution = r.number(QStringLiteral("resolution"), 0.0, true);
+    p.average = r.integer(QStringLiteral("average"), 1);
+    p.overlap = r.number(QStringLiteral("overlap"), 0.0);
+    p.window = r.integer(QStringLiteral("window"), ausp_object::Rectangular);
+    p.view = r.integer(QStringLiteral("view"), ausp_object::Unit);
+    if (!r.ok())
+        return QJSValue();
+    try {
+        auto *object = new ausp_object(_owner->graph(), _owner->currentScriptLine(), source, p);
+        return _adopt(object, function, QJSValue());
+    } catch (const std::exception &e) {
+        r.fail(scriptErrorText(
+            script_error::processing_failed, function, QString::fromUtf8(e.what())));
+        return QJSValue();
+    }
+}
+
+QJSValue script_root::create_pfc(const QJSValue &params)
+{
+    const QString function = QStringLiteral("create_pfc");
+    param_reader r(_owner, function, params);
+    r.allow({ QStringLiteral("src0"), QStringLiteral("src1"), QStringLiteral("frequency"),
+        QStringLiteral("resolution"), QStringLiteral("average"), QStringLiteral("overlap"),
+        QStringLiteral("window"), QStringLiteral("view"), QStringLiteral("range"),
+        QStringLiteral("is_single"), QStringLiteral("reference"), QStringLiteral("dc") });
+    if (!r.ok())
+        return QJSValue();
+    signal_node *src0 = _signal(function, QStringLiteral("src0"), r.value(QStringLiteral("src0")));
+    if (!src0)
+        return QJSValue();
+    signal_node *src1 = _signal(function, QStringLiteral("src1"), r.value(QStringLiteral("src1")));
+    if (!src1)
+        return QJSValue();
+    pfc_object::params p;
+    p.frequency = r.number(QStringLiteral("frequency"), 0.0, true);
+    p.resolution = r.number(QStringLiteral("resolution"), 0.0, true);
+    p.average = r.integer(QStringLiteral("average"), 1);
+    p.overlap = r.number(QStringLiteral("overlap"), 0.0);
+    p.window = r.integer(QStringLiteral("window"), ausp_object::Rectangular);
+    p.view = r.integer(QStringLiteral("view"), pfc_object::Degrees);
+    p.range = r.integer(QStringLiteral("range"), pfc_object::Positive);
+    p.reference = r.integer(QStringLiteral("reference"), pfc_object::Marks);
+    p.isSingle = r.boolean(QStringLiteral("is_single"), false);
+    p.markLevel = r.number(QStringLiteral("dc"), 0.0);
+    if (!r.ok())
+        return QJSValue();
+    try {
+        auto *object = new pfc_object(_owner->graph(), _owner->currentScriptLine(), src0, src1, p);
+        return _adopt(object, function, QJSValue());
+    } catch (const std::exception &e) {
+        r.fail(scriptErrorText(
+            script_error::processing_failed, function, QString::fromUtf8(e.what())));
+        return QJSValue();
+    }
+}
+
+QJSValue script_root::create_spec_tools(const QJSValue &params)
+{
+    const QString function = QStringLiteral("create_spec_tools");
+    param_reader r(_owner, function, params);
+    r.allow({ QStringLiteral("data"), QStringLiteral("df"), QStringLiteral("base"),
+        QStringLiteral("peaks"), QStringLiteral("harms"), QStringLiteral("mode") });
+    if (!r.ok())
+        return QJSValue();
+    const QJSValue data = r.value(QStringLiteral("data"));
+    if (!data.isArray()) {
+        r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("data"),
+            scriptErrorText(script_error::reason_not_lines)));
+        return QJSValue();
+    }
+    spec_tools_object::params p;
+    const int lines = data.property(QStringLiteral("length")).toInt();
+    p.data.reserve(static_cast<std::size_t>(lines));
+    for (int i = 0; i < lines; ++i)
+        p.data.push_back(data.property(static_cast<quint32>(i)).toNumber());
+    const QJSValue taggedDf = data.property(QStringLiteral("df"));
+    p.df = r.number(QStringLiteral("df"), taggedDf.isNumber() ? taggedDf.toNumber() : 0.0,
+        !taggedDf.isNumber());
+    QString mode = data.property(QStringLiteral("spectrum_kind")).toString();
+    if (r.has(QStringLiteral("mode")))
+        mode = r.value(QStringLiteral("mode")).toString();
+    if (mode != QLatin1String("phase") && mode != QLatin1String("amplitude")
+        && mode != QLatin1String("undefined")) {
+        r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("mode"),
+            scriptErrorText(script_error::reason_not_mode)));
+        return QJSValue();
+    }
+    p.phaseData = mode == QLatin1String("phase");
+    const QJSValue source = data.property(QStringLiteral("spectrum_source"));
+    if (source.isNumber()) {
+        if (const dsp::OrderTracker *tracker = _owner->graph()->trackerOf(source.toInt())) {
+            p.trackedHz = tracker->frequency();
+            for (int k = 1; k <= tracker->orders(); ++k) {
+                p.tracked.push_back(tracker->harmonic(k));
+                const dsp::OrderTracker::Uncertainty u = tracker->uncertainty(k);
+                p.trackedU.emplace_back(u.amplitude, u.phase);
+            }
+            if (const auto *pfc
+                = qobject_cast<const pfc_object *>(_owner->graph()->object(source.toInt()))) {
+                p.phaseRadians = pfc->view() == pfc_object::Radians;
+                p.phaseSymmetric = pfc->range() == pfc_object::Symmetric;
+            }
+        }
+    }
+    if (r.ok() && !(p.df > 0.0))
+        r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("df"),
+            scriptErrorText(script_error::reason_not_positive)));
+
+    const auto section = [&](const QString &key, const QStringList &allowed) {
+        QJSValue v = r.value(key);
+        if (v.isUndefined())
+            v = _owner->jsEngine()->newObject();
+        param_reader sub(_owner, function + QLatin1Char('.') + key, v);
+        if (r.ok())
+            sub.allow(allowed);
+        return sub;
+    };
+    if (!r.ok())
+        return QJSValue();
+    param_reader base = section(QStringLiteral("base"),
+        { QStringLiteral("factor"), QStringLiteral("visible"), QStringLiteral("color") });
+    p.baseFactor = base.number(QStringLiteral("factor"), 100.0);
+    p.baseVisible = base.boolean(QStringLiteral("visible"), true);
+    p.baseColor = base.integer(QStringLiteral("color"), 0);
+    if (!base.ok())
+        return QJSValue();
+    param_reader peaks = section(QStringLiteral("peaks"),
+        { QStringLiteral("color"), QStringLiteral("visible"), QStringLiteral("level") });
+    p.peaksColor = peaks.integer(QStringLiteral("color"), 0);
+    p.peaksVisible = peaks.boolean(QStringLiteral("visible"), true);
+    p.peaksLevel = peaks.number(QStringLiteral("level"), 0.0);
+    if (!peaks.ok())
+        return QJSValue();
+    param_reader harms = section(QStringLiteral("harms"), { QStringLiteral("tolerance") });
+    p.tolerance = harms.number(QStringLiteral("tolerance"), 0.0);
+    if (!harms.ok())
+        return QJSValue();
+    if (p.tolerance < 0.0) {
+        harms.fail(scriptErrorText(script_error::bad_parameter, function,
+            QStringLiteral("harms.tolerance"), scriptErrorText(script_error::reason_negative)));
+        return QJSValue();
+    }
+    return _owner->wrap(
+        new spec_tools_object(_owner, std::move(p), this), QStringLiteral("spectrum tools"));
+}
+
+void script_root::jsonLog(const QJSValue &value)
+{
+    _owner->logFromScript(QStringLiteral("json"), _owner->valueText(value));
+}
+
+void script_root::sendData(const QJSValue &data)
+{
+    if (!data.isObject() || data.isArray() || data.isCallable()) {
+        _owner->throwScriptError(
+            scriptErrorText(script_error::not_an_object, QStringLiteral("sendData")));
+        return;
+    }
+    if (!withinSendBounds(data, 0)) {
+        if (!_owner->jsEngine()->hasError() && !_owner->jsEngine()->isInterrupted())
+            _owner->throwScriptError(scriptErrorText(script_error::bad_parameter,
+                QStringLiteral("sendData"), QStringLiteral("object"),
+                scriptErrorText(script_error::reason_too_deep, QString::number(kMaxSentNesting),
+                    QString::number(kMaxSentArray))));
+        return;
+    }
+    const QJsonObject object = _owner->jsEngine()->fromScriptValue<QJsonObject>(data);
+    // An object whose reading threw (a getter) or was stopped by the watchdog is incomplete:
+    // nothing is sent, and the pending error ends the script's call.
+    if (_owner->jsEngine()->hasError() || _owner->jsEngine()->isInterrupted())
+        return;
+    _owner->dataFromScript(object);
+}
+
+} // namespace velkor::scr
