@@ -2967,7 +2967,7 @@ with phase</translation>
     </message>
 </context>
 <context>
-    <name>device::controller::controller</name>
+    <name>device::DeviceController</name>
     <message>
         <source>Прибор «%1» не запустился.</source>
         <translation>The instrument &quot;%1&quot; did not start.</translation>

@@ -497,7 +497,7 @@ void tst_measurement_faults::logKeepsToWhatTheRunUsed()
     QVERIFY2(QFileInfo("log.txt").size() < 64 * 1024,
         qPrintable(QString::number(QFileInfo("log.txt").size())));
     const QStringList log = testsupport::logMessages();
-    const QStringList options = log.filter("INFO istartEngine::options: ");
+    const QStringList options = log.filter("INFO run options: ");
     QCOMPARE(options.size(), 3);
     QVERIFY(options.first().contains("\"start_speed\":3000"));
     QVERIFY(!options.first().contains("step1_spectrum"));

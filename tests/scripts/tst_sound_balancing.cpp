@@ -302,7 +302,7 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
     if (!_skip.isEmpty())
         QSKIP(qPrintable(_skip));
     QVERIFY(startResearch(1, 0, QStringLiteral("rig2"), 1));
-    QSignalSpy states(_backend->deviceController(), &device::controller::controller::stateChanged);
+    QSignalSpy states(_backend->deviceController(), &device::DeviceController::stateChanged);
     const QVariantMap before = _session->values();
     _truth->setRunHint(QStringLiteral("SINGLE_PHASE_STEP_1"), _session->valuesObject());
     testsupport::RotorSignals s;
