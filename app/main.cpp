@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QUrl>
 #include <memory>
 
@@ -31,15 +30,11 @@ int main(int argc, char *argv[])
     if (!commandLine.language().isEmpty())
         backend->setLanguageForRun(commandLine.language());
     auto engine = std::make_unique<QQmlApplicationEngine>();
-    // A language chosen in the settings applies at once: every binding that shows a text
-    // is evaluated again.
-    QObject::connect(
-        backend.get(), &BalancerBackend::languageChanged, engine.get(), &QQmlEngine::retranslate);
-    engine->rootContext()->setContextProperty(QStringLiteral("balancer"), backend.get());
+    backend->publishTo(engine.get());
 
     const bool project = commandLine.fileIsProject();
     const bool ownWindow = commandLine.file().isEmpty() || project;
-    const QUrl root = ownWindow ? QUrl(QStringLiteral("qrc:/qml/Main.qml"))
+    const QUrl root = ownWindow ? QUrl(QStringLiteral("qrc:/qt/qml/Velkord/Main.qml"))
                                 : QUrl::fromLocalFile(commandLine.file());
     // The program's own window remembers its geometry; documents run for tests or tools do not.
     if (ownWindow)

@@ -3,11 +3,15 @@
 #include "BalancingSession.h"
 #include "SessionListModel.h"
 
-#include "WorkflowTable.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QQmlContext>
 #include <QQmlEngine>
+
+// The registration of the module Velkord, generated from the types' declarations. The
+// backend refers to it so that every program that makes a backend links it from the static
+// library, and so has the module registered from its start.
+void qml_register_types_Velkord();
 
 BalancerBackend::BalancerBackend(QObject *parent)
     : QObject(parent)
@@ -15,15 +19,16 @@ BalancerBackend::BalancerBackend(QObject *parent)
           QStringLiteral("velkord_balancer"))
     , _sessionModel(new SessionListModel(this))
 {
-    registerQmlTypes();
+    volatile auto registration = &qml_register_types_Velkord;
+    Q_UNUSED(registration);
     writeDefaultSettings();
     _measurementTimer.setSingleShot(true);
     connect(&_measurementTimer, &QTimer::timeout, this, &BalancerBackend::onMeasurementTimeout);
     _controller = new device::DeviceController(&_settings, this);
     connect(_controller, &device::DeviceController::stateChanged, this,
         &BalancerBackend::onStateChanged);
-    connect(_controller, &device::DeviceController::resultReady, this,
-        &BalancerBackend::onResultReady);
+    connect(
+        _controller, &device::DeviceController::resultReady, this, &BalancerBackend::onResultReady);
     connect(_controller, &device::DeviceController::adcDisconnected, this,
         &BalancerBackend::onADCDisconnected);
     setUpRecordings();
@@ -31,10 +36,8 @@ BalancerBackend::BalancerBackend(QObject *parent)
         emit deviceChanged();
         emit devicesScanned(found);
     });
-    connect(_controller, &device::DeviceController::failed, this,
-        &BalancerBackend::onDeviceFailed);
-    connect(
-        _controller, &device::DeviceController::deviceNotice, this, &BalancerBackend::error);
+    connect(_controller, &device::DeviceController::failed, this, &BalancerBackend::onDeviceFailed);
+    connect(_controller, &device::DeviceController::deviceNotice, this, &BalancerBackend::error);
     _tools = new BalancingTools(this);
     connect(_tools, &BalancingTools::error, this, &BalancerBackend::error);
     _units = new DisplayUnits(&_settings, this);
@@ -42,16 +45,20 @@ BalancerBackend::BalancerBackend(QObject *parent)
     applyLanguage(_settings.value(QStringLiteral("language")).toString());
 }
 
-void BalancerBackend::registerQmlTypes()
+BalancerBackend *BalancerBackend::create(QQmlEngine *engine, QJSEngine *)
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    qmlRegisterUncreatableType<BalancerBackend>("Velkord", 1, 0, "Balancer",
-        QStringLiteral("The backend is the context property \"balancer\"."));
-    qmlRegisterSingletonType<WorkflowTable>("Velkord", 1, 0, "WorkflowTable",
-        [](QQmlEngine *, QJSEngine *) -> QObject * { return new WorkflowTable; });
+    auto *backend = qobject_cast<BalancerBackend *>(
+        engine->rootContext()->contextProperty(QStringLiteral("balancer")).value<QObject *>());
+    if (backend)
+        QJSEngine::setObjectOwnership(backend, QJSEngine::CppOwnership);
+    return backend;
+}
+
+void BalancerBackend::publishTo(QQmlEngine *engine)
+{
+    engine->rootContext()->setContextProperty(QStringLiteral("balancer"), this);
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    connect(this, &BalancerBackend::languageChanged, engine, &QQmlEngine::retranslate);
 }
 
 QStringList BalancerBackend::languages()

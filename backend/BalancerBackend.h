@@ -8,24 +8,30 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include "BalancingTools.h"
 #include "DisplayUnits.h"
 #include "RecordingStore.h"
+#include "RecordingViewer.h"
 #include "controller.h"
 #include "recording_run.h"
 
+class QJSEngine;
+class QQmlEngine;
 class RunRecorder;
-class RecordingViewer;
 
 class BalancingSession;
 class SessionListModel;
 
 // The one object the scene works through: the open researches, project files, the settings
-// store and the measuring device.
+// store and the measuring device. In QML it is the singleton Balancer of the module Velkord,
+// the same object as the engine's context property "balancer" (see create()).
 class BalancerBackend : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Balancer)
+    QML_SINGLETON
     Q_PROPERTY(QVariantList sessions READ sessions NOTIFY sessionsChanged)
     Q_PROPERTY(QStringList drivers READ drivers NOTIFY deviceChanged)
     Q_PROPERTY(DeviceState deviceState READ deviceState NOTIFY deviceChanged)
@@ -35,7 +41,7 @@ class BalancerBackend : public QObject
     // A step measured again from its recording: whether one runs, and how far it has got (0-1).
     Q_PROPERTY(bool replaying READ replaying NOTIFY replayChanged)
     Q_PROPERTY(double replayProgress READ replayProgress NOTIFY replayChanged)
-    Q_PROPERTY(QObject *recordingViewer READ recordingViewer CONSTANT)
+    Q_PROPERTY(RecordingViewer *recordingViewer READ recordingViewer CONSTANT)
     // The weight tools, unit conversion and verdicts, and the units the window shows.
     Q_PROPERTY(BalancingTools *tools READ tools CONSTANT)
     Q_PROPERTY(DisplayUnits *units READ units CONSTANT)
@@ -53,9 +59,14 @@ public:
     Q_ENUM(DeviceState)
 
     explicit BalancerBackend(QObject *parent = nullptr);
-    // The types the scene imports as "Velkord": Balancer (its enumerations) and the singleton
-    // WorkflowTable. Done once, by the first backend.
-    static void registerQmlTypes();
+    // The singleton Balancer of an engine: the backend the program or a test runner published
+    // as its context property "balancer" (it stays that backend's to delete). Null, which the
+    // engine reports as an error, for an engine without one.
+    static BalancerBackend *create(QQmlEngine *engine, QJSEngine *);
+    // Gives an engine this backend: its context property "balancer" (and so the singleton
+    // Balancer), the import path of the module Velkord (qrc:/qt/qml), and its texts translated
+    // again whenever the language changes. Before the engine loads a document.
+    void publishTo(QQmlEngine *engine);
     // The language of this run only ("--lang"), not stored; false for a language not offered.
     bool setLanguageForRun(const QString &language);
     // The languages offered, by code.
@@ -110,7 +121,7 @@ public:
     QAbstractListModel *sessionModel() const;
     bool replaying() const { return _replaySession != nullptr; }
     double replayProgress() const;
-    QObject *recordingViewer() const;
+    RecordingViewer *recordingViewer() const;
     BalancingTools *tools() const { return _tools; }
     DisplayUnits *units() const { return _units; }
     // The event log's path, which the settings dialog shows.

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 // The units and the angle convention the window shows values in (`balancer.units`), kept in
 // the settings store. Researches keep mm/s RMS, g, kg, mm and angles against the direction of
@@ -13,6 +14,8 @@
 class DisplayUnits : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The display units are Balancer.units.")
     Q_PROPERTY(QString vibration READ vibration WRITE setVibration NOTIFY changed)
     Q_PROPERTY(QString mass READ mass WRITE setMass NOTIFY changed)
     Q_PROPERTY(QString length READ length WRITE setLength NOTIFY changed)

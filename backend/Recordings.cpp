@@ -197,7 +197,7 @@ double BalancerBackend::replayProgress() const
     return _replaySession ? _replay->progress() : 0.0;
 }
 
-QObject *BalancerBackend::recordingViewer() const
+RecordingViewer *BalancerBackend::recordingViewer() const
 {
     return _viewer;
 }

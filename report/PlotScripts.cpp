@@ -21,7 +21,7 @@ void PlotScripts::load(const QString &name)
 {
     if (_libraries.hasOwnProperty(name))
         return;
-    const QString path = QStringLiteral(":/qml/%1.js").arg(name);
+    const QString path = QStringLiteral(":/qt/qml/Velkord/%1.js").arg(name);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         _error = QStringLiteral("%1: %2").arg(path, file.errorString());

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
-import "qrc:/qml"
+import Velkord
 
 // Renders the styled controls, the dialogs and the main window into PNG files, one per scene:
 //   QT_QPA_PLATFORM=offscreen build/bin/velkord_balancer tools/screenshots.qml /tmp/shots [name...]
@@ -51,7 +51,7 @@ Window {
         shot.restart()
     }
 
-    readonly property Component mainComponent: Qt.createComponent("qrc:/qml/Main.qml")
+    readonly property Component mainComponent: Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
 
     Item {
         id: stage

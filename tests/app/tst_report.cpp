@@ -403,7 +403,7 @@ void tst_report::helpAndVersion()
 // the save button and saves through the scene's file dialog under a bare name.
 static const char *windowDoc = R"(import QtQuick
 import QtQuick.Controls
-import "qrc:/qml" as Scene
+import Velkord as Scene
 ApplicationWindow {
     width: 1280; height: 900; visible: true
     Scene.ResearchView { id: view; anchors.fill: parent

@@ -250,7 +250,7 @@ void tst_project_files::sameFileTwice()
     QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(other)), 0);
     QCOMPARE(_backend->sessionList().size(), 1);
     QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(_dir->filePath("missing.json"))), -1);
-    QCOMPARE(_backend->loadSession(QUrl("qrc:/qml/Main.qml")), -1);
+    QCOMPARE(_backend->loadSession(QUrl("qrc:/qt/qml/Velkord/Main.qml")), -1);
     QCOMPARE(errors(), QStringList({ "Не удалось открыть проект.", "Не удалось открыть проект." }));
 }
 

@@ -26,13 +26,9 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         // A fresh backend per test file, so files do not see each other's researches.
-        auto *backend = new BalancerBackend(engine);
-        QObject::connect(
-            backend, &BalancerBackend::languageChanged, engine, &QQmlEngine::retranslate);
-        engine->rootContext()->setContextProperty(QStringLiteral("balancer"), backend);
+        (new BalancerBackend(engine))->publishTo(engine);
         engine->rootContext()->setContextProperty(
             QStringLiteral("testSettingsPath"), _settings->path());
-        engine->addImportPath(QStringLiteral("qrc:/qml"));
     }
     void cleanupTestCase() { }
 

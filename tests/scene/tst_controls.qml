@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtTest
-import "qrc:/qml"
+import Velkord
 
 TestCase {
     id: testCase

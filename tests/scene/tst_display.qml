@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Templates as T
 import QtTest
-import "qrc:/qml/Format.js" as Format
-import "qrc:/qml/Report.js" as Report
-import "qrc:/qml/Guidance.js" as Guidance
+import "qrc:/qt/qml/Velkord/Format.js" as Format
+import "qrc:/qt/qml/Velkord/Report.js" as Report
+import "qrc:/qt/qml/Velkord/Guidance.js" as Guidance
 
 // What the operator sees of the values: rounded readings, the report's summary, the run guidance,
 // the live measurement pop-up, and the window at 1024×700 with nothing cut off.
@@ -40,7 +40,7 @@ Item {
         }
 
         function create(file, parent, properties) {
-            const component = Qt.createComponent("qrc:/qml/" + file)
+            const component = Qt.createComponent("qrc:/qt/qml/Velkord/" + file)
             compare(component.status, Component.Ready, component.errorString())
             const item = createTemporaryObject(component, parent, properties)
             verify(item)
@@ -48,7 +48,7 @@ Item {
         }
 
         function mainWindow(properties) {
-            const component = Qt.createComponent("qrc:/qml/Main.qml")
+            const component = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
             compare(component.status, Component.Ready, component.errorString())
             window = component.createObject(null, properties || {})
             verify(window)

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "qrc:/qml"
+import Velkord
 
 // The project file dialog on real files in the test's temporary folder, which also holds the
 // settings store's folder "Velkor" (a folder with one file that is no project).
@@ -172,7 +172,7 @@ TestCase {
         compare(d.parentPath("/data/a.json"), "/data")
         compare(d.parentPath("/data"), "/")
         compare(d.localPath("file:///data/"), "/data")
-        compare(d.localPath("qrc:/qml/Main.qml"), "")
+        compare(d.localPath("qrc:/qt/qml/Velkord/Main.qml"), "")
     }
 
     function test_sizes() {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "qrc:/qml/Labels.js" as Labels
+import "qrc:/qt/qml/Velkord/Labels.js" as Labels
 
 TestCase {
     name: "Labels"

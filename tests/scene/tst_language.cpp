@@ -220,10 +220,8 @@ void tst_language::englishWindowShowsNoCyrillic()
 {
     BalancerBackend backend;
     QQmlApplicationEngine engine;
-    QObject::connect(
-        &backend, &BalancerBackend::languageChanged, &engine, &QQmlEngine::retranslate);
-    engine.rootContext()->setContextProperty(QStringLiteral("balancer"), &backend);
-    engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    backend.publishTo(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velkord/Main.qml")));
     QCOMPARE(engine.rootObjects().size(), 1);
     QObject *window = engine.rootObjects().first();
     QTest::qWait(50);

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "qrc:/qml/Workflow.js" as Workflow
+import "qrc:/qt/qml/Velkord/Workflow.js" as Workflow
 
 // The workflow does not depend on the interface language: the steps, pages, calculation steps
 // and runs of every method are the same in Russian and English, and a balancing typed through
@@ -82,7 +82,7 @@ Item {
             verify(session.setValue("start_speed", 3000))
             verify(session.setValue("start_radius_weigth", 100))
             verify(session.setValue("start_rotor_mass", 50))
-            const component = Qt.createComponent("qrc:/qml/ResearchView.qml")
+            const component = Qt.createComponent("qrc:/qt/qml/Velkord/ResearchView.qml")
             compare(component.status, Component.Ready, component.errorString())
             const view = createTemporaryObject(component, stage, { session: session, width: root.width, height: root.height })
             waitForRendering(view)

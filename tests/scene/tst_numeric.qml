@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtTest
-import "qrc:/qml"
+import Velkord
 
 TestCase {
     id: testCase

@@ -13,7 +13,7 @@ TestCase {
     property var window: null
 
     function makeWindow() {
-        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        const component = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = createTemporaryObject(component, testCase)
         verify(window)

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "qrc:/qml/PlotGeometry.js" as Geometry
+import "qrc:/qt/qml/Velkord/PlotGeometry.js" as Geometry
 
 // Geometry of the polar plot, the spectrum and the trial-weight diagram as numbers, and a few
 // pixel checks on the drawn canvases of a real research.
@@ -34,7 +34,7 @@ Item {
         }
 
         function createPlot(file, properties) {
-            const component = Qt.createComponent("qrc:/qml/" + file)
+            const component = Qt.createComponent("qrc:/qt/qml/Velkord/" + file)
             compare(component.status, Component.Ready, component.errorString())
             const plot = createTemporaryObject(component, stage, properties)
             verify(plot)

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
-import "qrc:/qml"
-import "qrc:/qml/PlotGeometry.js" as Geometry
+import Velkord
+import "qrc:/qt/qml/Velkord/PlotGeometry.js" as Geometry
 
 // Recordings in the window: the page's actions for a run that has a recording, the geometry of
 // the viewer's traces and time window, and the recording rows of the settings dialog.
@@ -35,7 +35,7 @@ Item {
         }
 
         function createView(session) {
-            const component = Qt.createComponent("qrc:/qml/ResearchView.qml")
+            const component = Qt.createComponent("qrc:/qt/qml/Velkord/ResearchView.qml")
             compare(component.status, Component.Ready, component.errorString())
             const view = createTemporaryObject(component, stage, { session: session, width: root.width, height: root.height })
             verify(view)

@@ -41,7 +41,7 @@ TestCase {
     }
 
     function init() {
-        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        const component = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = createTemporaryObject(component, testCase)
         verify(window)

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "qrc:/qml/Workflow.js" as Workflow
+import "qrc:/qt/qml/Velkord/Workflow.js" as Workflow
 
 // The research view against a real research of the backend: stage line, steps and sub-pages,
 // back and calculate, the completion flag, fields, result lines, the left column's controls
@@ -41,7 +41,7 @@ Item {
         }
 
         function createView(session) {
-            const component = Qt.createComponent("qrc:/qml/ResearchView.qml")
+            const component = Qt.createComponent("qrc:/qt/qml/Velkord/ResearchView.qml")
             compare(component.status, Component.Ready, component.errorString())
             const view = createTemporaryObject(component, stage, { session: session, width: root.width, height: root.height })
             verify(view)

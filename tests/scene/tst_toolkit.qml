@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import QtTest
-import "qrc:/qml/Toolkit.js" as Toolkit
+import "qrc:/qt/qml/Velkord/Toolkit.js" as Toolkit
 
 // The engineer's toolkit in the window: units chosen in their dialog and shown on every page of
 // each method, the angle convention, zones beside readings, the trial-weight warning and the
@@ -14,7 +14,7 @@ TestCase {
     property var window: null
 
     function init() {
-        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        const component = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = createTemporaryObject(component, testCase)
         verify(window)

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
-import "qrc:/qml/Uncertainty.js" as Uncertainty
-import "qrc:/qml/Report.js" as Report
+import "qrc:/qt/qml/Velkord/Uncertainty.js" as Uncertainty
+import "qrc:/qt/qml/Velkord/Report.js" as Report
 
 // How far the window says a reading and a correction can be trusted: the ± of each in the
 // window's units and rounding, none where the uncertainty is unknown, the predicted residual
@@ -56,7 +56,7 @@ Item {
         }
 
         function createView(session) {
-            const component = Qt.createComponent("qrc:/qml/ResearchView.qml")
+            const component = Qt.createComponent("qrc:/qt/qml/Velkord/ResearchView.qml")
             compare(component.status, Component.Ready, component.errorString())
             const view = createTemporaryObject(component, stage, { session: session, width: root.width, height: root.height })
             verify(view)

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "qrc:/qml/Workflow.js" as Workflow
+import "qrc:/qt/qml/Velkord/Workflow.js" as Workflow
 
 // The page tables of the three methods and the rules computed from them: steps, step numbers,
 // back navigation, sub-page captions, manual control-run fields and result lines.

@@ -31,9 +31,7 @@ public slots:
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        engine->rootContext()->setContextProperty(
-            QStringLiteral("balancer"), new BalancerBackend(engine));
-        engine->addImportPath(QStringLiteral("qrc:/qml"));
+        (new BalancerBackend(engine))->publishTo(engine);
     }
 
 private:

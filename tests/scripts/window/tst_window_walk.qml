@@ -78,7 +78,7 @@ TestCase {
     }
 
     function test_onePlaneWalk() {
-        const component = Qt.createComponent("qrc:/qml/Main.qml")
+        const component = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         // The size the window takes on a large screen (the offscreen one is small).
         window = createTemporaryObject(component, testCase, { width: 1440, height: 960 })
