@@ -45,15 +45,6 @@ BalancerBackend::BalancerBackend(QObject *parent)
     applyLanguage(_settings.value(QStringLiteral("language")).toString());
 }
 
-BalancerBackend *BalancerBackend::create(QQmlEngine *engine, QJSEngine *)
-{
-    auto *backend = qobject_cast<BalancerBackend *>(
-        engine->rootContext()->contextProperty(QStringLiteral("balancer")).value<QObject *>());
-    if (backend)
-        QJSEngine::setObjectOwnership(backend, QJSEngine::CppOwnership);
-    return backend;
-}
-
 void BalancerBackend::publishTo(QQmlEngine *engine)
 {
     engine->rootContext()->setContextProperty(QStringLiteral("balancer"), this);
@@ -171,7 +162,7 @@ void BalancerBackend::addSession(BalancingSession *session)
     emit sessionsChanged();
 }
 
-QAbstractListModel *BalancerBackend::sessionModel() const
+SessionListModel *BalancerBackend::sessionModel() const
 {
     return _sessionModel;
 }

@@ -8,36 +8,32 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 #include "BalancingTools.h"
 #include "DisplayUnits.h"
 #include "RecordingStore.h"
 #include "RecordingViewer.h"
+#include "SessionListModel.h"
 #include "controller.h"
 #include "recording_run.h"
 
-class QJSEngine;
 class QQmlEngine;
 class RunRecorder;
 
 class BalancingSession;
-class SessionListModel;
 
 // The one object the scene works through: the open researches, project files, the settings
-// store and the measuring device. In QML it is the singleton Balancer of the module Velkord,
-// the same object as the engine's context property "balancer" (see create()).
+// store and the measuring device. In QML it is the singleton Balancer of the module Velkord
+// (SceneTypes.h), the same object as the engine's context property "balancer".
 class BalancerBackend : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Balancer)
-    QML_SINGLETON
     Q_PROPERTY(QVariantList sessions READ sessions NOTIFY sessionsChanged)
     Q_PROPERTY(QStringList drivers READ drivers NOTIFY deviceChanged)
     Q_PROPERTY(DeviceState deviceState READ deviceState NOTIFY deviceChanged)
     Q_PROPERTY(bool deviceAvailable READ deviceAvailable CONSTANT)
     // The researches as a list model (rows inserted and removed one at a time) for the views.
-    Q_PROPERTY(QAbstractListModel *sessionModel READ sessionModel CONSTANT)
+    Q_PROPERTY(SessionListModel *sessionModel READ sessionModel CONSTANT)
     // A step measured again from its recording: whether one runs, and how far it has got (0-1).
     Q_PROPERTY(bool replaying READ replaying NOTIFY replayChanged)
     Q_PROPERTY(double replayProgress READ replayProgress NOTIFY replayChanged)
@@ -59,10 +55,6 @@ public:
     Q_ENUM(DeviceState)
 
     explicit BalancerBackend(QObject *parent = nullptr);
-    // The singleton Balancer of an engine: the backend the program or a test runner published
-    // as its context property "balancer" (it stays that backend's to delete). Null, which the
-    // engine reports as an error, for an engine without one.
-    static BalancerBackend *create(QQmlEngine *engine, QJSEngine *);
     // Gives an engine this backend: its context property "balancer" (and so the singleton
     // Balancer), the import path of the module Velkord (qrc:/qt/qml), and its texts translated
     // again whenever the language changes. Before the engine loads a document.
@@ -118,7 +110,7 @@ public:
     DeviceState deviceState() const;
     QString language() const { return _language; }
     bool deviceAvailable() const { return true; }
-    QAbstractListModel *sessionModel() const;
+    SessionListModel *sessionModel() const;
     bool replaying() const { return _replaySession != nullptr; }
     double replayProgress() const;
     RecordingViewer *recordingViewer() const;

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 
 class BalancingSession;
 
@@ -10,6 +11,8 @@ class BalancingSession;
 class SessionListModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The researches' model is Balancer.sessionModel.")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velkord
 import "Toolkit.js" as Toolkit
 
 // The verdict after the control run: the residual unbalance against the permissible one of
@@ -9,8 +10,8 @@ Label {
 
     required property var session
     readonly property var values: session ? session.values : ({})
-    readonly property var units: balancer.units
-    readonly property var verdict: session ? balancer.tools.verdict(values, session.mode) : ({ available: false })
+    readonly property var units: Balancer.units
+    readonly property var verdict: session ? Balancer.tools.verdict(values, session.mode) : ({ available: false })
     readonly property bool available: verdict.available === true
 
     // An unbalance in the units shown.

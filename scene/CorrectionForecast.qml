@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velkord
 import "Uncertainty.js" as Uncertainty
 
 // What the corrections of a page promise: the predicted residual vibration after fitting them
@@ -9,7 +10,7 @@ import "Uncertainty.js" as Uncertainty
 Column {
     id: forecast
 
-    // The values in the window's units (balancer.units.displayValues).
+    // The values in the window's units (Balancer.units.displayValues).
     required property var values
     required property var keys
     // The caption of a key with its shown unit.
@@ -28,8 +29,8 @@ Column {
         model: forecast.ranges
         Label {
             required property var modelData
-            width: forecast.width
-            text: Uncertainty.residualText(modelData, balancer.units.unitOf("step1_vibration_a0"),
+            width: parent.width
+            text: Uncertainty.residualText(modelData, Balancer.units.unitOf("step1_vibration_a0"),
                                            /_a$/.test(modelData.prefix) ? "А" : /_b$/.test(modelData.prefix) ? "B" : "")
             font.pixelSize: 18
             color: "#20344c"

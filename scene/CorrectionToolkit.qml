@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Velkord
 import "Toolkit.js" as Toolkit
 import "Workflow.js" as Workflow
 
@@ -18,7 +19,7 @@ Rectangle {
 
     readonly property int mode: session ? session.mode : 0
     readonly property var values: session ? session.values : ({})
-    readonly property var units: balancer.units
+    readonly property var units: Balancer.units
     readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
     readonly property var sets: Toolkit.correctionSets(mode, page, values)
     readonly property var choices: Toolkit.flatten(sets)
@@ -52,7 +53,7 @@ Rectangle {
     }
 
     function compute() {
-        const t = balancer.tools
+        const t = Balancer.tools
         const m = mass
         const a = angle
         const lines = []

@@ -14,7 +14,7 @@ ApplicationWindow {
 
     // Index of the current research in the backend's list; -1 for none.
     property int selected: -1
-    readonly property var sessions: balancer.sessions
+    readonly property var sessions: Balancer.sessions
     readonly property var currentSession: selected >= 0 && selected < sessions.length ? sessions[selected] : null
 
     readonly property alias newResearchMenu: newResearchMenu
@@ -99,17 +99,17 @@ ApplicationWindow {
     }
 
     function createResearch(mode) {
-        selected = balancer.createSession(mode)
+        selected = Balancer.createSession(mode)
     }
 
     function openProject(url) {
-        const index = balancer.loadSession(fileUrl(url))
+        const index = Balancer.loadSession(fileUrl(url))
         if (index >= 0)
             selected = index
     }
 
     function saveProject(url) {
-        return balancer.saveSession(selected, fileUrl(url))
+        return Balancer.saveSession(selected, fileUrl(url))
     }
 
     // "Сохранить" and Ctrl+S: into the research's own file when it has one, else through the
@@ -118,7 +118,7 @@ ApplicationWindow {
         if (!currentSession)
             return
         if (String(currentSession.fileUrl).length > 0)
-            balancer.saveSession(selected, currentSession.fileUrl)
+            Balancer.saveSession(selected, currentSession.fileUrl)
         else
             saveDialog.open()
     }
@@ -152,7 +152,7 @@ ApplicationWindow {
                 continue
             }
             if (String(session.fileUrl).length > 0) {
-                if (!balancer.saveSession(index, session.fileUrl)) {
+                if (!Balancer.saveSession(index, session.fileUrl)) {
                     abandonSaving()
                     return
                 }
@@ -191,36 +191,36 @@ ApplicationWindow {
     // Connects the chosen device at start when the settings ask for it; a failure is shown in
     // the header's status line rather than as a dialog over the starting window.
     function autoStart() {
-        const flag = balancer.setting("device_auto_start", false)
+        const flag = Balancer.setting("device_auto_start", false)
         if (!(flag === true || flag === "true" || flag === 1))
             return
         autoStartWatch.running = true
-        balancer.connectDevice()
-        if (autoStartWatch.running && balancer.deviceState === Balancer.Disconnected && autoStartWatch.message.length > 0)
+        Balancer.connectDevice()
+        if (autoStartWatch.running && Balancer.deviceState === Balancer.Disconnected && autoStartWatch.message.length > 0)
             autoStartWatch.failSoon()
     }
 
     function closeCurrent() {
         const closed = selected
-        if (balancer.closeSession(closed))
-            selected = selectionAfterClose(closed, balancer.sessions.length)
+        if (Balancer.closeSession(closed))
+            selected = selectionAfterClose(closed, Balancer.sessions.length)
     }
 
     // Shows the signals of a recording, or says why it cannot be read.
     function showRecording(url) {
-        if (balancer.recordingViewer.open(fileUrl(url))) {
+        if (Balancer.recordingViewer.open(fileUrl(url))) {
             recordingDialog.open()
         } else {
-            errorDialog.message = balancer.recordingViewer.message
+            errorDialog.message = Balancer.recordingViewer.message
             errorDialog.open()
         }
     }
 
     function toggleDevice() {
-        if (balancer.deviceState === Balancer.Disconnected)
-            balancer.connectDevice()
+        if (Balancer.deviceState === Balancer.Disconnected)
+            Balancer.connectDevice()
         else
-            balancer.disconnectDevice()
+            Balancer.disconnectDevice()
     }
 
     // Opens at a size that fits the screen (at most 1440×960) and works down to 1024×700. The
@@ -231,7 +231,7 @@ ApplicationWindow {
     readonly property bool compactHeight: height < 800
 
     function restoreGeometry() {
-        const stored = balancer.setting("window_geometry", "")
+        const stored = Balancer.setting("window_geometry", "")
         const g = String(stored).split(",").map(Number)
         if (g.length !== 5 || g.some(v => !isFinite(v)))
             return
@@ -254,10 +254,10 @@ ApplicationWindow {
             return
         const maximized = visibility === Window.Maximized || visibility === Window.FullScreen
         // A maximized window keeps the size it had before, so it comes back to that when restored.
-        const stored = String(balancer.setting("window_geometry", "")).split(",")
+        const stored = String(Balancer.setting("window_geometry", "")).split(",")
         const normal = maximized && stored.length === 5 ? stored.slice(0, 4).join(",")
-                                                         : [x, y, width, height].join(",")
-        balancer.setSetting("window_geometry", normal + "," + (maximized ? 1 : 0))
+                                                         : x + "," + y + "," + width + "," + height
+        Balancer.setSetting("window_geometry", normal + "," + (maximized ? 1 : 0))
     }
 
     width: Math.max(minimumWidth, Math.min(1440, Screen.desktopAvailableWidth - 40))
@@ -308,13 +308,13 @@ ApplicationWindow {
                     implicitWidth: 10
                     implicitHeight: 10
                     radius: 5
-                    color: window.deviceStateInfo(balancer.deviceState).dot
+                    color: window.deviceStateInfo(Balancer.deviceState).dot
                 }
                 Label {
                     objectName: "deviceStateText"
                     Layout.rightMargin: 8
                     Layout.maximumWidth: Math.max(160, window.width * 0.4)
-                    text: window.deviceStateInfo(balancer.deviceState).text
+                    text: window.deviceStateInfo(Balancer.deviceState).text
                           + (window.deviceNotice.length > 0 ? "  ·  " + window.deviceNotice : "")
                     color: window.deviceNotice.length > 0 ? "#ffb4a8" : "#ced9e6"
                     font.pixelSize: 17
@@ -323,8 +323,8 @@ ApplicationWindow {
                 DesignButton {
                     objectName: "connectButton"
                     darkSurface: true
-                    text: window.deviceStateInfo(balancer.deviceState).command
-                    enabled: balancer.deviceAvailable
+                    text: window.deviceStateInfo(Balancer.deviceState).command
+                    enabled: Balancer.deviceAvailable
                     onClicked: window.toggleDevice()
                 }
                 DesignButton {
@@ -427,7 +427,7 @@ ApplicationWindow {
 
             // Rows come and go one at a time: the other tabs and views stay as they are.
             Repeater {
-                model: balancer.sessionModel
+                model: Balancer.sessionModel
 
                 TabButton {
                     id: tab
@@ -485,7 +485,7 @@ ApplicationWindow {
 
             Repeater {
                 id: viewRepeater
-                model: balancer.sessionModel
+                model: Balancer.sessionModel
 
                 ResearchView {
                     onRecordingRequested: file => window.showRecording(file)
@@ -593,7 +593,7 @@ ApplicationWindow {
         title: qsTr("Открыть запись сигналов")
         acceptLabel: qsTr("Показать")
         nameFilters: [qsTr("Записи сигналов (*.wav)"), qsTr("Все файлы (*)")]
-        currentFolder: localFileUrl(balancer.recordingsFolder())
+        currentFolder: localFileUrl(Balancer.recordingsFolder())
         onAccepted: window.showRecording(selectedFile)
     }
 
@@ -864,7 +864,7 @@ ApplicationWindow {
         }
         onTriggered: {
             interval = 10000
-            if (balancer.deviceState === Balancer.Disconnected)
+            if (Balancer.deviceState === Balancer.Disconnected)
                 fail()
         }
     }
@@ -874,7 +874,7 @@ ApplicationWindow {
         id: replayPopup
         modal: true
         closePolicy: Popup.NoAutoClose
-        visible: balancer.replaying
+        visible: Balancer.replaying
         anchors.centerIn: T.Overlay.overlay
         width: 520
 
@@ -896,7 +896,7 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 from: 0
                 to: 1
-                value: balancer.replayProgress
+                value: Balancer.replayProgress
 
                 background: Rectangle {
                     implicitHeight: 8
@@ -915,7 +915,7 @@ ApplicationWindow {
             }
             Text {
                 Layout.fillWidth: true
-                text: qsTr("%1 %").arg(Math.round(balancer.replayProgress * 100))
+                text: qsTr("%1 %").arg(Math.round(Balancer.replayProgress * 100))
                 color: "#55677d"
                 font.pixelSize: 17
                 horizontalAlignment: Text.AlignHCenter
@@ -923,13 +923,13 @@ ApplicationWindow {
             DesignButton {
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Отменить")
-                onClicked: balancer.cancelMeasurement()
+                onClicked: Balancer.cancelMeasurement()
             }
         }
     }
 
     Connections {
-        target: balancer
+        target: Balancer
         function onError(message) {
             // During the automatic start a failure goes to the status line, not a dialog.
             if (autoStartWatch.running) {
@@ -940,11 +940,11 @@ ApplicationWindow {
             errorDialog.open()
         }
         function onDeviceChanged() {
-            if (balancer.deviceState !== Balancer.Disconnected)
+            if (Balancer.deviceState !== Balancer.Disconnected)
                 window.deviceNotice = ""
             if (!autoStartWatch.running)
                 return
-            if (balancer.deviceState !== Balancer.Disconnected)
+            if (Balancer.deviceState !== Balancer.Disconnected)
                 autoStartWatch.running = false
             else
                 autoStartWatch.failSoon()

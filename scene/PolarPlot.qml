@@ -6,7 +6,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "PlotGeometry.js" as Geometry
 import "Labels.js" as Labels
-import "Format.js" as Format
 
 // Polar plot of a research: the four-run circle construction in the method without phase,
 // vibration and mass vectors on a polar grid in the methods with phase. The rings carry their
@@ -30,7 +29,7 @@ Column {
     readonly property var scale: Geometry.polarScale(amplitudeCircles, effect, vectors)
     // The rings' unit, in the window's units.
     readonly property string unit: {
-        const units = balancer.units
+        const units = Balancer.units
         const unitOfKey = units && units.revision >= 0 ? key => units.unitOf(key) : null
         return Geometry.vectorUnit(amplitudeOnly ? [{ key: "step1_vibration_a0" }] : vectors, unitOfKey)
     }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
+import Velkord
 import "PlotGeometry.js" as Geometry
 
 // The signals of a recording: a time plot of each channel with the tachometer marks over a
@@ -12,7 +13,7 @@ DesignDialog {
     id: dialog
 
     // The backend's recording viewer; open a file with it before opening the dialog.
-    property var viewer: balancer.recordingViewer
+    property var viewer: Balancer.recordingViewer
     // Seconds shown (0: the whole recording) and where the window starts (share of the rest).
     property real windowLength: 0.2
     property real windowPosition: 0

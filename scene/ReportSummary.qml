@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
+import Velkord
 import "Report.js" as Report
 
 // The report page of a research: the verdict first, then start data, runs, corrections and the

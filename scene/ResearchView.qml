@@ -36,7 +36,7 @@ Item {
 
     // Plain flags, so that the field lists built from them are not rebuilt on every value change.
     readonly property bool knownCoefficients: values["flag_input_dci_values"] === true
-    readonly property bool measurementEnabled: balancer.deviceAvailable && balancer.deviceState === Balancer.Ready && !busy
+    readonly property bool measurementEnabled: Balancer.deviceAvailable && Balancer.deviceState === Balancer.Ready && !busy
     readonly property var runGuidance: Guidance.runGuide(mode, page.operation || 0, values)
     // The operator may fold the rotor parameters away to give the page more room.
     property bool sideCollapsed: false
@@ -46,9 +46,9 @@ Item {
 
     // The operator asks to see the signals of a recording (an absolute path).
     signal recordingRequested(string file)
-    // The values in the units and angle convention of the window (balancer.units), and their
+    // The values in the units and angle convention of the window (Balancer.units), and their
     // captions with those units.
-    readonly property var units: balancer.units
+    readonly property var units: Balancer.units
     readonly property var shownValues: units.revision >= 0 ? units.displayValues(values) : values
     function caption(key, compact) {
         return units.caption(Labels.label(key, compact, view.mode), key)
@@ -56,7 +56,10 @@ Item {
     // The report page shows its summary instead of result lines.
     readonly property var resultLines: page.report ? [] : Workflow.resultLines(shownValues, page, mode, caption)
     // The research's place in the backend's list, which the report commands take.
-    readonly property int sessionIndex: session ? balancer.sessions.indexOf(session) : -1
+    // Balancer.sessions reaches the script as an array; Qt 6.4's qmllint knows no array methods
+    // on it, hence the untyped copy.
+    readonly property var openSessions: Balancer.sessions
+    readonly property int sessionIndex: session ? openSessions.indexOf(session) : -1
     // Trial masses are read in the research's own units (grams, millimetres, rpm).
     readonly property var forceNotes: Workflow.trialForceNotes(values, page, mode, caption)
     // Results that a recalculation after a change could not renew.
@@ -159,7 +162,7 @@ Item {
         saveMode: true
         defaultSuffix: "pdf"
         nameFilters: [qsTr("Отчёты PDF (*.pdf)")]
-        onAccepted: balancer.saveReport(view.sessionIndex, selectedFile)
+        onAccepted: Balancer.saveReport(view.sessionIndex, selectedFile)
     }
     // Plots take the width of the page and as much of its height as shows them whole.
     readonly property int plotHeight: Math.max(240, Math.min(contentFlick.width * 0.8, contentFlick.height - 50))
@@ -499,16 +502,16 @@ Item {
                             DesignButton {
                                 id: remeasureButton
                                 visible: view.recordingValue.length > 0
-                                enabled: !view.busy && !balancer.replaying
+                                enabled: !view.busy && !Balancer.replaying
                                 text: qsTr("Измерить снова по записи")
-                                onClicked: balancer.measureFromRecording(view.session, view.page.operation)
+                                onClicked: Balancer.measureFromRecording(view.session, view.page.operation)
                             }
 
                             DesignButton {
                                 id: signalsButton
                                 visible: view.recordingValue.length > 0
                                 text: qsTr("Сигналы записи")
-                                onClicked: view.recordingRequested(balancer.recordingFile(view.session, view.page.operation))
+                                onClicked: view.recordingRequested(Balancer.recordingFile(view.session, view.page.operation))
                             }
                         }
 
@@ -552,7 +555,7 @@ Item {
                                 id: reportPrintButton
                                 enabled: !view.busy
                                 text: qsTr("Печать")
-                                onClicked: balancer.printReport(view.sessionIndex)
+                                onClicked: Balancer.printReport(view.sessionIndex)
                             }
                         }
 
@@ -604,7 +607,7 @@ Item {
                             Label {
                                 required property var modelData
                                 Layout.fillWidth: true
-                                text: modelData.text + Toolkit.zoneSuffix(balancer.tools, view.values, modelData.key)
+                                text: modelData.text + Toolkit.zoneSuffix(Balancer.tools, view.values, modelData.key)
                                 font.pixelSize: 18
                                 color: "#20344c"
                                 wrapMode: Text.Wrap

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
+import Velkord
 
 // Editor of the settings: the interface language, the device's driver, channels, sensitivities
 // and the two switches, and the recordings of the runs (on or off, their size, deleting old ones). Every change goes to the
@@ -12,12 +13,12 @@ DesignDialog {
     id: dialog
 
     // The drivers offered; the backend's live list unless a caller supplies its own.
-    property var drivers: balancer.drivers
+    property var drivers: Balancer.drivers
     // An instrument scan in progress, and what the last one found.
     property bool scanning: false
     property string scanText: ""
     // The driver chosen in this dialog, starting from the stored one.
-    property string driverName: String(balancer.setting("device_name", ""))
+    property string driverName: String(Balancer.setting("device_name", ""))
 
     // Captions untranslated here and translated in the rows, so that a change of language does
     // not rebuild the rows inside their layout.
@@ -52,13 +53,13 @@ DesignDialog {
 
     function storeRow(row, text) {
         if (typeof row.fallback === "string") {
-            balancer.setSetting(row.key, text)
+            Balancer.setSetting(row.key, text)
             return true
         }
         const value = dialog.parseNumber(text)
         if (isNaN(value))
             return false
-        return balancer.setSetting(row.key, value) // false: a port or sensitivity out of range
+        return Balancer.setSetting(row.key, value) // false: a port or sensitivity out of range
     }
 
     function shownText(value) {
@@ -72,7 +73,7 @@ DesignDialog {
     property string cleanupText: ""
 
     function refreshRecordings() {
-        recordingsBytes = balancer.recordingsSize()
+        recordingsBytes = Balancer.recordingsSize()
     }
 
     function sizeText(bytes) {
@@ -86,7 +87,7 @@ DesignDialog {
             cleanupText = qsTr("Введите целое число дней.")
             return
         }
-        const removed = balancer.deleteRecordingsOlderThan(days)
+        const removed = Balancer.deleteRecordingsOlderThan(days)
         cleanupText = qsTr("Удалено записей: %1").arg(removed)
         refreshRecordings()
     }
@@ -145,13 +146,13 @@ DesignDialog {
                     readonly property var codes: ["ru", "en"]
                     Layout.preferredWidth: 260
                     model: [qsTr("Русский"), qsTr("Английский")]
-                    currentIndex: Math.max(0, codes.indexOf(balancer.language))
-                    onActivated: index => balancer.setSetting("language", codes[index])
+                    currentIndex: Math.max(0, codes.indexOf(Balancer.language))
+                    onActivated: index => Balancer.setSetting("language", codes[index])
                     // The translated names are a new model, which resets the choice shown.
                     Connections {
-                        target: balancer
+                        target: Balancer
                         function onLanguageChanged() {
-                            languageBox.currentIndex = Qt.binding(() => Math.max(0, languageBox.codes.indexOf(balancer.language)))
+                            languageBox.currentIndex = Qt.binding(() => Math.max(0, languageBox.codes.indexOf(Balancer.language)))
                         }
                     }
                 }
@@ -166,7 +167,7 @@ DesignDialog {
                 displayText: dialog.driverText(count, currentIndex, currentText)
                 onActivated: index => {
                     dialog.driverName = textAt(index)
-                    balancer.setSetting("device_name", dialog.driverName)
+                    Balancer.setSetting("device_name", dialog.driverName)
                     currentIndex = Qt.binding(() => dialog.drivers ? dialog.drivers.indexOf(dialog.driverName) : -1)
                 }
             }
@@ -182,7 +183,7 @@ DesignDialog {
                     onClicked: {
                         dialog.scanning = true
                         dialog.scanText = qsTr("Поиск приборов…")
-                        balancer.scanDevices()
+                        Balancer.scanDevices()
                     }
                 }
                 BusyIndicator {
@@ -201,7 +202,7 @@ DesignDialog {
                     wrapMode: Text.WordWrap
                 }
                 Connections {
-                    target: balancer
+                    target: Balancer
                     function onDevicesScanned(found) {
                         dialog.scanning = false
                         dialog.scanText = found > 0
@@ -230,7 +231,7 @@ DesignDialog {
                     DesignTextField {
                         objectName: row.modelData.key
                         Layout.preferredWidth: 200
-                        text: dialog.shownText(balancer.setting(row.modelData.key, row.modelData.fallback))
+                        text: dialog.shownText(Balancer.setting(row.modelData.key, row.modelData.fallback))
                         onEditingFinished: dialog.storeRow(row.modelData, text)
                     }
                 }
@@ -240,16 +241,16 @@ DesignDialog {
                 objectName: "device_auto_start"
                 Layout.fillWidth: true
                 text: qsTr("Автоматический запуск АЦП")
-                checked: dialog.toBool(balancer.setting("device_auto_start", false))
-                onToggled: balancer.setSetting("device_auto_start", checked)
+                checked: dialog.toBool(Balancer.setting("device_auto_start", false))
+                onToggled: Balancer.setSetting("device_auto_start", checked)
             }
 
             DesignCheckBox {
                 objectName: "device_use_external_scripts"
                 Layout.fillWidth: true
                 text: qsTr("Внешние скрипты измерений")
-                checked: dialog.toBool(balancer.setting("device_use_external_scripts", false))
-                onToggled: balancer.setSetting("device_use_external_scripts", checked)
+                checked: dialog.toBool(Balancer.setting("device_use_external_scripts", false))
+                onToggled: Balancer.setSetting("device_use_external_scripts", checked)
             }
 
             Text {
@@ -273,14 +274,14 @@ DesignDialog {
                 objectName: "recording_enabled"
                 Layout.fillWidth: true
                 text: qsTr("Записывать сигналы измерений")
-                checked: dialog.toBool(balancer.setting("recording_enabled", true))
-                onToggled: balancer.setSetting("recording_enabled", checked)
+                checked: dialog.toBool(Balancer.setting("recording_enabled", true))
+                onToggled: Balancer.setSetting("recording_enabled", checked)
             }
 
             Text {
                 objectName: "recordingsSize"
                 Layout.fillWidth: true
-                text: qsTr("Занято %1 в папке %2").arg(dialog.sizeText(dialog.recordingsBytes)).arg(balancer.recordingsFolder())
+                text: qsTr("Занято %1 в папке %2").arg(dialog.sizeText(dialog.recordingsBytes)).arg(Balancer.recordingsFolder())
                 font.pixelSize: 17
                 color: "#697b91"
                 wrapMode: Text.WrapAnywhere
@@ -329,7 +330,7 @@ DesignDialog {
                 Layout.fillWidth: true
                 readOnly: true
                 selectByMouse: true
-                text: qsTr("Журнал событий: %1").arg(balancer.logFile)
+                text: qsTr("Журнал событий: %1").arg(Balancer.logFile)
                 font.pixelSize: 17
                 color: "#697b91"
                 wrapMode: TextEdit.WrapAnywhere

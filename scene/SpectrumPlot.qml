@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
+import Velkord
 import "PlotGeometry.js" as Geometry
 import "Format.js" as Format
 

@@ -3,6 +3,8 @@
 #include "BalancingSession.h"
 #include "testsupport.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -27,6 +29,8 @@ private slots:
     void defaultsWrittenOnlyWhenAbsent();
     void settingAndSetSetting();
 
+    void singletonIsThePublishedBackend();
+
 private:
     std::unique_ptr<testsupport::TempSettings> _settings;
 };
@@ -37,13 +41,13 @@ void tst_backend_sessions::metaObjectOrder()
     QCOMPARE(testsupport::methodSignatures(mo),
         QStringList({ "sessionsChanged()", "deviceChanged()", "error(QString)", "replayChanged()",
             "devicesScanned(int)", "languageChanged()", "measurementProgressChanged()",
-            "createSession(int)", "closeSession(int)", "saveSession(int,QUrl)",
-            "loadSession(QUrl)", "setting(QString,QVariant)", "setting(QString)",
-            "setSetting(QString,QVariant)", "connectDevice()", "disconnectDevice()",
-            "cancelMeasurement()", "measureFromRecording(QObject*,int)",
-            "recordingFile(QObject*,int)", "recordingsFolder()", "recordingsSize()",
-            "deleteRecordingsOlderThan(int)", "scanDevices()", "indexOfFile(QUrl)",
-            "saveReport(int,QUrl)", "printReport(int)", "exportRuns(int,QUrl)" }));
+            "createSession(int)", "closeSession(int)", "saveSession(int,QUrl)", "loadSession(QUrl)",
+            "setting(QString,QVariant)", "setting(QString)", "setSetting(QString,QVariant)",
+            "connectDevice()", "disconnectDevice()", "cancelMeasurement()",
+            "measureFromRecording(QObject*,int)", "recordingFile(QObject*,int)",
+            "recordingsFolder()", "recordingsSize()", "deleteRecordingsOlderThan(int)",
+            "scanDevices()", "indexOfFile(QUrl)", "saveReport(int,QUrl)", "printReport(int)",
+            "exportRuns(int,QUrl)" }));
     QCOMPARE(testsupport::propertyNames(mo),
         QStringList({ "sessions", "drivers", "deviceState", "deviceAvailable", "sessionModel",
             "replaying", "replayProgress", "recordingViewer", "tools", "units", "logFile",
@@ -216,3 +220,44 @@ void tst_backend_sessions::settingAndSetSetting()
 
 QTEST_GUILESS_MAIN(tst_backend_sessions)
 #include "tst_backend_sessions.moc"
+
+// The scene's singleton Balancer is the backend published to its engine as "balancer", one per
+// engine, never a backend of its own; an engine given none cannot make the singleton.
+void tst_backend_sessions::singletonIsThePublishedBackend()
+{
+    static const QByteArray document = R"(import QtQml
+import Velkord
+QtObject {
+    readonly property QtObject backend: Balancer
+    readonly property bool sameAsContext: Balancer === balancer
+    readonly property int ready: Balancer.Ready
+    readonly property int modes: WorkflowTable.modeCount()
+})";
+    BalancerBackend first;
+    BalancerBackend second;
+    for (BalancerBackend *backend : { &first, &second }) {
+        QQmlEngine engine;
+        backend->publishTo(&engine);
+        QQmlComponent component(&engine);
+        component.setData(document, QUrl::fromLocalFile(QStringLiteral("singleton.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("backend").value<QObject *>(), backend);
+        QVERIFY(object->property("sameAsContext").toBool());
+        QCOMPARE(object->property("ready").toInt(), int(BalancerBackend::Ready));
+        QCOMPARE(object->property("modes").toInt(), 3);
+        QCOMPARE(QQmlEngine::objectOwnership(backend), QQmlEngine::CppOwnership);
+    }
+    // Still alive after both engines are gone.
+    QCOMPARE(first.createSession(0), 0);
+
+    QQmlEngine bare;
+    bare.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&bare);
+    component.setData(
+        "import QtQml\nimport Velkord\nQtObject { property QtObject backend: Balancer }",
+        QUrl::fromLocalFile(QStringLiteral("bare.qml")));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("\"Balancer\" is not available"));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY(!object || !object->property("backend").value<QObject *>());
+}
