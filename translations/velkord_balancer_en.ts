@@ -388,6 +388,11 @@
         <source>нет</source>
         <translation>no</translation>
     </message>
+    <message>
+        <source>,</source>
+        <comment>decimal separator of sizes and forces</comment>
+        <translation>.</translation>
+    </message>
 </context>
 <context>
     <name>Guidance</name>
