@@ -4,7 +4,7 @@
 // The rules of the correction toolkit, the units shown and the verdicts that can be computed
 // without drawing: which corrections a page has, which trial runs to check, the zone of a
 // reading, the text of numbers and the geometry of the rotor drawing. The calculations
-// themselves are balancer.tools; these functions take it (and balancer.units) as arguments.
+// themselves are Balancer.tools; these functions take it (and Balancer.units) as arguments.
 
 // A number as shown: the script engine's own form, at most ten significant digits once a
 // conversion has made it long; "—" for anything else.
