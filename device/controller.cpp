@@ -1,15 +1,16 @@
 #include "controller.h"
 
 #include "data_folders.h"
-#include "script_source.h"
-#include "settings_data.h"
-#include "script/script_error.h"
 #include "devices/description/devices_item.h"
 #include "devices/description/devices_signals_item.h"
 #include "devices/description/devices_signals_model.h"
-#include "script/daemon_engine.h"
 #include "devices/hardware.h"
 #include "devices/hardware_device.h"
+#include "run_setup.h"
+#include "script/daemon_engine.h"
+#include "script/script_error.h"
+#include "script_source.h"
+#include "settings_data.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -112,8 +113,8 @@ QString deviceFailureText(
         text = DeviceController::tr("Связь с прибором «%1» потеряна.").arg(name);
         break;
     default:
-        text
-            = DeviceController::tr("Прибор «%1»: %2").arg(name, velkord::hardware::deviceErrorMessage(e));
+        text = DeviceController::tr("Прибор «%1»: %2")
+                   .arg(name, velkord::hardware::deviceErrorMessage(e));
         break;
     }
     return detail.isEmpty() ? text : text + QLatin1Char(' ') + detail;
@@ -130,15 +131,17 @@ QString scriptFailureText(const QString &text, int line)
     };
     const QString at = line > 0 ? DeviceController::tr(" (строка %1)").arg(line) : QString();
     if (text.contains(scriptErrorText(script_error::reason_no_rotation)))
-        return DeviceController::tr("Нет сигнала тахометра: частота вращения не измерена. Проверьте "
-                              "тахометр, метку на валу и уровень срабатывания.");
+        return DeviceController::tr(
+            "Нет сигнала тахометра: частота вращения не измерена. Проверьте "
+            "тахометр, метку на валу и уровень срабатывания.");
     if (text.contains(prefix(script_error::reason_above_spectrum)))
         return DeviceController::tr("Частота вращения выше верхней частоты измерения (%1 Гц): 1-я "
-                              "гармоника не попадает в спектр. Проверьте частоту вращения.")
+                                    "гармоника не попадает в спектр. Проверьте частоту вращения.")
             .arg(text.section(prefix(script_error::reason_above_spectrum), 1)
                      .section(QLatin1Char(' '), 0, 0));
     if (text.contains(prefix(script_error::call_too_long)))
-        return DeviceController::tr("Скрипт измерения не ответил вовремя и был остановлен%1.").arg(at);
+        return DeviceController::tr("Скрипт измерения не ответил вовремя и был остановлен%1.")
+            .arg(at);
     if (text.contains(scriptErrorText(script_error::no_diagnose)))
         return DeviceController::tr("Ошибка скрипта измерения: в нём нет функции diagnose().");
     return DeviceController::tr("Ошибка скрипта измерения: %1%2").arg(text, at);
@@ -197,7 +200,7 @@ void DeviceController::scanDevices()
         _scan = nullptr;
         _offerFound(*result);
     });
-    info(QStringLiteral("scanning for instruments"));
+    _info(QStringLiteral("scanning for instruments"));
     _scan->start();
 }
 
@@ -218,7 +221,7 @@ void DeviceController::_offerFound(const QJsonArray &found)
     _settings->setValue(QStringLiteral("device_found"),
         QString::fromUtf8(QJsonDocument(remembered).toJson(QJsonDocument::Compact)));
     _settings->setValue(QStringLiteral("device_drivers"), drivers().join(QLatin1Char(',')));
-    info(QStringLiteral("instrument scan found %1").arg(found.size()));
+    _info(QStringLiteral("instrument scan found %1").arg(found.size()));
     emit devicesScanned(found.size());
 }
 
@@ -271,7 +274,7 @@ QString DeviceController::_channelProblem() const
 
 void DeviceController::_fail(const QString &logLine, const QString &message)
 {
-    failure(logLine);
+    _failure(logLine);
     emit failed(message);
 }
 
@@ -301,9 +304,9 @@ void DeviceController::initDevice()
         const char *name;
         int port;
         float sens;
-    } channels[] = { { "tacho", record.tacho_port, record.tacho_sens },
-        { "pointA", record.pointA_port, record.pointA_sens },
-        { "pointB", record.pointB_port, record.pointB_sens } };
+    } channels[] = { { "tacho", record.tachoPort, record.tachoSens },
+        { "pointA", record.pointAPort, record.pointASens },
+        { "pointB", record.pointBPort, record.pointBSens } };
     int highestPort = 0;
     for (const auto &channel : channels) {
         auto *signal = new models::devices_signals_item;
@@ -348,7 +351,7 @@ void DeviceController::initDevice()
         _noticeConnection = connect(
             _device, &velkord::hardware::hardware_device::notice, _device,
             [this](const QString &message) {
-                writeLog(QStringLiteral("device"), message, QStringLiteral("WARNING"));
+                _writeLog(QStringLiteral("device"), message, QStringLiteral("WARNING"));
                 emit deviceNotice(message);
             },
             Qt::DirectConnection);
@@ -364,9 +367,9 @@ void DeviceController::initDevice()
 
 void DeviceController::_onStatusChanged(ADCState s)
 {
-    const QString description = _device ? _device->getStateDescription() : QString();
+    const QString description = _device ? _device->stateDescription() : QString();
     qDebug() << "controller::initDevice::statusChanged: " << description;
-    info(QStringLiteral("initDevice::statusChanged: ") + description);
+    _info(QStringLiteral("initDevice::statusChanged: ") + description);
     switch (s) {
     case velkord::data::customTypes::ADC_CONNECTED:
         // READY means no run. A run still going when the device reports connected again is
@@ -405,11 +408,11 @@ void DeviceController::stopEngine()
 {
     if (!_device) {
         qDebug() << "controller::stopEngine::nullptr";
-        failure(QStringLiteral("stopEngine:: _device nullptr"));
+        _failure(QStringLiteral("stopEngine:: _device nullptr"));
         return;
     }
     qDebug() << "controller::stopEngine::";
-    info(QStringLiteral("stopEngine"));
+    _info(QStringLiteral("stopEngine"));
     _stopEngine();
     _state = _device->state() == velkord::data::customTypes::ADC_CONNECTED ? READY : DISCONNECTED;
     emit stateChanged(_state);
@@ -418,9 +421,11 @@ void DeviceController::stopEngine()
 void DeviceController::_stopEngine()
 {
     qDebug() << "controller::_stopEngine";
-    info(QStringLiteral("_stopEngine"));
+    _info(QStringLiteral("_stopEngine"));
     ++_run;
     if (_engine) {
+        if (_device)
+            runs::end(_device);
         // Reached from inside the engine's own signals, so never deleted synchronously.
         _engine->deleteLater();
         _engine = nullptr;
@@ -430,11 +435,11 @@ void DeviceController::_stopEngine()
 void DeviceController::_stopDevice()
 {
     qDebug() << "controller::_stopDevice";
-    info(QStringLiteral("_stopDevice"));
+    _info(QStringLiteral("_stopDevice"));
     if (_device) {
         disconnect(_statusConnection);
         disconnect(_noticeConnection);
-        _device->dropDeleteDevice();
+        _device->stop();
         delete _device;
         _device = nullptr;
     }
@@ -463,7 +468,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
     if (!QFileInfo(script.fileName()).isFile() || !script.open(QIODevice::ReadOnly)) {
         qDebug() << "controller::startEngine::file not found";
         qDebug() << "controller::startEngine::" << script.fileName();
-        failure(QStringLiteral("startEngine::file not found"));
+        _failure(QStringLiteral("startEngine::file not found"));
         _fail(script.fileName(),
             tr("Скрипт измерения не найден: %1").arg(QDir::toNativeSeparators(script.fileName())));
         return;
@@ -479,10 +484,10 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
     _engine = engine;
     const quint64 run = ++_run;
     _runResults = 0;
-    _engine->setOptions(device::scripts::runOptions(mode, operation, options));
+    _engine->setOptions(options);
     _operation = operation;
     qDebug() << "controller::startEngine::options" << runOptions(options);
-    info(QStringLiteral("run options: ") + compact(runOptions(options)));
+    _info(QStringLiteral("run options: ") + compact(runOptions(options)));
 
     connect(
         engine, &velkord::engine::daemon_engine::gotDataFromEngine, this,
@@ -496,7 +501,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
         engine, &velkord::engine::daemon_engine::diagnosticStopped, engine,
         [this, run]() {
             qDebug() << "controller::diagnosticStopped";
-            info(QStringLiteral("diagnosticStopped"));
+            _info(QStringLiteral("diagnosticStopped"));
             // The stop is queued behind the data sent before it: none came.
             if (_engine && run == _run && _runResults == 0)
                 _fail(QStringLiteral("diagnosticStopped without data"),
@@ -508,7 +513,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
         engine, &velkord::engine::daemon_engine::logMessage, engine,
         [this](const QString &first, const QString &second) {
             qDebug() << "controller: engine: " << first << " : " << scriptLogText(second);
-            info(
+            _info(
                 QStringLiteral("engine: ") + first + QStringLiteral(" : ") + scriptLogText(second));
         },
         Qt::DirectConnection);
@@ -516,6 +521,11 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
         engine, &velkord::engine::daemon_engine::errorOccurred, engine,
         [this](const QJSValue &error) { _onError(error); }, Qt::DirectConnection);
 
+    // The device learns of the run (a simulated rig mounts the run's weights) before the script
+    // runs; a device that goes away from inside has ended the run already.
+    runs::begin(_device, mode, operation, options);
+    if (_engine != engine || run != _run)
+        return;
     engine->evaluate(QString::fromUtf8(script.readAll()));
 
     // A run stopped while its script was evaluated must not leave the state WORKING.
@@ -523,7 +533,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
         return;
     _state = WORKING;
     qDebug() << "controller::startEngine::WORKING";
-    info(QStringLiteral("startEngine::WORKING"));
+    _info(QStringLiteral("startEngine::WORKING"));
     emit stateChanged(WORKING);
 }
 
@@ -531,7 +541,7 @@ void DeviceController::_resultReady(const QJsonObject &data)
 {
     ++_runResults;
     qDebug() << "controller::gotDataFromEngine::data" << compact(data);
-    info(QStringLiteral("gotDataFromEngine::data: ") + compact(data));
+    _info(QStringLiteral("gotDataFromEngine::data: ") + compact(data));
     emit resultReady(_operation, data);
 }
 
@@ -545,7 +555,8 @@ void DeviceController::_onError(const QJSValue &error)
     stopEngine();
 }
 
-void DeviceController::writeLog(const QString &source, const QString &message, const QString &level)
+void DeviceController::_writeLog(
+    const QString &source, const QString &message, const QString &level)
 {
     // A log that could not be opened loses its lines without a word; writing to the closed
     // file would put a framework warning on the console for every line.
