@@ -480,6 +480,19 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
                 .arg(QDir::toNativeSeparators(script.fileName())));
         return;
     }
+    // Two planes need two sensors: with point B on point A's input (a stereo sound card set up
+    // for one plane) both readings would be point A's and the correction plainly wrong.
+    if (mode == 2) {
+        const device::data::settings_data record(_settings);
+        if (record.pointAPort == record.pointBPort) {
+            _fail(QStringLiteral("startEngine::points A and B share port ")
+                    + QString::number(record.pointAPort),
+                tr("Для балансировки в двух плоскостях точки A и B должны быть на разных входах "
+                   "прибора, а сейчас обе на входе %1. Укажите в настройках вход датчика точки B.")
+                    .arg(record.pointAPort));
+            return;
+        }
+    }
     auto *engine = new velkord::engine::daemon_engine(_device);
     _engine = engine;
     const quint64 run = ++_run;
