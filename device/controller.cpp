@@ -389,10 +389,12 @@ void DeviceController::_onStatusChanged(ADCState s)
         emit stateChanged(DISCONNECTED);
         break;
     case velkord::data::customTypes::ADC_LOST:
-        // During a run the backend says the device went away in the middle of it.
+        // During a run the backend says the device went away in the middle of it, and why.
+        _lossMessage = _device ? deviceFailureText(_device->error(),
+                           _device->description()->deviceName(), _device->errorDetail())
+                               : QString();
         if (!_engine && _device)
-            emit failed(deviceFailureText(
-                _device->error(), _device->description()->deviceName(), _device->errorDetail()));
+            emit failed(_lossMessage);
         _stopEngine();
         _stopDevice();
         _state = DISCONNECTED;

@@ -199,6 +199,10 @@
         <source>файл защищён от записи</source>
         <translation>the file is write-protected</translation>
     </message>
+    <message>
+        <source>Прибор отключён во время измерения. %1</source>
+        <translation>The device was disconnected during the measurement. %1</translation>
+    </message>
 </context>
 <context>
     <name>BalancingSession</name>
