@@ -27,8 +27,8 @@ BalancerBackend::BalancerBackend(QObject *parent)
     _controller = new device::DeviceController(&_settings, this);
     connect(_controller, &device::DeviceController::stateChanged, this,
         &BalancerBackend::onStateChanged);
-    connect(
-        _controller, &device::DeviceController::resultReady, this, &BalancerBackend::onResultReady);
+    connect(_controller, &device::DeviceController::resultReady, this,
+        &BalancerBackend::onResultReady);
     connect(_controller, &device::DeviceController::adcDisconnected, this,
         &BalancerBackend::onADCDisconnected);
     setUpRecordings();
@@ -36,8 +36,10 @@ BalancerBackend::BalancerBackend(QObject *parent)
         emit deviceChanged();
         emit devicesScanned(found);
     });
-    connect(_controller, &device::DeviceController::failed, this, &BalancerBackend::onDeviceFailed);
-    connect(_controller, &device::DeviceController::deviceNotice, this, &BalancerBackend::error);
+    connect(_controller, &device::DeviceController::failed, this,
+        &BalancerBackend::onDeviceFailed);
+    connect(
+        _controller, &device::DeviceController::deviceNotice, this, &BalancerBackend::error);
     _tools = new BalancingTools(this);
     connect(_tools, &BalancingTools::error, this, &BalancerBackend::error);
     _units = new DisplayUnits(&_settings, this);

@@ -1,8 +1,10 @@
 #pragma once
 
-// The types of the lower layers that the module Velkord shows the scene. Their own libraries
-// do not link Qt QML, so they are registered here; the backend's own types carry their
-// registration in their declarations (BalancerBackend.h, DisplayUnits.h, RecordingViewer.h).
+// The types the module Velkord shows the scene that are registered apart from their
+// declarations: the backend as the singleton Balancer (it needs a factory of its own), and the
+// lower layers' types, whose libraries do not link Qt QML. The backend's other types carry
+// their registration in their declarations (DisplayUnits.h, RecordingViewer.h,
+// SessionListModel.h).
 
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
