@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls
 import "Uncertainty.js" as Uncertainty
 
@@ -32,7 +33,7 @@ Column {
             text: Uncertainty.residualText(modelData, balancer.units.unitOf("step1_vibration_a0"),
                                            /_a$/.test(modelData.prefix) ? "А" : /_b$/.test(modelData.prefix) ? "B" : "")
             font.pixelSize: 18
-            color: "#20344c"
+            color: Theme.text
             wrapMode: Text.Wrap
         }
     }
@@ -44,8 +45,8 @@ Column {
         width: forecast.width
         height: warningContent.implicitHeight + 28
         radius: 14
-        color: "#fff4e5"
-        border.color: "#f0b35c"
+        color: Theme.warningBackground
+        border.color: Theme.warningFrame
 
         Column {
             id: warningContent
@@ -60,7 +61,7 @@ Column {
                 text: qsTr("Коррекция ненадёжна")
                 font.pixelSize: 20
                 font.bold: true
-                color: "#8a4b00"
+                color: Theme.warningTitle
                 wrapMode: Text.WordWrap
             }
 
@@ -69,7 +70,7 @@ Column {
                 width: warningContent.width
                 text: forecast.warningText
                 font.pixelSize: 18
-                color: "#5c3b0d"
+                color: Theme.warningText
                 wrapMode: Text.WordWrap
             }
         }

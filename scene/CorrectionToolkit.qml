@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls
 import QtQuick.Layouts
 import "Toolkit.js" as Toolkit
@@ -106,8 +107,8 @@ Rectangle {
     visible: choices.length > 0
     implicitHeight: content.implicitHeight + 32
     radius: 14
-    color: "#f8fafc"
-    border.color: "#dce5ee"
+    color: Theme.inset
+    border.color: Theme.frame
 
     onValuesChanged: result = null
     onToolChanged: result = null
@@ -130,7 +131,7 @@ Rectangle {
             text: qsTr("Инструменты коррекции")
             font.pixelSize: 22
             font.bold: true
-            color: "#20344c"
+            color: Theme.text
         }
 
         DesignComboBox {
@@ -147,7 +148,7 @@ Rectangle {
             text: kit.correction ? qsTr("%1: %2 под %3").arg(kit.correction.title)
                                    .arg(kit.massText(kit.mass)).arg(kit.angleText(kit.angle)) : ""
             font.pixelSize: 19
-            color: "#20344c"
+            color: Theme.text
             wrapMode: Text.WordWrap
         }
 
@@ -204,7 +205,7 @@ Rectangle {
                         Layout.fillWidth: true
                         text: modelData
                         font.pixelSize: 19
-                        color: "#20344c"
+                        color: Theme.text
                         wrapMode: Text.WordWrap
                     }
                 }

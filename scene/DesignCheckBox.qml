@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 
 // Check box of the scene: a rounded teal box with a white tick, the text to its right.
@@ -19,14 +20,14 @@ CheckBox {
         implicitWidth: 24
         implicitHeight: 24
         radius: 6
-        color: control.checked ? "#0e9296" : "#ffffff"
-        border.color: control.hovered || control.visualFocus ? "#0e9296" : "#adc1d1"
+        color: control.checked ? Theme.accent : Theme.surface
+        border.color: control.hovered || control.visualFocus ? Theme.accent : Theme.checkFrame
 
         Text {
             anchors.centerIn: parent
             visible: control.checked
             text: "✓"
-            color: "#ffffff"
+            color: Theme.textOnAccent
             font.pixelSize: 18
         }
     }
@@ -36,7 +37,7 @@ CheckBox {
         rightPadding: control.mirrored ? control.indicator.width + control.spacing : 0
         text: control.text
         font: control.font
-        color: "#20344c"
+        color: Theme.text
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
     }

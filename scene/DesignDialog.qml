@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 
@@ -21,17 +22,17 @@ Dialog {
         font.family: control.font.family
         font.pixelSize: 25
         font.bold: true
-        color: "#20344c"
+        color: Theme.text
         wrapMode: Text.WordWrap
     }
 
     background: Rectangle {
-        color: "#ffffff"
+        color: Theme.surface
         radius: 20
-        border.color: "#dce5ee"
+        border.color: Theme.frame
     }
 
     T.Overlay.modal: Rectangle {
-        color: "#8014263d"
+        color: Theme.scrim
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 
 // Menu entry of the scene: large wrapping text on a rounded teal highlight.
@@ -17,7 +18,7 @@ MenuItem {
     contentItem: Text {
         text: control.text
         font: control.font
-        color: control.accented ? "#087f83" : "#20344c"
+        color: control.accented ? Theme.accentText : Theme.text
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
         elide: Text.ElideNone
@@ -25,6 +26,6 @@ MenuItem {
 
     background: Rectangle {
         radius: 10
-        color: control.accented ? "#e3f3f3" : "transparent"
+        color: control.accented ? Theme.entryHighlight : "transparent"
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 
 // Text input of the scene: light rounded field that turns white with a teal frame while edited,
@@ -33,10 +34,10 @@ TextField {
     bottomPadding: 10
     font.pixelSize: 22
     verticalAlignment: TextInput.AlignVCenter
-    color: "#20344c"
-    placeholderTextColor: "#8a9aad"
-    selectionColor: "#0e9296"
-    selectedTextColor: "#ffffff"
+    color: Theme.text
+    placeholderTextColor: Theme.faintText
+    selectionColor: Theme.accent
+    selectedTextColor: Theme.textOnAccent
 
     onActiveFocusChanged: {
         if (activeFocus)
@@ -46,8 +47,8 @@ TextField {
     background: Rectangle {
         implicitWidth: 200
         radius: 10
-        color: control.activeFocus ? "#ffffff" : "#f5f8fc"
-        border.color: control.invalid ? "#c0392b" : control.activeFocus ? "#0e9296" : "#d9e2ed"
+        color: control.activeFocus ? Theme.surface : Theme.inset
+        border.color: control.invalid ? Theme.invalidFrame : control.activeFocus ? Theme.accent : Theme.frame
         border.width: control.activeFocus || control.invalid ? 2 : 1
     }
 }

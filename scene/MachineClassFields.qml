@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Layouts
 
 // Machine group and foundation of the rotor's machine (ISO 20816-3), kept in the research as
@@ -25,7 +26,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: qsTr("Группа машин (ISO 20816-3)")
         font.pixelSize: 18
-        color: "#55677d"
+        color: Theme.mutedText
         wrapMode: Text.WordWrap
     }
 
@@ -46,7 +47,7 @@ ColumnLayout {
         Layout.topMargin: 9
         text: qsTr("Фундамент")
         font.pixelSize: 18
-        color: "#55677d"
+        color: Theme.mutedText
         wrapMode: Text.WordWrap
     }
 

@@ -71,11 +71,11 @@ ApplicationWindow {
     function deviceStateInfo(state) {
         switch (state) {
         case Balancer.Ready:
-            return { dot: "#4cdbb0", text: qsTr("Прибор готов"), command: qsTr("Отключить") }
+            return { dot: Theme.deviceReady, text: qsTr("Прибор готов"), command: qsTr("Отключить") }
         case Balancer.Working:
-            return { dot: "#ffcc66", text: qsTr("Измерение"), command: qsTr("Отключить") }
+            return { dot: Theme.deviceMeasuring, text: qsTr("Измерение"), command: qsTr("Отключить") }
         default:
-            return { dot: "#8093aa", text: qsTr("Прибор отключён"), command: qsTr("Подключить") }
+            return { dot: Theme.deviceOff, text: qsTr("Прибор отключён"), command: qsTr("Подключить") }
         }
     }
 
@@ -266,26 +266,26 @@ ApplicationWindow {
     minimumHeight: 700
     visible: true
     title: windowTitle(currentSession)
-    color: "#edf2f7"
+    color: Theme.window
     font.family: "Segoe UI"
     font.pixelSize: 20
-    palette.window: "#edf2f7"
-    palette.windowText: "#26374d"
-    palette.text: "#26374d"
-    palette.buttonText: "#26374d"
-    palette.base: "#ffffff"
-    palette.button: "#ffffff"
-    palette.highlight: "#0e9296"
-    palette.highlightedText: "#ffffff"
+    palette.window: Theme.window
+    palette.windowText: Theme.text
+    palette.text: Theme.text
+    palette.buttonText: Theme.text
+    palette.base: Theme.surface
+    palette.button: Theme.surface
+    palette.highlight: Theme.accent
+    palette.highlightedText: Theme.textOnAccent
 
     // Drawn as an item as well, so grabs of the window show it too.
     background: Rectangle {
-        color: "#edf2f7"
+        color: Theme.window
     }
 
     header: Rectangle {
         implicitHeight: window.compactHeight ? 118 : 146
-        color: "#14263d"
+        color: Theme.header
 
         ColumnLayout {
             anchors.fill: parent
@@ -298,7 +298,7 @@ ApplicationWindow {
 
                 Label {
                     text: Application.displayName
-                    color: "#ffffff"
+                    color: Theme.headerTitle
                     font.pixelSize: window.compactHeight ? 22 : 26
                     font.bold: true
                 }
@@ -316,7 +316,7 @@ ApplicationWindow {
                     Layout.maximumWidth: Math.max(160, window.width * 0.4)
                     text: window.deviceStateInfo(balancer.deviceState).text
                           + (window.deviceNotice.length > 0 ? "  ·  " + window.deviceNotice : "")
-                    color: window.deviceNotice.length > 0 ? "#ffb4a8" : "#ced9e6"
+                    color: window.deviceNotice.length > 0 ? Theme.headerNotice : Theme.headerStatus
                     font.pixelSize: 17
                     elide: Text.ElideRight
                 }
@@ -356,9 +356,9 @@ ApplicationWindow {
                         padding: 8
 
                         background: Rectangle {
-                            color: "#ffffff"
+                            color: Theme.surface
                             radius: 16
-                            border.color: "#cbdce6"
+                            border.color: Theme.popupFrame
                         }
 
                         DesignMenuItem {
@@ -404,7 +404,7 @@ ApplicationWindow {
                     // The tabs show the researches too; a narrow window gives its room to the buttons.
                     visible: window.width >= 1180
                     text: qsTr("ИССЛЕДОВАНИЯ  /  ") + window.sessions.length
-                    color: "#92a8c0"
+                    color: Theme.headerCaption
                     font.pixelSize: 14
                     font.letterSpacing: 1.5
                 }
@@ -451,7 +451,7 @@ ApplicationWindow {
                         leftPadding: tab.unsaved ? 16 : 0
                         text: tab.text
                         font: tab.font
-                        color: "#26374d"
+                        color: Theme.text
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
 
@@ -462,14 +462,14 @@ ApplicationWindow {
                             width: 8
                             height: 8
                             radius: 4
-                            color: "#e07b39"
+                            color: Theme.unsavedMark
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
                     background: Rectangle {
                         radius: 12
-                        color: tab.current ? "#ffffff" : "#e0e8f1"
-                        border.color: tab.visualFocus ? "#087f83" : "#0e9296"
+                        color: tab.current ? Theme.surface : Theme.tabIdle
+                        border.color: tab.visualFocus ? Theme.accentText : Theme.accent
                         border.width: tab.visualFocus ? 3 : tab.current ? 1 : 0
                     }
                 }
@@ -501,8 +501,8 @@ ApplicationWindow {
         width: Math.min(parent.width - 100, 920)
         height: 360
         radius: 24
-        color: "#ffffff"
-        border.color: "#dce5ee"
+        color: Theme.surface
+        border.color: Theme.frame
 
         ColumnLayout {
             anchors.fill: parent
@@ -519,7 +519,7 @@ ApplicationWindow {
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Выберите метод и начните новое исследование. Все измерения и результаты будут сохранены в одном проекте.")
-                color: "#697b91"
+                color: Theme.hintText
                 font.pixelSize: 21
                 wrapMode: Text.WordWrap
             }
@@ -613,7 +613,7 @@ ApplicationWindow {
             width: closeDialog.availableWidth
             text: qsTr("В исследовании «%1» есть несохранённые изменения. Сохранить их перед закрытием?")
                   .arg(window.currentSession ? window.currentSession.title : "")
-            color: "#55677d"
+            color: Theme.mutedText
             font.pixelSize: 20
             wrapMode: Text.WordWrap
         }
@@ -661,7 +661,7 @@ ApplicationWindow {
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Несохранённые изменения есть в исследованиях:")
-                color: "#55677d"
+                color: Theme.mutedText
                 font.pixelSize: 20
                 wrapMode: Text.WordWrap
             }
@@ -671,7 +671,7 @@ ApplicationWindow {
                     required property string modelData
                     Layout.fillWidth: true
                     text: "• " + modelData
-                    color: "#20344c"
+                    color: Theme.text
                     font.pixelSize: 20
                     wrapMode: Text.WordWrap
                 }
@@ -726,7 +726,7 @@ ApplicationWindow {
                 objectName: "helpText"
                 Layout.fillWidth: true
                 text: helpDialog.help.text
-                color: "#20344c"
+                color: Theme.text
                 font.pixelSize: 19
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
@@ -736,7 +736,7 @@ ApplicationWindow {
                 text: qsTr("Клавиши: Ctrl+N — новое исследование, Ctrl+O — открыть, Ctrl+S — сохранить, "
                            + "Ctrl+Shift+S — сохранить как, Ctrl+W — закрыть, Ctrl+P — отчёт, "
                            + "Tab — следующее поле, Enter — далее, F1 — эта справка.")
-                color: "#55677d"
+                color: Theme.mutedText
                 font.pixelSize: 16
                 wrapMode: Text.WordWrap
             }
@@ -764,7 +764,7 @@ ApplicationWindow {
         Text {
             width: errorDialog.availableWidth
             text: errorDialog.message
-            color: "#55677d"
+            color: Theme.mutedText
             font.pixelSize: 20
             wrapMode: Text.WordWrap
         }
@@ -885,7 +885,7 @@ ApplicationWindow {
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Измерение по записи сигналов…")
-                color: "#20344c"
+                color: Theme.text
                 font.pixelSize: 20
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -901,7 +901,7 @@ ApplicationWindow {
                 background: Rectangle {
                     implicitHeight: 8
                     radius: 4
-                    color: "#e3eaf2"
+                    color: Theme.progressTrack
                 }
                 contentItem: Item {
                     implicitHeight: 8
@@ -909,14 +909,14 @@ ApplicationWindow {
                         width: replayProgress.visualPosition * parent.width
                         height: parent.height
                         radius: 4
-                        color: "#0e9296"
+                        color: Theme.accent
                     }
                 }
             }
             Text {
                 Layout.fillWidth: true
                 text: qsTr("%1 %").arg(Math.round(balancer.replayProgress * 100))
-                color: "#55677d"
+                color: Theme.mutedText
                 font.pixelSize: 17
                 horizontalAlignment: Text.AlignHCenter
             }

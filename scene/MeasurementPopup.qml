@@ -74,7 +74,7 @@ DesignDialog {
         Text {
             Layout.fillWidth: true
             text: qsTr("Считывание данных с датчиков…")
-            color: "#20344c"
+            color: Theme.text
             font.pixelSize: 20
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -89,7 +89,7 @@ DesignDialog {
             background: Rectangle {
                 implicitHeight: 6
                 radius: 3
-                color: "#e3eaf2"
+                color: Theme.progressTrack
             }
             contentItem: Item {
                 implicitHeight: 6
@@ -97,7 +97,7 @@ DesignDialog {
                     width: bar.visualPosition * parent.width
                     height: parent.height
                     radius: 3
-                    color: "#0e9296"
+                    color: Theme.accent
                 }
             }
         }
@@ -106,7 +106,7 @@ DesignDialog {
             objectName: "progressTime"
             Layout.fillWidth: true
             text: popup.timeLine()
-            color: "#55677d"
+            color: Theme.mutedText
             font.pixelSize: 18
             wrapMode: Text.WordWrap
         }
@@ -116,7 +116,7 @@ DesignDialog {
             Layout.fillWidth: true
             visible: popup.reported
             text: popup.speedLine()
-            color: "#20344c"
+            color: Theme.text
             font.pixelSize: 18
             wrapMode: Text.WordWrap
         }
@@ -127,7 +127,7 @@ DesignDialog {
                 required property var modelData
                 Layout.fillWidth: true
                 text: popup.pointLine(modelData)
-                color: "#20344c"
+                color: Theme.text
                 font.pixelSize: 18
                 wrapMode: Text.WordWrap
             }

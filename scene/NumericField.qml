@@ -101,7 +101,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: field.caption
         font.pixelSize: 18
-        color: "#55677d"
+        color: Theme.mutedText
         wrapMode: Text.WordWrap
     }
 
@@ -148,7 +148,7 @@ ColumnLayout {
               : "± " + Uncertainty.text(field.fieldKey, shown)
                 + (field.angle ? "°" : " " + field.units.unitOf(field.fieldKey))
         font.pixelSize: 16
-        color: "#55677d"
+        color: Theme.mutedText
     }
 
     Text {
@@ -157,7 +157,7 @@ ColumnLayout {
         visible: field.invalid
         text: field.reason
         font.pixelSize: 16
-        color: "#c0392b"
+        color: Theme.errorText
         wrapMode: Text.WordWrap
     }
 

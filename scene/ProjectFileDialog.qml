@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtCore
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -364,7 +365,7 @@ DesignDialog {
                     Layout.fillWidth: index === 0
                     Layout.preferredWidth: [1, 110, 170][index]
                     text: qsTr(modelData)
-                    color: "#8a98a9"
+                    color: Theme.faintText
                     font.pixelSize: 15
                     font.letterSpacing: 1
                     horizontalAlignment: index === 1 ? Text.AlignRight : Text.AlignLeft
@@ -376,8 +377,8 @@ DesignDialog {
             Layout.fillWidth: true
             Layout.fillHeight: true
             radius: 12
-            color: "#f9fbfd"
-            border.color: "#dce5ee"
+            color: Theme.inset
+            border.color: Theme.frame
 
             ListView {
                 id: fileList
@@ -442,7 +443,7 @@ DesignDialog {
                                 width: 11
                                 height: 6
                                 radius: 2
-                                color: "#0e9296"
+                                color: Theme.accent
                             }
                             Rectangle {
                                 visible: entry.fileIsDir
@@ -450,7 +451,7 @@ DesignDialog {
                                 width: 26
                                 height: 19
                                 radius: 3
-                                color: "#0e9296"
+                                color: Theme.accent
                             }
                             Rectangle {
                                 visible: !entry.fileIsDir
@@ -458,8 +459,8 @@ DesignDialog {
                                 width: 17
                                 height: 22
                                 radius: 2
-                                color: "#ffffff"
-                                border.color: "#8a98a9"
+                                color: Theme.surface
+                                border.color: Theme.faintText
                                 border.width: 1.5
                             }
                         }
@@ -467,14 +468,14 @@ DesignDialog {
                             Layout.fillWidth: true
                             text: entry.fileName
                             font: entry.font
-                            color: entry.highlighted ? "#087f83" : "#20344c"
+                            color: entry.highlighted ? Theme.accentText : Theme.text
                             elide: Text.ElideMiddle
                             verticalAlignment: Text.AlignVCenter
                         }
                         Text {
                             Layout.preferredWidth: 110
                             text: entry.fileIsDir ? "" : dialog.formatSize(Number(entry.fileSize))
-                            color: "#55677d"
+                            color: Theme.mutedText
                             font.pixelSize: 17
                             horizontalAlignment: Text.AlignRight
                             verticalAlignment: Text.AlignVCenter
@@ -482,7 +483,7 @@ DesignDialog {
                         Text {
                             Layout.preferredWidth: 170
                             text: Qt.formatDateTime(entry.fileModified, "dd.MM.yyyy HH:mm")
-                            color: "#55677d"
+                            color: Theme.mutedText
                             font.pixelSize: 17
                             verticalAlignment: Text.AlignVCenter
                         }
@@ -490,7 +491,7 @@ DesignDialog {
 
                     background: Rectangle {
                         radius: 8
-                        color: entry.highlighted ? "#d9f0f0" : entry.hovered ? "#eef6f6" : "transparent"
+                        color: entry.highlighted ? Theme.entrySelected : entry.hovered ? Theme.entryHover : "transparent"
                     }
                 }
 
@@ -498,7 +499,7 @@ DesignDialog {
                     anchors.centerIn: parent
                     visible: fileList.count === 0 && folderModel.status === FolderListModel.Ready
                     text: qsTr("Папка пуста")
-                    color: "#8a98a9"
+                    color: Theme.faintText
                     font.pixelSize: 18
                 }
             }
@@ -513,7 +514,7 @@ DesignDialog {
             Label {
                 visible: dialog.saveMode
                 text: qsTr("Имя файла")
-                color: "#55677d"
+                color: Theme.mutedText
                 font.pixelSize: 18
             }
             DesignTextField {
@@ -534,13 +535,13 @@ DesignDialog {
                 objectName: "fileNameMessage"
                 visible: text.length > 0
                 Layout.fillWidth: true
-                color: "#b3261e"
+                color: Theme.errorText
                 font.pixelSize: 17
                 wrapMode: Text.WordWrap
             }
             Label {
                 text: qsTr("Тип файлов")
-                color: "#55677d"
+                color: Theme.mutedText
                 font.pixelSize: 18
             }
             DesignComboBox {
@@ -583,7 +584,7 @@ DesignDialog {
             width: overwriteDialog ? overwriteDialog.availableWidth : 0
             text: qsTr("Файл «%1» уже есть в этой папке. Прежнее содержимое будет потеряно.")
                   .arg(dialog.baseName(dialog.localPath(dialog.selectedFile)))
-            color: "#55677d"
+            color: Theme.mutedText
             font.pixelSize: 20
             wrapMode: Text.WordWrap
         }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -63,7 +64,7 @@ DesignDialog {
                             .arg(dialog.viewer.sampleRate).arg(dialog.secondsText(dialog.viewer.duration))
                             .arg(dialog.viewer.driver)
                       : ""
-                color: "#55677d"
+                color: Theme.mutedText
                 font.pixelSize: 17
                 wrapMode: Text.Wrap
             }
@@ -74,7 +75,7 @@ DesignDialog {
 
                 Text {
                     text: qsTr("Окно")
-                    color: "#55677d"
+                    color: Theme.mutedText
                     font.pixelSize: 17
                 }
                 DesignComboBox {
@@ -99,7 +100,7 @@ DesignDialog {
                 Text {
                     objectName: "spanText"
                     text: qsTr("%1 – %2 с").arg(dialog.secondsText(dialog.span.from)).arg(dialog.secondsText(dialog.span.to))
-                    color: "#55677d"
+                    color: Theme.mutedText
                     font.pixelSize: 17
                 }
             }
@@ -126,7 +127,7 @@ DesignDialog {
 
                     Text {
                         text: trace.modelData
-                        color: "#20344c"
+                        color: Theme.text
                         font.pixelSize: 17
                         font.bold: true
                     }
@@ -147,17 +148,17 @@ DesignDialog {
                                 viewer.trace(trace.index, span.from, span.to, columns),
                                 viewer.range(trace.index), viewer.marks(span.from, span.to),
                                 span.from, span.to, width, height)
-                            ctx.fillStyle = "#f6f9fc"
+                            ctx.fillStyle = Theme.inset
                             ctx.fillRect(shape.left, shape.top, shape.right - shape.left, shape.bottom - shape.top)
                             ctx.lineWidth = 1
                             if (shape.zeroY >= 0) {
-                                ctx.strokeStyle = "#c5d0dc"
+                                ctx.strokeStyle = Theme.plotGrid
                                 ctx.beginPath()
                                 ctx.moveTo(shape.left, shape.zeroY)
                                 ctx.lineTo(shape.right, shape.zeroY)
                                 ctx.stroke()
                             }
-                            ctx.strokeStyle = "#1967d2"
+                            ctx.strokeStyle = Theme.signalLine
                             ctx.beginPath()
                             for (let i = 0; i < shape.bars.length; ++i) {
                                 const b = shape.bars[i]
@@ -169,7 +170,7 @@ DesignDialog {
                             }
                             ctx.stroke()
                             // The marks over the trace, so that they show however dense it is.
-                            ctx.strokeStyle = "#d9822b"
+                            ctx.strokeStyle = Theme.markLine
                             ctx.lineWidth = 2
                             ctx.beginPath()
                             for (const x of shape.marks) {
@@ -178,7 +179,7 @@ DesignDialog {
                             }
                             ctx.stroke()
                             ctx.font = "13px sans-serif"
-                            ctx.fillStyle = "#526070"
+                            ctx.fillStyle = Theme.plotLabel
                             for (const label of shape.labels)
                                 ctx.fillText(label.text, label.x, label.y)
                         }
@@ -189,7 +190,7 @@ DesignDialog {
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Оранжевые линии — метки тахометра (середины его импульсов); значения в единицах датчиков.")
-                color: "#697b91"
+                color: Theme.hintText
                 font.pixelSize: 15
                 wrapMode: Text.WordWrap
             }
@@ -201,7 +202,7 @@ DesignDialog {
 
                 Text {
                     text: qsTr("Спектр (СКЗ, окно Ханна)")
-                    color: "#20344c"
+                    color: Theme.text
                     font.pixelSize: 17
                     font.bold: true
                 }
@@ -238,7 +239,7 @@ DesignDialog {
                     if (dialog.spectrumPoints.length === 0)
                         return
                     const shape = Geometry.spectrumShape(dialog.spectrumPoints, width, height)
-                    ctx.strokeStyle = "#8593a3"
+                    ctx.strokeStyle = Theme.spectrumAxis
                     ctx.lineWidth = 1
                     ctx.beginPath()
                     ctx.moveTo(shape.axisTop.x, shape.axisTop.y)
@@ -246,13 +247,13 @@ DesignDialog {
                     ctx.lineTo(shape.axisRight.x, shape.axisRight.y)
                     ctx.stroke()
                     ctx.font = "14px sans-serif"
-                    ctx.fillStyle = "#526070"
+                    ctx.fillStyle = Theme.plotLabel
                     ctx.textAlign = "center"
                     ctx.fillText(shape.title.text, shape.title.x, shape.title.y)
                     ctx.textAlign = "start"
                     for (const label of shape.labels)
                         ctx.fillText(label.text, label.x, label.y)
-                    ctx.strokeStyle = "#1967d2"
+                    ctx.strokeStyle = Theme.signalLine
                     ctx.lineWidth = 1.5
                     ctx.beginPath()
                     ctx.moveTo(shape.line[0].x, shape.line[0].y)

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import "Report.js" as Report
 
@@ -25,8 +26,8 @@ Column {
         width: summary.width
         height: verdictText.implicitHeight + 28
         radius: 12
-        color: summary.verdict.state === "pass" ? "#e6f6ef" : summary.verdict.state === "fail" ? "#fdecee" : "#f4f8fc"
-        border.color: summary.verdict.state === "pass" ? "#198754" : summary.verdict.state === "fail" ? "#c43d34" : "#dce5ee"
+        color: summary.verdict.state === "pass" ? Theme.passBackground : summary.verdict.state === "fail" ? Theme.failBackground : Theme.inset
+        border.color: summary.verdict.state === "pass" ? Theme.passFrame : summary.verdict.state === "fail" ? Theme.failFrame : Theme.frame
 
         Label {
             id: verdictText
@@ -38,7 +39,7 @@ Column {
             text: summary.verdict.text
             font.pixelSize: 19
             font.bold: true
-            color: summary.verdict.state === "pass" ? "#146c43" : summary.verdict.state === "fail" ? "#a02f28" : "#20344c"
+            color: summary.verdict.state === "pass" ? Theme.passText : summary.verdict.state === "fail" ? Theme.failText : Theme.text
             wrapMode: Text.WordWrap
         }
     }
@@ -59,14 +60,14 @@ Column {
                 text: section.modelData.title
                 font.pixelSize: 20
                 font.bold: true
-                color: "#20344c"
+                color: Theme.text
                 wrapMode: Text.WordWrap
             }
 
             Rectangle {
                 width: section.width
                 height: 1
-                color: "#e3eaf2"
+                color: Theme.divider
             }
 
             Repeater {
@@ -85,7 +86,7 @@ Column {
                         visible: row.modelData.caption !== ""
                         text: row.modelData.caption
                         font.pixelSize: 17
-                        color: "#55677d"
+                        color: Theme.mutedText
                         wrapMode: Text.WordWrap
                     }
                     Label {
@@ -96,7 +97,7 @@ Column {
                         text: row.modelData.text
                         font.pixelSize: 17
                         font.bold: row.modelData.caption !== ""
-                        color: "#20344c"
+                        color: Theme.text
                         wrapMode: Text.WordWrap
                     }
                 }

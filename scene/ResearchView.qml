@@ -176,8 +176,8 @@ Item {
             Layout.preferredWidth: view.sideCollapsed ? 56 : 360
             Layout.fillHeight: true
             radius: 20
-            color: "white"
-            border.color: "#dce5ee"
+            color: Theme.surface
+            border.color: Theme.frame
 
             DesignButton {
                 id: sideToggle
@@ -226,7 +226,7 @@ Item {
                         text: qsTr("Параметры ротора")
                         font.pixelSize: 24
                         font.bold: true
-                        color: "#20344c"
+                        color: Theme.text
                         wrapMode: Text.WordWrap
                     }
 
@@ -254,7 +254,7 @@ Item {
                         Layout.fillWidth: true
                         text: qsTr("Источник сигнала вибрации")
                         font.pixelSize: 18
-                        color: "#647b98"
+                        color: Theme.hintText
                         wrapMode: Text.WordWrap
                     }
 
@@ -307,7 +307,7 @@ Item {
                         Layout.topMargin: 12
                         Layout.bottomMargin: 8
                         implicitHeight: 1
-                        color: "#e3eaf2"
+                        color: Theme.divider
                     }
 
                     Label {
@@ -315,7 +315,7 @@ Item {
                         text: qsTr("Ход исследования")
                         font.pixelSize: 23
                         font.bold: true
-                        color: "#20344c"
+                        color: Theme.text
                         wrapMode: Text.WordWrap
                     }
 
@@ -342,8 +342,8 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             radius: 20
-            color: "white"
-            border.color: "#dce5ee"
+            color: Theme.surface
+            border.color: Theme.frame
 
             ColumnLayout {
                 anchors.fill: parent
@@ -357,7 +357,7 @@ Item {
                     font.pixelSize: 14
                     font.bold: true
                     font.letterSpacing: 1.5
-                    color: "#0e9296"
+                    color: Theme.accent
                 }
 
                 Label {
@@ -365,7 +365,7 @@ Item {
                     text: view.currentStepEntry.title
                     font.pixelSize: view.low ? 23 : 29
                     font.bold: true
-                    color: "#20344c"
+                    color: Theme.text
                     wrapMode: Text.WordWrap
                 }
 
@@ -379,7 +379,7 @@ Item {
                     background: Rectangle {
                         implicitHeight: 6
                         radius: 3
-                        color: "#e3eaf2"
+                        color: Theme.progressTrack
                     }
                     contentItem: Item {
                         implicitHeight: 6
@@ -387,7 +387,7 @@ Item {
                             width: progress.visualPosition * parent.width
                             height: parent.height
                             radius: 3
-                            color: "#0e9296"
+                            color: Theme.accent
                         }
                     }
                 }
@@ -475,7 +475,7 @@ Item {
                                 text: modelData.text
                                 font.pixelSize: 17
                                 font.bold: modelData.warning
-                                color: modelData.warning ? "#b3261e" : "#55677d"
+                                color: modelData.warning ? Theme.errorText : Theme.mutedText
                                 wrapMode: Text.Wrap
                             }
                         }
@@ -569,8 +569,8 @@ Item {
                             visible: view.staleReason.length > 0 && view.resultLines.length > 0
                             implicitHeight: staleText.implicitHeight + 24
                             radius: 10
-                            color: "#fdecea"
-                            border.color: "#e0a39c"
+                            color: Theme.errorBackground
+                            border.color: Theme.errorFrame
                             Label {
                                 id: staleText
                                 x: 14
@@ -579,7 +579,7 @@ Item {
                                 text: qsTr("Результаты не пересчитаны после изменения данных: %1 Показаны результаты прежних значений.")
                                       .arg(view.staleReason)
                                 font.pixelSize: 17
-                                color: "#8c1d18"
+                                color: Theme.errorTitle
                                 wrapMode: Text.Wrap
                             }
                         }
@@ -606,7 +606,7 @@ Item {
                                 Layout.fillWidth: true
                                 text: modelData.text + Toolkit.zoneSuffix(balancer.tools, view.values, modelData.key)
                                 font.pixelSize: 18
-                                color: "#20344c"
+                                color: Theme.text
                                 wrapMode: Text.Wrap
                             }
                         }

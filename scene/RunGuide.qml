@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls
 
 // What to mount or remove before a measured run, in the look of the trial-weight guide.
@@ -12,8 +13,8 @@ Rectangle {
 
     implicitHeight: content.implicitHeight + 32
     radius: 14
-    color: "#f4f8fc"
-    border.color: "#dce5ee"
+    color: Theme.inset
+    border.color: Theme.frame
 
     Column {
         id: content
@@ -29,7 +30,7 @@ Rectangle {
             text: guide.guidance ? guide.guidance.heading : ""
             font.pixelSize: 21
             font.bold: true
-            color: "#20344c"
+            color: Theme.text
             wrapMode: Text.WordWrap
         }
 
@@ -38,7 +39,7 @@ Rectangle {
             width: content.width
             text: guide.guidance ? guide.guidance.lines.join("\n") : ""
             font.pixelSize: 18
-            color: "#20344c"
+            color: Theme.text
             lineHeight: 1.2
             wrapMode: Text.WordWrap
         }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
@@ -136,7 +137,7 @@ DesignDialog {
                     Layout.fillWidth: true
                     text: qsTr("Язык интерфейса")
                     font.pixelSize: 19
-                    color: "#55677d"
+                    color: Theme.mutedText
                     wrapMode: Text.WordWrap
                 }
                 DesignComboBox {
@@ -197,7 +198,7 @@ DesignDialog {
                     Layout.fillWidth: true
                     text: dialog.scanText
                     font.pixelSize: 18
-                    color: "#697b91"
+                    color: Theme.hintText
                     wrapMode: Text.WordWrap
                 }
                 Connections {
@@ -224,7 +225,7 @@ DesignDialog {
                         Layout.fillWidth: true
                         text: qsTr(row.modelData.caption)
                         font.pixelSize: 19
-                        color: "#55677d"
+                        color: Theme.mutedText
                         wrapMode: Text.WordWrap
                     }
                     DesignTextField {
@@ -256,7 +257,7 @@ DesignDialog {
                 Layout.fillWidth: true
                 text: qsTr("Изменения применятся при следующем подключении прибора.")
                 font.pixelSize: 18
-                color: "#697b91"
+                color: Theme.hintText
                 wrapMode: Text.WordWrap
             }
 
@@ -266,7 +267,7 @@ DesignDialog {
                 text: qsTr("Записи сигналов")
                 font.pixelSize: 21
                 font.bold: true
-                color: "#20344c"
+                color: Theme.text
             }
 
             DesignCheckBox {
@@ -282,7 +283,7 @@ DesignDialog {
                 Layout.fillWidth: true
                 text: qsTr("Занято %1 в папке %2").arg(dialog.sizeText(dialog.recordingsBytes)).arg(balancer.recordingsFolder())
                 font.pixelSize: 17
-                color: "#697b91"
+                color: Theme.hintText
                 wrapMode: Text.WrapAnywhere
             }
 
@@ -293,7 +294,7 @@ DesignDialog {
                 Text {
                     text: qsTr("Удалить записи старше")
                     font.pixelSize: 19
-                    color: "#55677d"
+                    color: Theme.mutedText
                 }
                 DesignTextField {
                     id: daysField
@@ -305,7 +306,7 @@ DesignDialog {
                     Layout.fillWidth: true
                     text: qsTr("дней")
                     font.pixelSize: 19
-                    color: "#55677d"
+                    color: Theme.mutedText
                 }
                 DesignButton {
                     objectName: "deleteRecordings"
@@ -320,7 +321,7 @@ DesignDialog {
                 visible: text.length > 0
                 text: dialog.cleanupText
                 font.pixelSize: 17
-                color: "#697b91"
+                color: Theme.hintText
             }
 
             // Where the event log is, as text the operator can select and copy.
@@ -331,7 +332,7 @@ DesignDialog {
                 selectByMouse: true
                 text: qsTr("Журнал событий: %1").arg(balancer.logFile)
                 font.pixelSize: 17
-                color: "#697b91"
+                color: Theme.hintText
                 wrapMode: TextEdit.WrapAnywhere
             }
         }

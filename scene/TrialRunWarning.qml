@@ -18,8 +18,8 @@ Rectangle {
     visible: shown
     implicitHeight: content.implicitHeight + 28
     radius: 14
-    color: "#fff4e5"
-    border.color: "#f0b35c"
+    color: Theme.warningBackground
+    border.color: Theme.warningFrame
 
     Column {
         id: content
@@ -34,7 +34,7 @@ Rectangle {
             text: qsTr("Пробный груз слишком мал")
             font.pixelSize: 20
             font.bold: true
-            color: "#8a4b00"
+            color: Theme.warningTitle
             wrapMode: Text.WordWrap
         }
 
@@ -42,7 +42,7 @@ Rectangle {
             id: body
             width: content.width
             font.pixelSize: 18
-            color: "#5c3b0d"
+            color: Theme.warningText
             wrapMode: Text.WordWrap
             text: warning.mode === WorkflowTable.SinglePlane
                   ? qsTr("Амплитуда вибрации изменилась меньше чем на 30 %: расчёт по таким пускам будет неточным. Остановите ротор, увеличьте массу пробного груза и повторите пробные пуски.")

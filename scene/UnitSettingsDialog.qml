@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Templates as T
 import QtQuick.Layouts
 
@@ -38,7 +39,7 @@ DesignDialog {
                     Layout.fillWidth: true
                     text: qsTr(row.modelData.caption)
                     font.pixelSize: 19
-                    color: "#55677d"
+                    color: Theme.mutedText
                     wrapMode: Text.WordWrap
                 }
                 DesignComboBox {
@@ -59,7 +60,7 @@ DesignDialog {
                 Layout.fillWidth: true
                 text: qsTr("Углы грузов и фазы")
                 font.pixelSize: 19
-                color: "#55677d"
+                color: Theme.mutedText
                 wrapMode: Text.WordWrap
             }
             DesignComboBox {
@@ -75,7 +76,7 @@ DesignDialog {
             Layout.fillWidth: true
             text: qsTr("Углы отсчитываются от отметки тахометра. Исследования хранят значения в мм/с СКЗ, граммах и миллиметрах с углами против вращения, поэтому файлы проектов от этих настроек не зависят.")
             font.pixelSize: 17
-            color: "#697b91"
+            color: Theme.hintText
             wrapMode: Text.WordWrap
         }
     }
