@@ -35,7 +35,7 @@ Label {
     objectName: "controlVerdict"
     visible: available
     text: verdictText(verdict, units.revision)
-    font.pixelSize: 20
+    font.pixelSize: Theme.fontTitle
     font.bold: true
     color: verdict.withinTolerance ? Theme.passText : Theme.failText
     wrapMode: Text.WordWrap

@@ -32,7 +32,7 @@ Column {
             width: forecast.width
             text: Uncertainty.residualText(modelData, balancer.units.unitOf("step1_vibration_a0"),
                                            /_a$/.test(modelData.prefix) ? "А" : /_b$/.test(modelData.prefix) ? "B" : "")
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontBody
             color: Theme.text
             wrapMode: Text.Wrap
         }
@@ -44,7 +44,7 @@ Column {
         visible: forecast.warningText.length > 0
         width: forecast.width
         height: warningContent.implicitHeight + 28
-        radius: 14
+        radius: Theme.panelRadius
         color: Theme.warningBackground
         border.color: Theme.warningFrame
 
@@ -59,7 +59,7 @@ Column {
             Label {
                 width: warningContent.width
                 text: qsTr("Коррекция ненадёжна")
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
                 color: Theme.warningTitle
                 wrapMode: Text.WordWrap
@@ -69,7 +69,7 @@ Column {
                 id: warningBody
                 width: warningContent.width
                 text: forecast.warningText
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontBody
                 color: Theme.warningText
                 wrapMode: Text.WordWrap
             }

@@ -106,7 +106,7 @@ Rectangle {
 
     visible: choices.length > 0
     implicitHeight: content.implicitHeight + 32
-    radius: 14
+    radius: Theme.panelRadius
     color: Theme.inset
     border.color: Theme.frame
 
@@ -124,12 +124,12 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 16
-        spacing: 12
+        spacing: Theme.spacing
 
         Label {
             Layout.fillWidth: true
             text: qsTr("Инструменты коррекции")
-            font.pixelSize: 22
+            font.pixelSize: Theme.fontSection
             font.bold: true
             color: Theme.text
         }
@@ -147,7 +147,7 @@ Rectangle {
             Layout.fillWidth: true
             text: kit.correction ? qsTr("%1: %2 под %3").arg(kit.correction.title)
                                    .arg(kit.massText(kit.mass)).arg(kit.angleText(kit.angle)) : ""
-            font.pixelSize: 19
+            font.pixelSize: Theme.fontEmphasis
             color: Theme.text
             wrapMode: Text.WordWrap
         }
@@ -177,7 +177,7 @@ Rectangle {
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                spacing: 12
+                spacing: Theme.spacing
 
                 Repeater {
                     id: toolFields
@@ -204,7 +204,7 @@ Rectangle {
                         required property string modelData
                         Layout.fillWidth: true
                         text: modelData
-                        font.pixelSize: 19
+                        font.pixelSize: Theme.fontEmphasis
                         color: Theme.text
                         wrapMode: Text.WordWrap
                     }

@@ -32,13 +32,13 @@ Button {
         event.accepted = true
     }
 
-    implicitHeight: 48
+    implicitHeight: Theme.buttonHeight
     implicitWidth: Math.max(110, implicitContentWidth + leftPadding + rightPadding)
     leftPadding: 18
     rightPadding: 18
     topPadding: 12
     bottomPadding: 12
-    font.pixelSize: 18
+    font.pixelSize: Theme.fontBody
 
     contentItem: Text {
         text: control.text
@@ -58,7 +58,7 @@ Button {
 
     background: Rectangle {
         color: "transparent"
-        radius: 12
+        radius: Theme.buttonRadius
         border.width: control.visualFocus ? 2 : 1
         border.color: control.stateColors.border
 

@@ -11,8 +11,8 @@ CheckBox {
     padding: 0
     // Locked fields fade like the disabled buttons, so the operator sees they take no input.
     opacity: enabled ? 1 : 0.5
-    spacing: 12
-    font.pixelSize: 19
+    spacing: Theme.spacing
+    font.pixelSize: Theme.fontEmphasis
 
     indicator: Rectangle {
         x: control.mirrored ? control.width - width : 0
@@ -28,7 +28,7 @@ CheckBox {
             visible: control.checked
             text: "✓"
             color: Theme.textOnAccent
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontBody
         }
     }
 

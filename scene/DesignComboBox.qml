@@ -8,12 +8,12 @@ import QtQuick.Controls.Basic
 ComboBox {
     id: control
 
-    implicitHeight: 52
+    implicitHeight: Theme.fieldHeight
     // Locked fields fade like the disabled buttons, so the operator sees they take no input.
     opacity: enabled ? 1 : 0.5
     leftPadding: 14
     rightPadding: 42
-    font.pixelSize: 20
+    font.pixelSize: Theme.fontTitle
     enabled: count > 0
 
     readonly property bool accented: control.visualFocus || control.hovered
@@ -29,7 +29,7 @@ ComboBox {
         height: 50
         leftPadding: 12
         rightPadding: 12
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontTitle
         highlighted: control.highlightedIndex === index
         hoverEnabled: control.hoverEnabled
 
@@ -80,7 +80,7 @@ ComboBox {
     }
 
     background: Rectangle {
-        radius: 10
+        radius: Theme.fieldRadius
         color: Theme.inset
         border.color: control.accented ? Theme.accent : Theme.frame
     }

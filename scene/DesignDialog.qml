@@ -9,8 +9,8 @@ Dialog {
 
     padding: 28
     topPadding: 20
-    font.family: "Segoe UI"
-    font.pixelSize: 20
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontTitle
 
     header: Label {
         text: control.title
@@ -20,7 +20,7 @@ Dialog {
         topPadding: 26
         bottomPadding: 8
         font.family: control.font.family
-        font.pixelSize: 25
+        font.pixelSize: Theme.fontDialogTitle
         font.bold: true
         color: Theme.text
         wrapMode: Text.WordWrap
@@ -28,7 +28,7 @@ Dialog {
 
     background: Rectangle {
         color: Theme.surface
-        radius: 20
+        radius: Theme.cardRadius
         border.color: Theme.frame
     }
 

@@ -13,7 +13,7 @@ MenuItem {
     rightPadding: 16
     topPadding: 12
     bottomPadding: 12
-    font.pixelSize: 21
+    font.pixelSize: Theme.fontSubheading
 
     contentItem: Text {
         text: control.text
@@ -25,7 +25,7 @@ MenuItem {
     }
 
     background: Rectangle {
-        radius: 10
+        radius: Theme.fieldRadius
         color: control.accented ? Theme.entryHighlight : "transparent"
     }
 }

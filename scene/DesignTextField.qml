@@ -25,14 +25,14 @@ TextField {
         }
     }
 
-    implicitHeight: 52
+    implicitHeight: Theme.fieldHeight
     // Locked fields fade like the disabled buttons, so the operator sees they take no input.
     opacity: enabled ? 1 : 0.5
     leftPadding: 14
     rightPadding: 14
     topPadding: 10
     bottomPadding: 10
-    font.pixelSize: 22
+    font.pixelSize: Theme.fontSection
     verticalAlignment: TextInput.AlignVCenter
     color: Theme.text
     placeholderTextColor: Theme.faintText
@@ -46,7 +46,7 @@ TextField {
 
     background: Rectangle {
         implicitWidth: 200
-        radius: 10
+        radius: Theme.fieldRadius
         color: control.activeFocus ? Theme.surface : Theme.inset
         border.color: control.invalid ? Theme.invalidFrame : control.activeFocus ? Theme.accent : Theme.frame
         border.width: control.activeFocus || control.invalid ? 2 : 1

@@ -25,7 +25,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         text: qsTr("Группа машин (ISO 20816-3)")
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontBody
         color: Theme.mutedText
         wrapMode: Text.WordWrap
     }
@@ -46,7 +46,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 9
         text: qsTr("Фундамент")
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontBody
         color: Theme.mutedText
         wrapMode: Text.WordWrap
     }

@@ -267,8 +267,8 @@ ApplicationWindow {
     visible: true
     title: windowTitle(currentSession)
     color: Theme.window
-    font.family: "Segoe UI"
-    font.pixelSize: 20
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontTitle
     palette.window: Theme.window
     palette.windowText: Theme.text
     palette.text: Theme.text
@@ -294,7 +294,7 @@ ApplicationWindow {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 Label {
                     text: Application.displayName
@@ -317,7 +317,7 @@ ApplicationWindow {
                     text: window.deviceStateInfo(balancer.deviceState).text
                           + (window.deviceNotice.length > 0 ? "  ·  " + window.deviceNotice : "")
                     color: window.deviceNotice.length > 0 ? Theme.headerNotice : Theme.headerStatus
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.fontSecondary
                     elide: Text.ElideRight
                 }
                 DesignButton {
@@ -341,7 +341,7 @@ ApplicationWindow {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 DesignButton {
                     id: newResearchButton
@@ -405,7 +405,7 @@ ApplicationWindow {
                     visible: window.width >= 1180
                     text: qsTr("ИССЛЕДОВАНИЯ  /  ") + window.sessions.length
                     color: Theme.headerCaption
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontCaption
                     font.letterSpacing: 1.5
                 }
             }
@@ -436,12 +436,12 @@ ApplicationWindow {
                     readonly property bool current: window !== null && index === window.selected
 
                     width: implicitWidth
-                    implicitHeight: 48
+                    implicitHeight: Theme.buttonHeight
                     leftPadding: 20
                     rightPadding: 20
                     readonly property bool unsaved: session ? session.modified : false
                     text: session ? session.title : ""
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontBody
                     focusPolicy: Qt.StrongFocus
                     onClicked: window.selected = index
                     Keys.onReturnPressed: window.selected = index
@@ -467,7 +467,7 @@ ApplicationWindow {
                         }
                     }
                     background: Rectangle {
-                        radius: 12
+                        radius: Theme.buttonRadius
                         color: tab.current ? Theme.surface : Theme.tabIdle
                         border.color: tab.visualFocus ? Theme.accentText : Theme.accent
                         border.width: tab.visualFocus ? 3 : tab.current ? 1 : 0
@@ -512,7 +512,7 @@ ApplicationWindow {
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Точная балансировка. Понятный процесс.")
-                font.pixelSize: 32
+                font.pixelSize: Theme.fontDisplay
                 font.bold: true
                 wrapMode: Text.WordWrap
             }
@@ -520,12 +520,12 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 text: qsTr("Выберите метод и начните новое исследование. Все измерения и результаты будут сохранены в одном проекте.")
                 color: Theme.hintText
-                font.pixelSize: 21
+                font.pixelSize: Theme.fontSubheading
                 wrapMode: Text.WordWrap
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 Repeater {
                     // Untranslated in the model, translated in the delegate: a model that a change of
@@ -614,12 +614,12 @@ ApplicationWindow {
             text: qsTr("В исследовании «%1» есть несохранённые изменения. Сохранить их перед закрытием?")
                   .arg(window.currentSession ? window.currentSession.title : "")
             color: Theme.mutedText
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitle
             wrapMode: Text.WordWrap
         }
 
         footer: RowLayout {
-            spacing: 12
+            spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
                 Layout.bottomMargin: 24
@@ -662,7 +662,7 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 text: qsTr("Несохранённые изменения есть в исследованиях:")
                 color: Theme.mutedText
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 wrapMode: Text.WordWrap
             }
             Repeater {
@@ -672,14 +672,14 @@ ApplicationWindow {
                     Layout.fillWidth: true
                     text: "• " + modelData
                     color: Theme.text
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontTitle
                     wrapMode: Text.WordWrap
                 }
             }
         }
 
         footer: RowLayout {
-            spacing: 12
+            spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
                 Layout.bottomMargin: 24
@@ -727,7 +727,7 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 text: helpDialog.help.text
                 color: Theme.text
-                font.pixelSize: 19
+                font.pixelSize: Theme.fontEmphasis
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
             }
@@ -737,7 +737,7 @@ ApplicationWindow {
                            + "Ctrl+Shift+S — сохранить как, Ctrl+W — закрыть, Ctrl+P — отчёт, "
                            + "Tab — следующее поле, Enter — далее, F1 — эта справка.")
                 color: Theme.mutedText
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontNote
                 wrapMode: Text.WordWrap
             }
         }
@@ -765,12 +765,12 @@ ApplicationWindow {
             width: errorDialog.availableWidth
             text: errorDialog.message
             color: Theme.mutedText
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitle
             wrapMode: Text.WordWrap
         }
 
         footer: RowLayout {
-            spacing: 12
+            spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
                 Layout.bottomMargin: 24
@@ -880,13 +880,13 @@ ApplicationWindow {
 
         ColumnLayout {
             width: replayPopup.availableWidth
-            spacing: 18
+            spacing: Theme.groupSpacing
 
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Измерение по записи сигналов…")
                 color: Theme.text
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
             }
@@ -917,7 +917,7 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 text: qsTr("%1 %").arg(Math.round(balancer.replayProgress * 100))
                 color: Theme.mutedText
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontSecondary
                 horizontalAlignment: Text.AlignHCenter
             }
             DesignButton {

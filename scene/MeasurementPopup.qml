@@ -75,7 +75,7 @@ DesignDialog {
             Layout.fillWidth: true
             text: qsTr("Считывание данных с датчиков…")
             color: Theme.text
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitle
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -107,7 +107,7 @@ DesignDialog {
             Layout.fillWidth: true
             text: popup.timeLine()
             color: Theme.mutedText
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontBody
             wrapMode: Text.WordWrap
         }
         Text {
@@ -117,7 +117,7 @@ DesignDialog {
             visible: popup.reported
             text: popup.speedLine()
             color: Theme.text
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontBody
             wrapMode: Text.WordWrap
         }
         Repeater {
@@ -128,7 +128,7 @@ DesignDialog {
                 Layout.fillWidth: true
                 text: popup.pointLine(modelData)
                 color: Theme.text
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontBody
                 wrapMode: Text.WordWrap
             }
         }

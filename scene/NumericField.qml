@@ -100,7 +100,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         text: field.caption
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontBody
         color: Theme.mutedText
         wrapMode: Text.WordWrap
     }
@@ -147,7 +147,7 @@ ColumnLayout {
         text: shown === undefined ? ""
               : "± " + Uncertainty.text(field.fieldKey, shown)
                 + (field.angle ? "°" : " " + field.units.unitOf(field.fieldKey))
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontNote
         color: Theme.mutedText
     }
 
@@ -156,7 +156,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: field.invalid
         text: field.reason
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontNote
         color: Theme.errorText
         wrapMode: Text.WordWrap
     }

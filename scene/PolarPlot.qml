@@ -49,7 +49,7 @@ Column {
         text: plot.amplitudeOnly ? qsTr("Геометрическое построение без измерения фазы")
                                  : qsTr("Амплитуды и векторы (0° сверху)")
         color: Theme.text
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontTitle
         font.bold: true
         wrapMode: Text.WordWrap
     }
@@ -183,7 +183,7 @@ Column {
                     Layout.fillWidth: true
                     text: entry.modelData.text
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.fontSecondary
                     wrapMode: Text.WordWrap
                 }
             }

@@ -314,11 +314,11 @@ DesignDialog {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 12
+        spacing: Theme.spacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacing
 
             DesignButton {
                 objectName: "folderUpButton"
@@ -331,8 +331,8 @@ DesignDialog {
                 id: pathField
                 objectName: "folderPathText"
                 Layout.fillWidth: true
-                implicitHeight: 48
-                font.pixelSize: 18
+                implicitHeight: Theme.buttonHeight
+                font.pixelSize: Theme.fontBody
                 text: dialog.currentPath
                 placeholderText: qsTr("Путь к папке или файлу")
                 function go() {
@@ -366,7 +366,7 @@ DesignDialog {
                     Layout.preferredWidth: [1, 110, 170][index]
                     text: qsTr(modelData)
                     color: Theme.faintText
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontSmall
                     font.letterSpacing: 1
                     horizontalAlignment: index === 1 ? Text.AlignRight : Text.AlignLeft
                 }
@@ -418,7 +418,7 @@ DesignDialog {
                     leftPadding: 10
                     rightPadding: 10
                     highlighted: ListView.isCurrentItem
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontTitle
 
                     onClicked: {
                         fileList.currentIndex = index
@@ -476,7 +476,7 @@ DesignDialog {
                             Layout.preferredWidth: 110
                             text: entry.fileIsDir ? "" : dialog.formatSize(Number(entry.fileSize))
                             color: Theme.mutedText
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.fontSecondary
                             horizontalAlignment: Text.AlignRight
                             verticalAlignment: Text.AlignVCenter
                         }
@@ -484,7 +484,7 @@ DesignDialog {
                             Layout.preferredWidth: 170
                             text: Qt.formatDateTime(entry.fileModified, "dd.MM.yyyy HH:mm")
                             color: Theme.mutedText
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.fontSecondary
                             verticalAlignment: Text.AlignVCenter
                         }
                     }
@@ -500,7 +500,7 @@ DesignDialog {
                     visible: fileList.count === 0 && folderModel.status === FolderListModel.Ready
                     text: qsTr("Папка пуста")
                     color: Theme.faintText
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontBody
                 }
             }
         }
@@ -515,14 +515,14 @@ DesignDialog {
                 visible: dialog.saveMode
                 text: qsTr("Имя файла")
                 color: Theme.mutedText
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontBody
             }
             DesignTextField {
                 id: nameField
                 objectName: "fileNameField"
                 visible: dialog.saveMode
                 Layout.fillWidth: true
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 onTextEdited: nameMessage.text = ""
                 onAccepted: dialog.acceptInput()
             }
@@ -536,13 +536,13 @@ DesignDialog {
                 visible: text.length > 0
                 Layout.fillWidth: true
                 color: Theme.errorText
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontSecondary
                 wrapMode: Text.WordWrap
             }
             Label {
                 text: qsTr("Тип файлов")
                 color: Theme.mutedText
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontBody
             }
             DesignComboBox {
                 id: filterBox
@@ -554,7 +554,7 @@ DesignDialog {
     }
 
     footer: RowLayout {
-        spacing: 12
+        spacing: Theme.spacing
         Item { Layout.fillWidth: true }
         DesignButton {
             Layout.bottomMargin: 24
@@ -585,12 +585,12 @@ DesignDialog {
             text: qsTr("Файл «%1» уже есть в этой папке. Прежнее содержимое будет потеряно.")
                   .arg(dialog.baseName(dialog.localPath(dialog.selectedFile)))
             color: Theme.mutedText
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitle
             wrapMode: Text.WordWrap
         }
 
         footer: RowLayout {
-            spacing: 12
+            spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
                 Layout.bottomMargin: 24

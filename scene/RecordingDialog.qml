@@ -53,7 +53,7 @@ DesignDialog {
 
         ColumnLayout {
             width: scroll.availableWidth - 16
-            spacing: 12
+            spacing: Theme.spacing
 
             Text {
                 objectName: "recordingInfo"
@@ -65,18 +65,18 @@ DesignDialog {
                             .arg(dialog.viewer.driver)
                       : ""
                 color: Theme.mutedText
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontSecondary
                 wrapMode: Text.Wrap
             }
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 Text {
                     text: qsTr("Окно")
                     color: Theme.mutedText
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.fontSecondary
                 }
                 DesignComboBox {
                     id: windowBox
@@ -101,7 +101,7 @@ DesignDialog {
                     objectName: "spanText"
                     text: qsTr("%1 – %2 с").arg(dialog.secondsText(dialog.span.from)).arg(dialog.secondsText(dialog.span.to))
                     color: Theme.mutedText
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.fontSecondary
                 }
             }
 
@@ -128,7 +128,7 @@ DesignDialog {
                     Text {
                         text: trace.modelData
                         color: Theme.text
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.fontSecondary
                         font.bold: true
                     }
                     Canvas {
@@ -191,19 +191,19 @@ DesignDialog {
                 Layout.fillWidth: true
                 text: qsTr("Оранжевые линии — метки тахометра (середины его импульсов); значения в единицах датчиков.")
                 color: Theme.hintText
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontSmall
                 wrapMode: Text.WordWrap
             }
 
             RowLayout {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                spacing: 12
+                spacing: Theme.spacing
 
                 Text {
                     text: qsTr("Спектр (СКЗ, окно Ханна)")
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.fontSecondary
                     font.bold: true
                 }
                 DesignComboBox {

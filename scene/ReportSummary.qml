@@ -20,7 +20,7 @@ Column {
     readonly property alias verdictText: verdictText
     readonly property alias sectionItems: sectionItems
 
-    spacing: 18
+    spacing: Theme.groupSpacing
 
     Rectangle {
         width: summary.width
@@ -37,7 +37,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             anchors.margins: 14
             text: summary.verdict.text
-            font.pixelSize: 19
+            font.pixelSize: Theme.fontEmphasis
             font.bold: true
             color: summary.verdict.state === "pass" ? Theme.passText : summary.verdict.state === "fail" ? Theme.failText : Theme.text
             wrapMode: Text.WordWrap
@@ -58,7 +58,7 @@ Column {
             Label {
                 width: section.width
                 text: section.modelData.title
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
                 color: Theme.text
                 wrapMode: Text.WordWrap
@@ -85,7 +85,7 @@ Column {
                         width: row.captionWidth
                         visible: row.modelData.caption !== ""
                         text: row.modelData.caption
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.fontSecondary
                         color: Theme.mutedText
                         wrapMode: Text.WordWrap
                     }
@@ -95,7 +95,7 @@ Column {
                         x: row.captionWidth > 0 ? row.captionWidth + 18 : 0
                         width: row.width - x
                         text: row.modelData.text
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.fontSecondary
                         font.bold: row.modelData.caption !== ""
                         color: Theme.text
                         wrapMode: Text.WordWrap

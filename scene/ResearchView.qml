@@ -175,7 +175,7 @@ Item {
         Rectangle {
             Layout.preferredWidth: view.sideCollapsed ? 56 : 360
             Layout.fillHeight: true
-            radius: 20
+            radius: Theme.cardRadius
             color: Theme.surface
             border.color: Theme.frame
 
@@ -188,7 +188,7 @@ Item {
                 anchors.rightMargin: view.sideCollapsed ? 6 : 14
                 z: 1
                 text: view.sideCollapsed ? "»" : "«"
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontBody
                 implicitWidth: 44
                 implicitHeight: 40
                 leftPadding: 0
@@ -224,7 +224,7 @@ Item {
                     Label {
                         Layout.fillWidth: true
                         text: qsTr("Параметры ротора")
-                        font.pixelSize: 24
+                        font.pixelSize: Theme.fontPanelHeading
                         font.bold: true
                         color: Theme.text
                         wrapMode: Text.WordWrap
@@ -253,7 +253,7 @@ Item {
                     Label {
                         Layout.fillWidth: true
                         text: qsTr("Источник сигнала вибрации")
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.fontBody
                         color: Theme.hintText
                         wrapMode: Text.WordWrap
                     }
@@ -313,7 +313,7 @@ Item {
                     Label {
                         Layout.fillWidth: true
                         text: qsTr("Ход исследования")
-                        font.pixelSize: 23
+                        font.pixelSize: Theme.fontHeading
                         font.bold: true
                         color: Theme.text
                         wrapMode: Text.WordWrap
@@ -328,7 +328,7 @@ Item {
                             Layout.fillWidth: true
                             Layout.preferredHeight: Math.max(64, implicitContentHeight + 24)
                             text: modelData.title
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.fontSecondary
                             highlighted: index === view.currentStep
                             onClicked: view.go(modelData.index)
                         }
@@ -341,7 +341,7 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            radius: 20
+            radius: Theme.cardRadius
             color: Theme.surface
             border.color: Theme.frame
 
@@ -354,7 +354,7 @@ Item {
                     id: stageText
                     Layout.fillWidth: true
                     text: qsTr("ЭТАП %1 / %2").arg(view.currentStep + 1).arg(view.steps.length)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontCaption
                     font.bold: true
                     font.letterSpacing: 1.5
                     color: Theme.accent
@@ -426,7 +426,7 @@ Item {
                     ColumnLayout {
                         id: content
                         width: contentFlick.width - 14
-                        spacing: 18
+                        spacing: Theme.groupSpacing
 
                         RunGuide {
                             id: runGuide
@@ -473,7 +473,7 @@ Item {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 text: modelData.text
-                                font.pixelSize: 17
+                                font.pixelSize: Theme.fontSecondary
                                 font.bold: modelData.warning
                                 color: modelData.warning ? Theme.errorText : Theme.mutedText
                                 wrapMode: Text.Wrap
@@ -482,7 +482,7 @@ Item {
 
                         Flow {
                             Layout.fillWidth: true
-                            spacing: 12
+                            spacing: Theme.spacing
 
                             DesignButton {
                                 id: measureButton
@@ -539,7 +539,7 @@ Item {
                         // buttons below keep their room on a small screen).
                         RowLayout {
                             visible: !!view.page.report
-                            spacing: 12
+                            spacing: Theme.spacing
 
                             DesignButton {
                                 id: reportSaveButton
@@ -578,7 +578,7 @@ Item {
                                 width: parent.width - 28
                                 text: qsTr("Результаты не пересчитаны после изменения данных: %1 Показаны результаты прежних значений.")
                                       .arg(view.staleReason)
-                                font.pixelSize: 17
+                                font.pixelSize: Theme.fontSecondary
                                 color: Theme.errorTitle
                                 wrapMode: Text.Wrap
                             }
@@ -605,7 +605,7 @@ Item {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 text: modelData.text + Toolkit.zoneSuffix(balancer.tools, view.values, modelData.key)
-                                font.pixelSize: 18
+                                font.pixelSize: Theme.fontBody
                                 color: Theme.text
                                 wrapMode: Text.Wrap
                             }
@@ -630,7 +630,7 @@ Item {
 
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacing
 
                     DesignButton {
                         id: backButton

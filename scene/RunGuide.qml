@@ -12,7 +12,7 @@ Rectangle {
     readonly property alias body: body
 
     implicitHeight: content.implicitHeight + 32
-    radius: 14
+    radius: Theme.panelRadius
     color: Theme.inset
     border.color: Theme.frame
 
@@ -28,7 +28,7 @@ Rectangle {
             id: heading
             width: content.width
             text: guide.guidance ? guide.guidance.heading : ""
-            font.pixelSize: 21
+            font.pixelSize: Theme.fontSubheading
             font.bold: true
             color: Theme.text
             wrapMode: Text.WordWrap
@@ -38,7 +38,7 @@ Rectangle {
             id: body
             width: content.width
             text: guide.guidance ? guide.guidance.lines.join("\n") : ""
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontBody
             color: Theme.text
             lineHeight: 1.2
             wrapMode: Text.WordWrap

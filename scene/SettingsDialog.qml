@@ -110,7 +110,7 @@ DesignDialog {
     width: 760
     height: 820
     anchors.centerIn: T.Overlay.overlay
-    font.pixelSize: 20
+    font.pixelSize: Theme.fontTitle
 
     ScrollView {
         id: scroll
@@ -126,17 +126,17 @@ DesignDialog {
 
         ColumnLayout {
             width: scroll.availableWidth - scroll.gutter
-            spacing: 18
+            spacing: Theme.groupSpacing
 
             // The interface language, applied at once (the setting "language").
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 18
+                spacing: Theme.groupSpacing
 
                 Text {
                     Layout.fillWidth: true
                     text: qsTr("Язык интерфейса")
-                    font.pixelSize: 19
+                    font.pixelSize: Theme.fontEmphasis
                     color: Theme.mutedText
                     wrapMode: Text.WordWrap
                 }
@@ -174,7 +174,7 @@ DesignDialog {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 18
+                spacing: Theme.groupSpacing
 
                 DesignButton {
                     objectName: "scan_devices"
@@ -197,7 +197,7 @@ DesignDialog {
                     objectName: "scan_result"
                     Layout.fillWidth: true
                     text: dialog.scanText
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontBody
                     color: Theme.hintText
                     wrapMode: Text.WordWrap
                 }
@@ -219,12 +219,12 @@ DesignDialog {
                     id: row
                     required property var modelData
                     Layout.fillWidth: true
-                    spacing: 18
+                    spacing: Theme.groupSpacing
 
                     Text {
                         Layout.fillWidth: true
                         text: qsTr(row.modelData.caption)
-                        font.pixelSize: 19
+                        font.pixelSize: Theme.fontEmphasis
                         color: Theme.mutedText
                         wrapMode: Text.WordWrap
                     }
@@ -256,7 +256,7 @@ DesignDialog {
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Изменения применятся при следующем подключении прибора.")
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontBody
                 color: Theme.hintText
                 wrapMode: Text.WordWrap
             }
@@ -265,7 +265,7 @@ DesignDialog {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 text: qsTr("Записи сигналов")
-                font.pixelSize: 21
+                font.pixelSize: Theme.fontSubheading
                 font.bold: true
                 color: Theme.text
             }
@@ -282,18 +282,18 @@ DesignDialog {
                 objectName: "recordingsSize"
                 Layout.fillWidth: true
                 text: qsTr("Занято %1 в папке %2").arg(dialog.sizeText(dialog.recordingsBytes)).arg(balancer.recordingsFolder())
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontSecondary
                 color: Theme.hintText
                 wrapMode: Text.WrapAnywhere
             }
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 Text {
                     text: qsTr("Удалить записи старше")
-                    font.pixelSize: 19
+                    font.pixelSize: Theme.fontEmphasis
                     color: Theme.mutedText
                 }
                 DesignTextField {
@@ -305,7 +305,7 @@ DesignDialog {
                 Text {
                     Layout.fillWidth: true
                     text: qsTr("дней")
-                    font.pixelSize: 19
+                    font.pixelSize: Theme.fontEmphasis
                     color: Theme.mutedText
                 }
                 DesignButton {
@@ -320,7 +320,7 @@ DesignDialog {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: dialog.cleanupText
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontSecondary
                 color: Theme.hintText
             }
 
@@ -331,7 +331,7 @@ DesignDialog {
                 readOnly: true
                 selectByMouse: true
                 text: qsTr("Журнал событий: %1").arg(balancer.logFile)
-                font.pixelSize: 17
+                font.pixelSize: Theme.fontSecondary
                 color: Theme.hintText
                 wrapMode: TextEdit.WrapAnywhere
             }

@@ -64,14 +64,14 @@ Column {
 
     Row {
         width: plot.width
-        spacing: 12
+        spacing: Theme.spacing
 
         Label {
             width: plot.width - (rangeButton.visible ? rangeButton.width + 12 : 0)
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Спектр вибрации")
             color: Theme.text
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitle
             font.bold: true
             wrapMode: Text.WordWrap
         }
@@ -88,7 +88,7 @@ Column {
         visible: plot.series.length === 0
         text: qsTr("Прибор не передал массив спектра.")
         color: Theme.hintText
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontBody
         wrapMode: Text.WordWrap
     }
 
@@ -180,7 +180,7 @@ Column {
         visible: plot.series.length > 0 && plot.rotation > 0
         text: qsTr("1× = %1 Гц (%2 об/мин)").arg(Format.fixed(plot.rotation, 2)).arg(Format.fixed(plot.rotation * 60, 0))
         color: Theme.harmonicLabel
-        font.pixelSize: 17
+        font.pixelSize: Theme.fontSecondary
         wrapMode: Text.WordWrap
     }
 
@@ -193,7 +193,7 @@ Column {
             width: plot.width
             text: plot.harmonicText(index)
             color: Geometry.spectrumColors[index % Geometry.spectrumColors.length]
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontSecondary
             wrapMode: Text.WordWrap
         }
     }

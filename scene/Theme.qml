@@ -92,4 +92,30 @@ QtObject {
     readonly property color drawingLine: Palette.drawingLine
     readonly property color placeMark: Palette.placeMark
     readonly property color rotorHub: Palette.gridAxis
+
+    // The font and its pixel sizes, smallest first.
+    readonly property string fontFamily: "Segoe UI"
+    readonly property int fontCaption: 14 // spaced capitals over a heading, counters
+    readonly property int fontSmall: 15 // column heads, notes under a list or plot
+    readonly property int fontNote: 16 // help lines, the uncertainty under a field
+    readonly property int fontSecondary: 17 // hints, captions of fields, lines of a list
+    readonly property int fontBody: 18 // field values, guides' running text
+    readonly property int fontEmphasis: 19
+    readonly property int fontTitle: 20 // titles of panels and warnings, the verdict
+    readonly property int fontSubheading: 21
+    readonly property int fontSection: 22
+    readonly property int fontHeading: 23
+    readonly property int fontPanelHeading: 24
+    readonly property int fontDialogTitle: 25
+    readonly property int fontDisplay: 32 // the welcome card's slogan
+
+    // Sizes of the controls and panels.
+    readonly property int spacing: 12 // between the items of a row or column
+    readonly property int groupSpacing: 18 // between groups of fields
+    readonly property int fieldHeight: 52
+    readonly property int buttonHeight: 48 // buttons, tabs, a field in a row of buttons
+    readonly property int fieldRadius: 10 // fields, combo boxes, menu entries
+    readonly property int buttonRadius: 12 // buttons and tabs
+    readonly property int panelRadius: 14 // guide and warning panels inside a card
+    readonly property int cardRadius: 20 // the cards of a research, dialogs
 }

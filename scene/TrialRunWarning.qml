@@ -17,7 +17,7 @@ Rectangle {
 
     visible: shown
     implicitHeight: content.implicitHeight + 28
-    radius: 14
+    radius: Theme.panelRadius
     color: Theme.warningBackground
     border.color: Theme.warningFrame
 
@@ -32,7 +32,7 @@ Rectangle {
         Label {
             width: content.width
             text: qsTr("Пробный груз слишком мал")
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitle
             font.bold: true
             color: Theme.warningTitle
             wrapMode: Text.WordWrap
@@ -41,7 +41,7 @@ Rectangle {
         Label {
             id: body
             width: content.width
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontBody
             color: Theme.warningText
             wrapMode: Text.WordWrap
             text: warning.mode === WorkflowTable.SinglePlane

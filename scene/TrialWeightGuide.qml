@@ -30,7 +30,7 @@ Rectangle {
 
     width: 520
     implicitHeight: content.implicitHeight + 32
-    radius: 14
+    radius: Theme.panelRadius
     color: Theme.inset
     border.color: Theme.frame
 
@@ -42,13 +42,13 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 16
-        spacing: 12
+        spacing: Theme.spacing
 
         Label {
             id: heading
             width: content.width
             text: qsTr("Установите пробный груз на отметку %1°").arg(guide.angle)
-            font.pixelSize: 23
+            font.pixelSize: Theme.fontHeading
             font.bold: true
             color: Theme.text
             wrapMode: Text.WordWrap
@@ -57,7 +57,7 @@ Rectangle {
         Label {
             id: body
             width: content.width
-            font.pixelSize: 19
+            font.pixelSize: Theme.fontEmphasis
             color: Theme.text
             lineHeight: 1.2
             wrapMode: Text.WordWrap

@@ -33,12 +33,12 @@ DesignDialog {
                 id: row
                 required property var modelData
                 Layout.fillWidth: true
-                spacing: 18
+                spacing: Theme.groupSpacing
 
                 Text {
                     Layout.fillWidth: true
                     text: qsTr(row.modelData.caption)
-                    font.pixelSize: 19
+                    font.pixelSize: Theme.fontEmphasis
                     color: Theme.mutedText
                     wrapMode: Text.WordWrap
                 }
@@ -54,12 +54,12 @@ DesignDialog {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 18
+            spacing: Theme.groupSpacing
 
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Углы грузов и фазы")
-                font.pixelSize: 19
+                font.pixelSize: Theme.fontEmphasis
                 color: Theme.mutedText
                 wrapMode: Text.WordWrap
             }
@@ -75,7 +75,7 @@ DesignDialog {
         Text {
             Layout.fillWidth: true
             text: qsTr("Углы отсчитываются от отметки тахометра. Исследования хранят значения в мм/с СКЗ, граммах и миллиметрах с углами против вращения, поэтому файлы проектов от этих настроек не зависят.")
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontSecondary
             color: Theme.hintText
             wrapMode: Text.WordWrap
         }
