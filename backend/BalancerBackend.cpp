@@ -19,22 +19,22 @@ BalancerBackend::BalancerBackend(QObject *parent)
     writeDefaultSettings();
     _measurementTimer.setSingleShot(true);
     connect(&_measurementTimer, &QTimer::timeout, this, &BalancerBackend::onMeasurementTimeout);
-    _controller = new device::controller::controller(&_settings, this);
-    connect(_controller, &device::controller::controller::stateChanged, this,
+    _controller = new device::DeviceController(&_settings, this);
+    connect(_controller, &device::DeviceController::stateChanged, this,
         &BalancerBackend::onStateChanged);
-    connect(_controller, &device::controller::controller::resultReady, this,
+    connect(_controller, &device::DeviceController::resultReady, this,
         &BalancerBackend::onResultReady);
-    connect(_controller, &device::controller::controller::ADCDisconnected, this,
+    connect(_controller, &device::DeviceController::adcDisconnected, this,
         &BalancerBackend::onADCDisconnected);
     setUpRecordings();
-    connect(_controller, &device::controller::controller::devicesScanned, this, [this](int found) {
+    connect(_controller, &device::DeviceController::devicesScanned, this, [this](int found) {
         emit deviceChanged();
         emit devicesScanned(found);
     });
-    connect(_controller, &device::controller::controller::failed, this,
+    connect(_controller, &device::DeviceController::failed, this,
         &BalancerBackend::onDeviceFailed);
     connect(
-        _controller, &device::controller::controller::deviceNotice, this, &BalancerBackend::error);
+        _controller, &device::DeviceController::deviceNotice, this, &BalancerBackend::error);
     _tools = new BalancingTools(this);
     connect(_tools, &BalancingTools::error, this, &BalancerBackend::error);
     _units = new DisplayUnits(&_settings, this);
@@ -140,9 +140,9 @@ QStringList BalancerBackend::drivers() const
 BalancerBackend::DeviceState BalancerBackend::deviceState() const
 {
     switch (_controller->state()) {
-    case device::controller::READY:
+    case device::READY:
         return Ready;
-    case device::controller::WORKING:
+    case device::WORKING:
         return Working;
     default:
         return Disconnected;
@@ -241,7 +241,7 @@ QVariant BalancerBackend::setting(const QString &key, const QVariant &fallback) 
 
 bool BalancerBackend::setSetting(const QString &key, const QVariant &value)
 {
-    const QString problem = device::controller::controller::channelSettingProblem(key, value);
+    const QString problem = device::DeviceController::channelSettingProblem(key, value);
     if (!problem.isEmpty()) {
         emit error(problem);
         return false;

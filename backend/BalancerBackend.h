@@ -119,7 +119,7 @@ public:
 
     // The open researches in tab order (for C++ callers and tests).
     const QList<BalancingSession *> &sessionList() const { return _sessions; }
-    device::controller::controller *deviceController() const { return _controller; }
+    device::DeviceController *deviceController() const { return _controller; }
     // Tests shorten the measurement time-out (its message says the time); the program waits
     // 20 s.
     void setMeasurementTimeoutForTesting(int msecs) { _measurementTimeout = msecs; }
@@ -131,7 +131,7 @@ private:
     void setMeasurementProgress(const QVariantMap &progress);
     static QJsonObject runOptions(const QJsonObject &values);
     void onMeasurementRequested(BalancingSession *session, int operation);
-    void onStateChanged(device::controller::controllerState newControllerState);
+    void onStateChanged(device::ControllerState newControllerState);
     void onResultReady(int operation, const QJsonObject &result);
     void onADCDisconnected();
     void onDeviceFailed(const QString &message);
@@ -153,7 +153,7 @@ private:
     mutable QSettings _settings;
     QTimer _measurementTimer;
     BalancingSession *_measuringSession = nullptr;
-    device::controller::controller *_controller = nullptr;
+    device::DeviceController *_controller = nullptr;
     int _measurementTimeout = 20000;
     SessionListModel *_sessionModel = nullptr;
     RecordingStore _recordings;

@@ -14,7 +14,7 @@
 #include <QLocale>
 #include <cmath>
 
-using device::controller::controllerState;
+using device::ControllerState;
 
 // "20 секунд", "3 секунды", "1 секунду", "2,5 секунды": the time-out as the operator reads it.
 static QString secondsText(int msecs)
@@ -81,7 +81,7 @@ void BalancerBackend::onMeasurementRequested(BalancingSession *session, int oper
         emit error(tr("Дождитесь завершения текущего измерения."));
         return;
     }
-    if (_controller->state() != device::controller::READY) {
+    if (_controller->state() != device::READY) {
         emit error(tr("Подключите прибор перед измерением."));
         return;
     }
@@ -97,10 +97,10 @@ void BalancerBackend::onMeasurementRequested(BalancingSession *session, int oper
         _measurementTimer.start(_measurementTimeout);
 }
 
-void BalancerBackend::onStateChanged(controllerState newControllerState)
+void BalancerBackend::onStateChanged(ControllerState newControllerState)
 {
     emit deviceChanged();
-    if (_measuringSession && newControllerState != device::controller::WORKING) {
+    if (_measuringSession && newControllerState != device::WORKING) {
         endMeasurement();
         emit error(tr("Измерение прервано прибором."));
     }
@@ -167,7 +167,9 @@ void BalancerBackend::onADCDisconnected()
 {
     if (_measuringSession) {
         endMeasurement();
-        emit error(tr("Прибор отключён во время измерения."));
+        const QString reason = _controller->lossMessage();
+        emit error(reason.isEmpty() ? tr("Прибор отключён во время измерения.")
+                                    : tr("Прибор отключён во время измерения. %1").arg(reason));
     }
     emit deviceChanged();
 }

@@ -1,15 +1,15 @@
 #include "controller.h"
 
 #include "data_folders.h"
-#include "script_source.h"
-#include "settings_data.h"
-#include "script/script_error.h"
 #include "devices/description/devices_item.h"
 #include "devices/description/devices_signals_item.h"
 #include "devices/description/devices_signals_model.h"
-#include "script/daemon_engine.h"
 #include "devices/hardware.h"
 #include "devices/hardware_device.h"
+#include "script/daemon_engine.h"
+#include "script/script_error.h"
+#include "script_source.h"
+#include "settings_data.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,7 +22,7 @@
 #include <cmath>
 #include <memory>
 
-namespace device::controller {
+namespace device {
 
 using velkord::data::customTypes::ADCState;
 namespace models = velkord::data::signalModels;
@@ -102,18 +102,18 @@ QString deviceFailureText(
     QString text;
     switch (e) {
     case device_error::start_failed:
-        text = controller::tr("Прибор «%1» не запустился.").arg(name);
+        text = DeviceController::tr("Прибор «%1» не запустился.").arg(name);
         break;
     case device_error::no_channels:
-        text = controller::tr("В описании прибора «%1» нет ни одного канала.").arg(name);
+        text = DeviceController::tr("В описании прибора «%1» нет ни одного канала.").arg(name);
         break;
     case device_error::none:
     case device_error::connection_lost:
-        text = controller::tr("Связь с прибором «%1» потеряна.").arg(name);
+        text = DeviceController::tr("Связь с прибором «%1» потеряна.").arg(name);
         break;
     default:
-        text
-            = controller::tr("Прибор «%1»: %2").arg(name, velkord::hardware::deviceErrorMessage(e));
+        text = DeviceController::tr("Прибор «%1»: %2")
+                   .arg(name, velkord::hardware::deviceErrorMessage(e));
         break;
     }
     return detail.isEmpty() ? text : text + QLatin1Char(' ') + detail;
@@ -128,30 +128,32 @@ QString scriptFailureText(const QString &text, int line)
     const auto prefix = [](script_error e) {
         return scriptErrorText(e, QStringLiteral("%1")).section(QStringLiteral("%1"), 0, 0);
     };
-    const QString at = line > 0 ? controller::tr(" (строка %1)").arg(line) : QString();
+    const QString at = line > 0 ? DeviceController::tr(" (строка %1)").arg(line) : QString();
     if (text.contains(scriptErrorText(script_error::reason_no_rotation)))
-        return controller::tr("Нет сигнала тахометра: частота вращения не измерена. Проверьте "
-                              "тахометр, метку на валу и уровень срабатывания.");
+        return DeviceController::tr(
+            "Нет сигнала тахометра: частота вращения не измерена. Проверьте "
+            "тахометр, метку на валу и уровень срабатывания.");
     if (text.contains(prefix(script_error::reason_above_spectrum)))
-        return controller::tr("Частота вращения выше верхней частоты измерения (%1 Гц): 1-я "
-                              "гармоника не попадает в спектр. Проверьте частоту вращения.")
+        return DeviceController::tr("Частота вращения выше верхней частоты измерения (%1 Гц): 1-я "
+                                    "гармоника не попадает в спектр. Проверьте частоту вращения.")
             .arg(text.section(prefix(script_error::reason_above_spectrum), 1)
                      .section(QLatin1Char(' '), 0, 0));
     if (text.contains(prefix(script_error::call_too_long)))
-        return controller::tr("Скрипт измерения не ответил вовремя и был остановлен%1.").arg(at);
+        return DeviceController::tr("Скрипт измерения не ответил вовремя и был остановлен%1.")
+            .arg(at);
     if (text.contains(scriptErrorText(script_error::no_diagnose)))
-        return controller::tr("Ошибка скрипта измерения: в нём нет функции diagnose().");
-    return controller::tr("Ошибка скрипта измерения: %1%2").arg(text, at);
+        return DeviceController::tr("Ошибка скрипта измерения: в нём нет функции diagnose().");
+    return DeviceController::tr("Ошибка скрипта измерения: %1%2").arg(text, at);
 }
 
 } // namespace
 
-controller::controller(QSettings *settings, QObject *parent)
+DeviceController::DeviceController(QSettings *settings, QObject *parent)
     : QObject(parent)
     , _logFileName(logFilePath())
     , _settings(settings)
 {
-    qRegisterMetaType<controllerState>("controllerState");
+    qRegisterMetaType<ControllerState>("ControllerState");
     velkord::data::customTypes::registerMetaTypes();
     _hardware = new velkord::hardware::hardware(driverFolders());
     // Instruments found by an earlier scan stay offered.
@@ -165,7 +167,7 @@ controller::controller(QSettings *settings, QObject *parent)
     _logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
-controller::~controller()
+DeviceController::~DeviceController()
 {
     if (_scan) {
         _scan->wait(); // a scan in progress owns nothing of ours but its result
@@ -181,12 +183,12 @@ controller::~controller()
     delete _hardware;
 }
 
-QStringList controller::drivers() const
+QStringList DeviceController::drivers() const
 {
     return _hardware->drivers();
 }
 
-void controller::scanDevices()
+void DeviceController::scanDevices()
 {
     if (_scan)
         return;
@@ -201,7 +203,7 @@ void controller::scanDevices()
     _scan->start();
 }
 
-void controller::_offerFound(const QJsonArray &found)
+void DeviceController::_offerFound(const QJsonArray &found)
 {
     // Earlier finds stay until a new scan: the instrument may be unplugged just now.
     const QStringList before = drivers();
@@ -230,7 +232,7 @@ constexpr int kMaxPort = 1023;
 constexpr double kMinSensitivity = 1e-6;
 constexpr double kMaxSensitivity = 1e6;
 
-QString controller::channelSettingProblem(const QString &key, const QVariant &value)
+QString DeviceController::channelSettingProblem(const QString &key, const QVariant &value)
 {
     static const std::pair<const char *, const char *> channels[] = { { "device_tacho_",
                                                                           QT_TR_NOOP("тахометра") },
@@ -255,7 +257,7 @@ QString controller::channelSettingProblem(const QString &key, const QVariant &va
     return QString();
 }
 
-QString controller::_channelProblem() const
+QString DeviceController::_channelProblem() const
 {
     for (const char *key : { "device_tacho_port", "device_tacho_sens", "device_pointA_port",
              "device_pointA_sens", "device_pointB_port", "device_pointB_sens" }) {
@@ -269,13 +271,13 @@ QString controller::_channelProblem() const
     return QString();
 }
 
-void controller::_fail(const QString &logLine, const QString &message)
+void DeviceController::_fail(const QString &logLine, const QString &message)
 {
     failure(logLine);
     emit failed(message);
 }
 
-void controller::initDevice()
+void DeviceController::initDevice()
 {
     if (_device)
         return;
@@ -288,7 +290,7 @@ void controller::initDevice()
                 ? refused
                 : tr("Драйвер «%1» не найден: его описания нет в папке hw программы.")
                       .arg(record.name));
-        emit ADCDisconnected();
+        emit adcDisconnected();
         emit stateChanged(DISCONNECTED);
         return;
     }
@@ -337,7 +339,7 @@ void controller::initDevice()
                 .arg(record.name)
                 .arg(inputs - 1)
                 .arg(highestPort));
-        emit ADCDisconnected();
+        emit adcDisconnected();
         emit stateChanged(DISCONNECTED);
         return;
     }
@@ -358,11 +360,11 @@ void controller::initDevice()
     _fail(QStringLiteral("Unable to create selected device"),
         tr("Драйвер отклонил описание прибора «%1» (%2).")
             .arg(record.name, rejected.join(QStringLiteral("; "))));
-    emit ADCDisconnected();
+    emit adcDisconnected();
     emit stateChanged(DISCONNECTED);
 }
 
-void controller::_onStatusChanged(ADCState s)
+void DeviceController::_onStatusChanged(ADCState s)
 {
     const QString description = _device ? _device->getStateDescription() : QString();
     qDebug() << "controller::initDevice::statusChanged: " << description;
@@ -375,7 +377,7 @@ void controller::_onStatusChanged(ADCState s)
         if (_engine)
             _stopEngine();
         _state = READY;
-        emit ADCConnected();
+        emit adcConnected();
         emit stateChanged(READY);
         break;
     case velkord::data::customTypes::ADC_STOPPED:
@@ -386,14 +388,16 @@ void controller::_onStatusChanged(ADCState s)
         emit stateChanged(DISCONNECTED);
         break;
     case velkord::data::customTypes::ADC_LOST:
-        // During a run the backend says the device went away in the middle of it.
+        // During a run the backend says the device went away in the middle of it, and why.
+        _lossMessage = _device ? deviceFailureText(_device->error(),
+                           _device->description()->deviceName(), _device->errorDetail())
+                               : QString();
         if (!_engine && _device)
-            emit failed(deviceFailureText(
-                _device->error(), _device->description()->deviceName(), _device->errorDetail()));
+            emit failed(_lossMessage);
         _stopEngine();
         _stopDevice();
         _state = DISCONNECTED;
-        emit ADCDisconnected();
+        emit adcDisconnected();
         emit stateChanged(DISCONNECTED);
         break;
     default:
@@ -401,7 +405,7 @@ void controller::_onStatusChanged(ADCState s)
     }
 }
 
-void controller::stopEngine()
+void DeviceController::stopEngine()
 {
     if (!_device) {
         qDebug() << "controller::stopEngine::nullptr";
@@ -415,7 +419,7 @@ void controller::stopEngine()
     emit stateChanged(_state);
 }
 
-void controller::_stopEngine()
+void DeviceController::_stopEngine()
 {
     qDebug() << "controller::_stopEngine";
     info(QStringLiteral("_stopEngine"));
@@ -427,7 +431,7 @@ void controller::_stopEngine()
     }
 }
 
-void controller::_stopDevice()
+void DeviceController::_stopDevice()
 {
     qDebug() << "controller::_stopDevice";
     info(QStringLiteral("_stopDevice"));
@@ -440,7 +444,7 @@ void controller::_stopDevice()
     }
 }
 
-void controller::stopDevice()
+void DeviceController::stopDevice()
 {
     _stopEngine();
     _stopDevice();
@@ -448,12 +452,12 @@ void controller::stopDevice()
     emit stateChanged(DISCONNECTED);
 }
 
-QString controller::_scriptPath(int mode, int operation) const
+QString DeviceController::_scriptPath(int mode, int operation) const
 {
     return device::scripts::scriptPath(_settings, mode, operation);
 }
 
-void controller::startEngine(int mode, int operation, const QJsonObject &options)
+void DeviceController::startEngine(int mode, int operation, const QJsonObject &options)
 {
     if (!_device || _engine || _state == WORKING
         || device::scripts::runLabel(mode, operation).isEmpty())
@@ -475,14 +479,27 @@ void controller::startEngine(int mode, int operation, const QJsonObject &options
                 .arg(QDir::toNativeSeparators(script.fileName())));
         return;
     }
+    // Two planes need two sensors: with point B on point A's input (a stereo sound card set up
+    // for one plane) both readings would be point A's and the correction plainly wrong.
+    if (mode == 2) {
+        const device::data::settings_data record(_settings);
+        if (record.pointA_port == record.pointB_port) {
+            _fail(QStringLiteral("startEngine::points A and B share port ")
+                    + QString::number(record.pointA_port),
+                tr("Для балансировки в двух плоскостях точки A и B должны быть на разных входах "
+                   "прибора, а сейчас обе на входе %1. Укажите в настройках вход датчика точки B.")
+                    .arg(record.pointA_port));
+            return;
+        }
+    }
     auto *engine = new velkord::engine::daemon_engine(_device);
     _engine = engine;
     const quint64 run = ++_run;
     _runResults = 0;
-    _engine->set_options(device::scripts::runOptions(mode, operation, options));
+    _engine->setOptions(device::scripts::runOptions(mode, operation, options));
     _operation = operation;
     qDebug() << "controller::startEngine::options" << runOptions(options);
-    info(QStringLiteral("istartEngine::options: ") + compact(runOptions(options)));
+    info(QStringLiteral("run options: ") + compact(runOptions(options)));
 
     connect(
         engine, &velkord::engine::daemon_engine::gotDataFromEngine, this,
@@ -493,19 +510,19 @@ void controller::startEngine(int mode, int operation, const QJsonObject &options
         },
         Qt::QueuedConnection);
     connect(
-        engine, &velkord::engine::daemon_engine::diagnostic_stopped, engine,
+        engine, &velkord::engine::daemon_engine::diagnosticStopped, engine,
         [this, run]() {
-            qDebug() << "controller::diagnostic_stopped";
-            info(QStringLiteral("diagnostic_stopped"));
+            qDebug() << "controller::diagnosticStopped";
+            info(QStringLiteral("diagnosticStopped"));
             // The stop is queued behind the data sent before it: none came.
             if (_engine && run == _run && _runResults == 0)
-                _fail(QStringLiteral("diagnostic_stopped without data"),
+                _fail(QStringLiteral("diagnosticStopped without data"),
                     tr("Скрипт измерения завершился, не передав результат."));
             stopEngine();
         },
         Qt::DirectConnection);
     connect(
-        engine, &velkord::engine::daemon_engine::log_message, engine,
+        engine, &velkord::engine::daemon_engine::logMessage, engine,
         [this](const QString &first, const QString &second) {
             qDebug() << "controller: engine: " << first << " : " << scriptLogText(second);
             info(
@@ -513,7 +530,7 @@ void controller::startEngine(int mode, int operation, const QJsonObject &options
         },
         Qt::DirectConnection);
     connect(
-        engine, &velkord::engine::daemon_engine::error_occured, engine,
+        engine, &velkord::engine::daemon_engine::errorOccurred, engine,
         [this](const QJSValue &error) { _onError(error); }, Qt::DirectConnection);
 
     engine->evaluate(QString::fromUtf8(script.readAll()));
@@ -527,7 +544,7 @@ void controller::startEngine(int mode, int operation, const QJsonObject &options
     emit stateChanged(WORKING);
 }
 
-void controller::_resultReady(const QJsonObject &data)
+void DeviceController::_resultReady(const QJsonObject &data)
 {
     ++_runResults;
     qDebug() << "controller::gotDataFromEngine::data" << compact(data);
@@ -535,7 +552,7 @@ void controller::_resultReady(const QJsonObject &data)
     emit resultReady(_operation, data);
 }
 
-void controller::_onError(const QJSValue &error)
+void DeviceController::_onError(const QJSValue &error)
 {
     const QString line = error.property(QStringLiteral("lineNumber")).toString();
     qDebug() << "controller: engine: error in line: " << error.toString() << " line: " << line;
@@ -545,7 +562,7 @@ void controller::_onError(const QJSValue &error)
     stopEngine();
 }
 
-void controller::writeLog(const QString &source, const QString &message, const QString &level)
+void DeviceController::writeLog(const QString &source, const QString &message, const QString &level)
 {
     // A log that could not be opened loses its lines without a word; writing to the closed
     // file would put a framework warning on the console for every line.
@@ -573,4 +590,4 @@ void controller::writeLog(const QString &source, const QString &message, const Q
     _logFile.flush();
 }
 
-} // namespace device::controller
+} // namespace device

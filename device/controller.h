@@ -21,25 +21,25 @@ namespace velkord::engine {
 class daemon_engine;
 }
 
-namespace device::controller {
+namespace device {
 
-enum controllerState : int { DISCONNECTED = 0, READY = 1, WORKING = 2 };
+enum ControllerState : int { DISCONNECTED = 0, READY = 1, WORKING = 2 };
 
 // The one way to the acquisition device and the measurement scripts: owns the driver
 // manager, the connected device and the script engine of a run, turns device status into
 // a three-valued state and keeps the event log.
-class controller : public QObject
+class DeviceController : public QObject
 {
     Q_OBJECT
 public:
-    controller(QSettings *settings, QObject *parent = nullptr);
-    ~controller() override;
+    DeviceController(QSettings *settings, QObject *parent = nullptr);
+    ~DeviceController() override;
 
     void initDevice();
     void startEngine(int mode, int operation, const QJsonObject &options);
     void stopEngine();
     void stopDevice();
-    controllerState state() const { return _state; }
+    ControllerState state() const { return _state; }
     QStringList drivers() const;
     // The connected device, null when there is none (read only: its holder is the controller).
     velkord::hardware::hardware_device *device() const { return _device; }
@@ -53,12 +53,15 @@ public:
     static QString channelSettingProblem(const QString &key, const QVariant &value);
     // Where the event log is written (the user's data folder).
     QString logFileName() const { return _logFileName; }
+    // Why the device was last lost (the operator's text with the driver's account), empty
+    // before any loss.
+    QString lossMessage() const { return _lossMessage; }
 
 signals:
-    void stateChanged(device::controller::controllerState newControllerState);
+    void stateChanged(device::ControllerState newControllerState);
     void resultReady(int operation, const QJsonObject &result);
-    void ADCDisconnected();
-    void ADCConnected();
+    void adcDisconnected();
+    void adcConnected();
     void devicesScanned(int found);
     // Why a connection or a run failed, for the operator: emitted before the state reports of
     // that failure, once per failure.
@@ -93,10 +96,11 @@ private:
     QThread *_scan = nullptr;
     QFile _logFile;
     QString _logFileName;
+    QString _lossMessage;
     velkord::hardware::hardware *_hardware = nullptr;
     velkord::hardware::hardware_device *_device = nullptr;
     QSettings *_settings = nullptr;
-    controllerState _state = DISCONNECTED;
+    ControllerState _state = DISCONNECTED;
     QMetaObject::Connection _statusConnection;
     QMetaObject::Connection _noticeConnection;
     velkord::engine::daemon_engine *_engine = nullptr;
@@ -105,6 +109,6 @@ private:
     int _runResults = 0; // data objects the current run has delivered
 };
 
-} // namespace device::controller
+} // namespace device
 
-Q_DECLARE_METATYPE(device::controller::controllerState)
+Q_DECLARE_METATYPE(device::ControllerState)

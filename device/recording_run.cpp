@@ -106,7 +106,7 @@ replay_error recording_run::start(
             if (s == velkord::data::customTypes::ADC_CONNECTED && !_engine) {
                 auto *engine = new velkord::engine::daemon_engine(_device, this);
                 _engine = engine;
-                engine->set_options(options);
+                engine->setOptions(options);
                 connect(
                     engine, &velkord::engine::daemon_engine::gotDataFromEngine, this,
                     [this, current](const QJsonObject &data) {
@@ -119,14 +119,14 @@ replay_error recording_run::start(
                         emit finished(data);
                     },
                     Qt::QueuedConnection);
-                connect(engine, &velkord::engine::daemon_engine::error_occured, this,
+                connect(engine, &velkord::engine::daemon_engine::errorOccurred, this,
                     [this, current](const QJSValue &error) {
                         if (current())
                             _fail(replay_error::script_failed, error.toString());
                     });
                 // Data the script sent before it stopped is still queued: look only after it.
                 connect(
-                    engine, &velkord::engine::daemon_engine::diagnostic_stopped, this,
+                    engine, &velkord::engine::daemon_engine::diagnosticStopped, this,
                     [this, current]() {
                         QTimer::singleShot(0, this, [this, current]() {
                             if (current())

@@ -24,7 +24,7 @@ daemon_engine::daemon_engine(velkord::hardware::hardware_device *device, QObject
             return device ? device->inputResponse(input, hz) : std::complex<double>(1.0, 0.0);
         });
     _blocksConnection = connect(device, &velkord::hardware::hardware_device::blocksReady, this,
-        &daemon_engine::device_recieved_data);
+        &daemon_engine::receiveBlocks);
 }
 
 daemon_engine::~daemon_engine()
@@ -53,14 +53,14 @@ void daemon_engine::stop()
     engine_diagnostic::stop();
 }
 
-void daemon_engine::device_recieved_data(const QVector<QVector<double>> &blocks)
+void daemon_engine::receiveBlocks(const QVector<QVector<double>> &blocks)
 {
     _rounded = blocks;
     for (QVector<double> &block : _rounded) {
         for (double &v : block)
             v = double(velkord::drivers::recording::toFloat32(v));
     }
-    engine_diagnostic::device_recieved_data(_rounded);
+    engine_diagnostic::receiveBlocks(_rounded);
 }
 
 velkord::hardware::hardware_device *daemon_engine::device() const

@@ -23,12 +23,12 @@ public:
     explicit daemon_engine(velkord::hardware::hardware_device *device, QObject *parent = nullptr);
     ~daemon_engine() override;
 
-    // Runs the top level; errors are reported later via error_occured.
+    // Runs the top level; errors are reported later via errorOccurred.
     bool evaluate(const QString &program) override;
     void stop() override;
     // Takes the device's samples at float32 precision, the precision a run's recording keeps,
     // so that a run measured again from its recording repeats the original bit for bit.
-    void device_recieved_data(const QVector<QVector<double>> &blocks) override;
+    void receiveBlocks(const QVector<QVector<double>> &blocks) override;
 
     // The bound device, null once it was destroyed.
     velkord::hardware::hardware_device *device() const;

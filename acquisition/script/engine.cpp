@@ -140,7 +140,7 @@ void engine::_install()
         QStringLiteral("velkor"), wrap(_root, QStringLiteral("velkor")));
 }
 
-void engine::set_options(const QJsonObject &options)
+void engine::setOptions(const QJsonObject &options)
 {
     _options = options;
     _root->setOptions(_js->toScriptValue(options));
@@ -203,11 +203,11 @@ void engine::clear()
 {
     _graph->setInputs(_inputNames, _sampleRate);
     _install();
-    set_options(_options);
+    setOptions(_options);
     _failed = false;
 }
 
-void engine::clear_objects()
+void engine::clearObjects()
 {
     _graph->clearObjects();
 }
@@ -295,7 +295,7 @@ QJSValue engine::diagnosticValue()
 
 void engine::scriptLogged(const QString &tag, const QString &value)
 {
-    emit log_message(tag, value);
+    emit logMessage(tag, value);
 }
 
 void engine::scriptSentData(const QJsonObject &) { }
@@ -328,7 +328,7 @@ void engine::_queueError(const QJSValue &error)
     // One error ends the run: nothing more is processed or called.
     _failed = true;
     QMetaObject::invokeMethod(
-        this, [this, error] { emit error_occured(error); }, Qt::QueuedConnection);
+        this, [this, error] { emit errorOccurred(error); }, Qt::QueuedConnection);
 }
 
 } // namespace velkor::scr

@@ -1,7 +1,7 @@
 #pragma once
 
 // Script engine of the measurement scripts: a QJSEngine whose global object "velkor" offers the
-// inputs, processing objects, log and options. Script errors are reported through error_occured,
+// inputs, processing objects, log and options. Script errors are reported through errorOccurred,
 // always from the event loop, never from inside the call that ran the script.
 
 #include "script/script_watchdog.h"
@@ -29,7 +29,7 @@ public:
     ~engine() override;
 
     // The object the scripts see as velkor.options.
-    void set_options(const QJsonObject &options);
+    void setOptions(const QJsonObject &options);
     QJsonObject options() const;
 
     // Sets the inputs the script sees as velkor.analog_inputs (channel names in block order) and
@@ -39,7 +39,7 @@ public:
     void setInputResponse(std::function<std::complex<double>(int input, double hz)> response);
 
     // Runs a program's top level. Returns false when it raised an error; the error itself is
-    // reported later through error_occured.
+    // reported later through errorOccurred.
     virtual bool evaluate(const QString &program);
 
     // How long one call into a script (its top level, one diagnose()) may run before it is
@@ -50,7 +50,7 @@ public:
     // Forgets the script: its processing objects and its global definitions.
     virtual void clear();
     // Drops the processing objects that the script made (inputs stay).
-    virtual void clear_objects();
+    virtual void clearObjects();
     // Ends the run: no more processing, script calls or error reports.
     virtual void stop();
     bool isStopped() const;
@@ -82,17 +82,17 @@ public:
 signals:
     // velkor.log.info(tag, value) gives (tag, value as text); velkor.jsonLog(obj) gives
     // ("json", obj as compact JSON).
-    void log_message(const QString &first, const QString &second);
+    void logMessage(const QString &first, const QString &second);
     // The error value: toString() is its text, property "lineNumber" its line in the script.
-    void error_occured(const QJSValue &error);
+    void errorOccurred(const QJSValue &error);
 
 protected:
     // Calls a global function of the script by name; a missing function or a thrown error is
     // reported like an error of the top level. Returns false on error.
     bool callGlobal(const QString &name);
-    // Queues error_occured for an error of the script (or a value it threw) and stops the run.
+    // Queues errorOccurred for an error of the script (or a value it threw) and stops the run.
     void reportError(const QJSValue &thrown, const QStringList &trace);
-    // Queues error_occured for a failure found outside the script's own code.
+    // Queues errorOccurred for a failure found outside the script's own code.
     void reportFailure(const QString &message, int line);
 
     // Hooks for derived engines.

@@ -40,7 +40,7 @@ QJSValue engine_diagnostic::diagnosticValue()
     return _diagnosticValue;
 }
 
-void engine_diagnostic::device_recieved_data(const QVector<QVector<double>> &blocks)
+void engine_diagnostic::receiveBlocks(const QVector<QVector<double>> &blocks)
 {
     if (isStopped() || blocks.isEmpty())
         return;
@@ -85,9 +85,9 @@ void engine_diagnostic::clear()
     init();
 }
 
-void engine_diagnostic::clear_objects()
+void engine_diagnostic::clearObjects()
 {
-    engine::clear_objects();
+    engine::clearObjects();
     init();
 }
 
@@ -136,7 +136,7 @@ void engine_diagnostic::stopDiagnostic()
     _progressDeadline = -1;
     // Posted after the data the script sent before, so receivers see the data first.
     QMetaObject::invokeMethod(
-        this, [this] { emit diagnostic_stopped(); }, Qt::QueuedConnection);
+        this, [this] { emit diagnosticStopped(); }, Qt::QueuedConnection);
 }
 
 bool engine_diagnostic::isDiagnosticStopped() const

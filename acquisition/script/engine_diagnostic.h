@@ -5,7 +5,7 @@
 // engine calls the script's global diagnose() (again after every further interval until the
 // script calls velkor.diagnostic.stop()). With velkor.diagnostic.progress set, it also calls the
 // script's global progress(), if there is one, every that many seconds until the diagnostic stops,
-// so the script can report its readings as the averages come in. diagnostic_stopped is queued
+// so the script can report its readings as the averages come in. diagnosticStopped is queued
 // behind everything the script sent before stop().
 
 #include "script/engine.h"
@@ -27,10 +27,10 @@ public:
     virtual void init();
     // Feeds one block per input to the processing objects, advances the device time and calls
     // diagnose() when the interval has elapsed.
-    virtual void device_recieved_data(const QVector<QVector<double>> &blocks);
+    virtual void receiveBlocks(const QVector<QVector<double>> &blocks);
 
     void clear() override;
-    void clear_objects() override;
+    void clearObjects() override;
 
     // Seconds of samples delivered since init().
     double deviceTime() const;
@@ -47,7 +47,7 @@ public:
     QJSValue diagnosticValue() override;
 
 signals:
-    void diagnostic_stopped();
+    void diagnosticStopped();
 
 private:
     // The sample count at which an interval of that many seconds from now ends; -1 for none.

@@ -1,7 +1,7 @@
 #pragma once
 
 // velkor.log: log.info(tag, value) reports (tag, value as text) through the engine's
-// log_message.
+// logMessage.
 
 #include <QJSValue>
 #include <QObject>

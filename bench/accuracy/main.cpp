@@ -127,7 +127,7 @@ int main(int argc, char **argv)
         const QJsonObject options { { "start_speed", 60.0 * hz }, { "start_vibr_sign", 1 },
             { "start_tacho", 0 } };
         velkord::engine::daemon_engine engine(device.get());
-        engine.set_options(options);
+        engine.setOptions(options);
         NaivePhase naive[2]
             = { NaivePhase(device->sampleRate()), NaivePhase(device->sampleRate()) };
         QObject::connect(device.get(), &hardware::hardware_device::blocksReady, &engine,
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
                 loop.quit();
             });
         QObject::connect(
-            &engine, &velkor::scr::engine::error_occured, &loop, [&](const QJSValue &e) {
+            &engine, &velkor::scr::engine::errorOccurred, &loop, [&](const QJSValue &e) {
                 error = e.toString();
                 loop.quit();
             });

@@ -133,7 +133,7 @@ int main(int argc, char **argv)
     // Every result the controller hands over, to check that it was stored.
     QJsonObject lastResult;
     int delivered = 0;
-    QObject::connect(backend->deviceController(), &device::controller::controller::resultReady,
+    QObject::connect(backend->deviceController(), &device::DeviceController::resultReady,
         [&](int, const QJsonObject &result) {
             lastResult = result;
             ++delivered;

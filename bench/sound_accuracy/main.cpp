@@ -174,12 +174,12 @@ int main(int argc, char **argv)
         std::vector<QString> errors(count);
         for (std::size_t k = 0; k < count; ++k) {
             engines.emplace_back(std::make_unique<engine::daemon_engine>(cards[k].get()));
-            engines[k]->set_options(options[k]);
+            engines[k]->setOptions(options[k]);
             QObject::connect(engines[k].get(), &engine::daemon_engine::gotDataFromEngine,
                 [&results, k](const QJsonObject &d) {
                     results[k] = d.value(QStringLiteral("research_data")).toObject();
                 });
-            QObject::connect(engines[k].get(), &velkor::scr::engine::error_occured,
+            QObject::connect(engines[k].get(), &velkor::scr::engine::errorOccurred,
                 [&errors, k](const QJSValue &e) { errors[k] = e.toString(); });
             engines[k]->evaluate(QString::fromUtf8(accuracy::kScript));
         }

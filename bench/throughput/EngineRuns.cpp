@@ -67,9 +67,9 @@ EngineRuns EngineRuns::measure(const RotorRecording &rec, const QString &script,
             velkord::engine::daemon_engine engine(&device);
             QObject::connect(&engine, &velkord::engine::daemon_engine::gotDataFromEngine,
                 [&done](const QJsonObject &) { done = true; });
-            QObject::connect(&engine, &velkor::scr::engine::error_occured,
+            QObject::connect(&engine, &velkor::scr::engine::errorOccurred,
                 [&error](const QJSValue &e) { error = e.toString(); });
-            engine.set_options(options);
+            engine.setOptions(options);
             engine.evaluate(script);
             while (!done && error.isEmpty() && device.next())
                 QCoreApplication::processEvents();

@@ -131,9 +131,9 @@ private:
     bool run(const QString &label, const QJsonObject &options, reading *out)
     {
         daemon_engine engine(_rotor.get());
-        engine.set_options(testsupport::runOptionsFor(label, options));
+        engine.setOptions(testsupport::runOptionsFor(label, options));
         QSignalSpy data(&engine, &daemon_engine::gotDataFromEngine);
-        QSignalSpy errors(&engine, &daemon_engine::error_occured);
+        QSignalSpy errors(&engine, &daemon_engine::errorOccurred);
         QString script = QString::fromUtf8(kScript);
         script.replace("LABEL", '"' + label + '"');
         engine.evaluate(script);

@@ -1,6 +1,6 @@
 // The script engine bound to a device: errors reported from the event loop with their line,
 // log output, the diagnostic interval in device time, the order of sent data and
-// diagnostic_stopped, and an engine that outlives its device.
+// diagnosticStopped, and an engine that outlives its device.
 
 #include "acquisition_fixtures.h"
 #include "script/daemon_engine.h"
@@ -84,7 +84,7 @@ private slots:
         auto rotor = fixtures::makeRotor();
         QVERIFY(fixtures::startAndWait(rotor.get()));
         daemon_engine engine(rotor.get());
-        QSignalSpy errors(&engine, &daemon_engine::error_occured);
+        QSignalSpy errors(&engine, &daemon_engine::errorOccurred);
         QSignalSpy data(&engine, &daemon_engine::gotDataFromEngine);
         engine.evaluate(code);
         QCOMPARE(errors.count(), 0); // never from inside evaluate
@@ -102,7 +102,7 @@ private slots:
     {
         auto rotor = fixtures::makeRotor();
         daemon_engine engine(rotor.get());
-        QSignalSpy errors(&engine, &daemon_engine::error_occured);
+        QSignalSpy errors(&engine, &daemon_engine::errorOccurred);
         QVERIFY(engine.evaluate("var x = velkor.options.missing;\nvar y = 2;"));
         QTest::qWait(50);
         QCOMPARE(errors.count(), 0);
@@ -112,8 +112,8 @@ private slots:
     {
         auto rotor = fixtures::makeRotor();
         daemon_engine engine(rotor.get());
-        engine.set_options({ { "start_speed", 3000 }, { "b", true } });
-        QSignalSpy log(&engine, &daemon_engine::log_message);
+        engine.setOptions({ { "start_speed", 3000 }, { "b", true } });
+        QSignalSpy log(&engine, &daemon_engine::logMessage);
         engine.evaluate("velkor.log.info('start', 'SINGLE_STEP_1');\n"
                         "velkor.jsonLog(velkor.options);\n"
                         "velkor.log.info('velkor.diagnostic.interval', 6 + 0.1);\n"
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(fixtures::startAndWait(rotor.get()));
         daemon_engine engine(rotor.get());
         QSignalSpy data(&engine, &daemon_engine::gotDataFromEngine);
-        QSignalSpy stopped(&engine, &daemon_engine::diagnostic_stopped);
+        QSignalSpy stopped(&engine, &daemon_engine::diagnosticStopped);
         engine.evaluate("var n = 0;\nvelkor.diagnostic.interval = 0.2;\n"
                         "function diagnose() {\n  n += 1;\n  velkor.sendData({n: n});\n"
                         "  if (n == 3) velkor.diagnostic.stop();\n}");
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(fixtures::startAndWait(rotor.get()));
         daemon_engine engine(rotor.get());
         QSignalSpy data(&engine, &daemon_engine::gotDataFromEngine);
-        QSignalSpy stopped(&engine, &daemon_engine::diagnostic_stopped);
+        QSignalSpy stopped(&engine, &daemon_engine::diagnosticStopped);
         engine.evaluate("velkor.diagnostic.interval = 1;\nvelkor.diagnostic.progress = 0.25;\n"
                         "function progress() { velkor.sendData({t: velkor.diagnostic.time}); }\n"
                         "function diagnose() {\n  velkor.sendData({done: true});\n"
@@ -204,8 +204,8 @@ private slots:
             (QStringList { R"({"t":0.25})", R"({"t":0.5})", R"({"t":0.75})", R"({"done":true})" }));
 
         daemon_engine quiet(rotor.get());
-        QSignalSpy quietStopped(&quiet, &daemon_engine::diagnostic_stopped);
-        QSignalSpy failed(&quiet, &daemon_engine::error_occured);
+        QSignalSpy quietStopped(&quiet, &daemon_engine::diagnosticStopped);
+        QSignalSpy failed(&quiet, &daemon_engine::errorOccurred);
         quiet.evaluate("velkor.diagnostic.interval = 0.5;\nvelkor.diagnostic.progress = 0.1;\n"
                        "function diagnose() { velkor.diagnostic.stop(); }");
         QVERIFY(quietStopped.wait(10000));
@@ -228,7 +228,7 @@ private slots:
             },
             Qt::QueuedConnection);
         bool inside = false;
-        connect(&engine, &daemon_engine::diagnostic_stopped, &engine, [&] {
+        connect(&engine, &daemon_engine::diagnosticStopped, &engine, [&] {
             order << "stopped";
             QVERIFY(!inside);
         });
@@ -254,8 +254,8 @@ private slots:
         auto rotor = fixtures::makeRotor();
         QVERIFY(fixtures::startAndWait(rotor.get()));
         daemon_engine engine(rotor.get());
-        QSignalSpy errors(&engine, &daemon_engine::error_occured);
-        QSignalSpy log(&engine, &daemon_engine::log_message);
+        QSignalSpy errors(&engine, &daemon_engine::errorOccurred);
+        QSignalSpy log(&engine, &daemon_engine::logMessage);
         engine.evaluate("velkor.diagnostic.interval = 0.5;\nfunction diagnose() { }");
         rotor.reset();
         QCOMPARE(engine.device(), nullptr);
@@ -270,7 +270,7 @@ private slots:
     {
         auto rotor = fixtures::makeRotor();
         daemon_engine engine(rotor.get());
-        engine.set_options({ { "start_speed", 2400 }, { "start_radius_weigth", 100 },
+        engine.setOptions({ { "start_speed", 2400 }, { "start_radius_weigth", 100 },
             { "run_mounted_weights",
                 QJsonArray { QJsonObject { { "plane", 0 }, { "mass", 2 }, { "angle", 30 } } } } });
         engine.evaluate("velkor.log.info('start', 'SINGLE_PHASE_STEP_3');");
@@ -285,9 +285,9 @@ private slots:
         auto rotor = fixtures::makeRotor();
         QVERIFY(fixtures::startAndWait(rotor.get()));
         daemon_engine engine(rotor.get());
-        engine.set_options({ { "k", 1 } });
+        engine.setOptions({ { "k", 1 } });
         QSignalSpy data(&engine, &daemon_engine::gotDataFromEngine);
-        QSignalSpy errors(&engine, &daemon_engine::error_occured);
+        QSignalSpy errors(&engine, &daemon_engine::errorOccurred);
         QVERIFY(engine.evaluate("var r = velkor.add_value_rms(velkor.analog_inputs[1]);\n"
                                 "velkor.diagnostic.interval = 5;\nfunction diagnose() { }"));
         engine.clear();

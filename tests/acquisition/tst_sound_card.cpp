@@ -314,12 +314,12 @@ void tst_sound_card::accuracy()
     QCOMPARE(device->state(), data::customTypes::ADC_CONNECTED);
 
     engine::daemon_engine engine(device);
-    engine.set_options({ { "start_speed", rpm } });
+    engine.setOptions({ { "start_speed", rpm } });
     QJsonObject result;
     QString error;
     connect(&engine, &engine::daemon_engine::gotDataFromEngine, this,
         [&](const QJsonObject &d) { result = d; });
-    connect(&engine, &velkor::scr::engine::error_occured, this,
+    connect(&engine, &velkor::scr::engine::errorOccurred, this,
         [&](const QJSValue &e) { error = e.toString(); });
     engine.evaluate(QString::fromUtf8(kScript));
     QVERIFY(QTest::qWaitFor([&]() { return !result.isEmpty() || !error.isEmpty(); }, 10000));

@@ -10,8 +10,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using device::controller::controller;
-using device::controller::controllerState;
+using device::DeviceController;
+using device::ControllerState;
 
 class tst_controller : public QObject
 {
@@ -35,6 +35,7 @@ private slots:
     void staleDataIsDropped();
     void staleDataIsNotGivenToTheNextRun();
     void twoDataObjectsGiveTwoResults();
+    void twoPlanesNeedTwoInputs();
     void missingScriptFailsAtOnce();
     void externalScriptsWithoutFallback();
     void scriptErrorStopsRun();
@@ -50,7 +51,7 @@ private:
     std::unique_ptr<testsupport::TempSettings> _settings;
     std::unique_ptr<QTemporaryDir> _work;
     std::unique_ptr<QSettings> _store;
-    std::unique_ptr<controller> _controller;
+    std::unique_ptr<DeviceController> _controller;
     std::unique_ptr<QSignalSpy> _states;
     testsupport::ExternalScripts _scripts;
 };
@@ -73,8 +74,10 @@ void tst_controller::init()
         QStringLiteral("Velkor"), QStringLiteral("velkord_balancer"));
     _store->setValue("device_name", "scripted");
     _store->setValue("device_use_external_scripts", true);
-    _controller = std::make_unique<controller>(_store.get());
-    _states = std::make_unique<QSignalSpy>(_controller.get(), &controller::stateChanged);
+    _store->setValue("device_pointA_port", 1);
+    _store->setValue("device_pointB_port", 2);
+    _controller = std::make_unique<DeviceController>(_store.get());
+    _states = std::make_unique<QSignalSpy>(_controller.get(), &DeviceController::stateChanged);
 }
 
 void tst_controller::cleanup()
@@ -100,7 +103,7 @@ QList<int> tst_controller::states() const
 
 void tst_controller::constructionPublishesDrivers()
 {
-    QCOMPARE(_controller->state(), device::controller::DISCONNECTED);
+    QCOMPARE(_controller->state(), device::DISCONNECTED);
     QVERIFY(_controller->drivers().contains("scripted"));
     QCOMPARE(_store->value("device_drivers").toString(), _controller->drivers().join(','));
     // The log is the user's, not the working directory's.
@@ -108,7 +111,7 @@ void tst_controller::constructionPublishesDrivers()
     QCOMPARE(_controller->logFileName(), device::logFilePath());
     QVERIFY(device::logFilePath().startsWith(qEnvironmentVariable("XDG_DATA_HOME") + '/'));
     QVERIFY(!QFile::exists("log.txt"));
-    QVERIFY(QMetaType::fromName("controllerState").isValid());
+    QVERIFY(QMetaType::fromName("ControllerState").isValid());
 }
 
 void tst_controller::settingsRecord_data()
@@ -143,7 +146,7 @@ void tst_controller::settingsRecord()
 void tst_controller::creationFailure()
 {
     _store->setValue("device_name", "no-such-driver");
-    QSignalSpy lost(_controller.get(), &controller::ADCDisconnected);
+    QSignalSpy lost(_controller.get(), &DeviceController::adcDisconnected);
     _controller->initDevice();
     QCOMPARE(lost.count(), 1);
     QCOMPARE(states(), QList<int> { 0 });
@@ -187,8 +190,8 @@ void tst_controller::statusReports()
     QFETCH(int, lost);
     QFETCH(bool, deviceKept);
     ScriptedDevice::statesOnStart = fromStart ? reports : QList<int> {};
-    QSignalSpy connectedSpy(_controller.get(), &controller::ADCConnected);
-    QSignalSpy lostSpy(_controller.get(), &controller::ADCDisconnected);
+    QSignalSpy connectedSpy(_controller.get(), &DeviceController::adcConnected);
+    QSignalSpy lostSpy(_controller.get(), &DeviceController::adcDisconnected);
     _controller->initDevice();
     if (!fromStart) {
         for (int s : reports)
@@ -257,9 +260,9 @@ void tst_controller::runDeliversDataAndStops()
     _scripts.write("SINGLE_PHASE", 11, sendingScript);
     _controller->initDevice();
     _states->clear();
-    QSignalSpy results(_controller.get(), &controller::resultReady);
+    QSignalSpy results(_controller.get(), &DeviceController::resultReady);
     _controller->startEngine(1, 11, QJsonObject { { "start_rms", 28 } });
-    QCOMPARE(_controller->state(), device::controller::WORKING);
+    QCOMPARE(_controller->state(), device::WORKING);
     QCOMPARE(ScriptedDevice::hints.last(), QStringLiteral("TEST_STEP"));
 
     // A second start while running does nothing.
@@ -273,7 +276,7 @@ void tst_controller::runDeliversDataAndStops()
     QCOMPARE(results.at(0).at(0).toInt(), 11);
     QCOMPARE(results.at(0).at(1).toJsonObject(),
         QJsonObject({ { "research_data", QJsonObject { { "step1_vibration_a0", 2.5 } } } }));
-    QTRY_COMPARE(_controller->state(), device::controller::READY);
+    QTRY_COMPARE(_controller->state(), device::READY);
     QCOMPARE(states().first(), 2);
     QCOMPARE(states().last(), 1);
 }
@@ -282,7 +285,7 @@ void tst_controller::staleDataIsDropped()
 {
     _scripts.write("SINGLE", 12, sendingScript);
     _controller->initDevice();
-    QSignalSpy results(_controller.get(), &controller::resultReady);
+    QSignalSpy results(_controller.get(), &DeviceController::resultReady);
     _controller->startEngine(0, 12, {});
     ScriptedDevice::last->feed(0.2); // data queued
     _controller->stopEngine(); // the run goes before the data is delivered
@@ -300,12 +303,12 @@ void tst_controller::staleDataIsNotGivenToTheNextRun()
 function diagnose() {}
 )");
     _controller->initDevice();
-    QSignalSpy results(_controller.get(), &controller::resultReady);
+    QSignalSpy results(_controller.get(), &DeviceController::resultReady);
     _controller->startEngine(0, 12, {});
     ScriptedDevice::last->feed(0.2); // data queued
     _controller->stopEngine();
     _controller->startEngine(0, 14, {});
-    QCOMPARE(_controller->state(), device::controller::WORKING);
+    QCOMPARE(_controller->state(), device::WORKING);
     QTest::qWait(50);
     QCOMPARE(results.count(), 0);
     QVERIFY(testsupport::logMessages().filter("gotDataFromEngine").isEmpty());
@@ -322,11 +325,30 @@ function diagnose() {
 }
 )");
     _controller->initDevice();
-    QSignalSpy results(_controller.get(), &controller::resultReady);
+    QSignalSpy results(_controller.get(), &DeviceController::resultReady);
     _controller->startEngine(2, 13, {});
     ScriptedDevice::last->feed(0.2);
     QTRY_COMPARE(results.count(), 2);
     QCOMPARE(results.at(1).at(0).toInt(), 13);
+}
+
+void tst_controller::twoPlanesNeedTwoInputs()
+{
+    // A stereo card set up for one plane (B on A's input): a two-plane run would read point A
+    // twice. Refused before the script runs; one plane on the same setting still measures.
+    _scripts.write("DUAL_PHASE", 13, sendingScript);
+    _scripts.write("SINGLE_PHASE", 11, sendingScript);
+    _store->setValue("device_pointB_port", 1);
+    _controller->initDevice();
+    QSignalSpy failed(_controller.get(), &DeviceController::failed);
+    QSignalSpy results(_controller.get(), &DeviceController::resultReady);
+    _controller->startEngine(2, 13, {});
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains("на входе 1"));
+    QVERIFY(_controller->state() != device::WORKING);
+    _controller->startEngine(1, 11, {});
+    ScriptedDevice::last->feed(0.2);
+    QTRY_COMPARE(results.count(), 1);
 }
 
 void tst_controller::missingScriptFailsAtOnce()
@@ -335,9 +357,9 @@ void tst_controller::missingScriptFailsAtOnce()
     _store->setValue("device_use_external_scripts", false);
     _controller->initDevice();
     _states->clear();
-    QSignalSpy failed(_controller.get(), &controller::failed);
+    QSignalSpy failed(_controller.get(), &DeviceController::failed);
     _controller->startEngine(1, 2, {});
-    QCOMPARE(_controller->state(), device::controller::READY);
+    QCOMPARE(_controller->state(), device::READY);
     QCOMPARE(states(), QList<int> {});
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toString(),
@@ -362,8 +384,8 @@ void tst_controller::scriptErrorStopsRun()
     _scripts.write("SINGLE", 14, "var a = 1;\nundefinedFunction();\n");
     _controller->initDevice();
     _controller->startEngine(0, 14, {});
-    QCOMPARE(_controller->state(), device::controller::WORKING); // reported from the event loop
-    QTRY_COMPARE(_controller->state(), device::controller::READY);
+    QCOMPARE(_controller->state(), device::WORKING); // reported from the event loop
+    QTRY_COMPARE(_controller->state(), device::READY);
     const QStringList errors = testsupport::logMessages().filter("engine: error in line: ");
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.at(0).startsWith("ERROR engine: error in line: ReferenceError"),
@@ -378,7 +400,7 @@ void tst_controller::stoppedDuringEvaluateIsNotWorking()
     _controller->initDevice();
     _states->clear();
     _controller->startEngine(0, 15, {});
-    QCOMPARE(_controller->state(), device::controller::DISCONNECTED);
+    QCOMPARE(_controller->state(), device::DISCONNECTED);
     QCOMPARE(states(), QList<int> { 0 });
     QVERIFY(!testsupport::logMessages().contains("INFO startEngine::WORKING"));
 }
@@ -389,7 +411,7 @@ void tst_controller::deviceStoppedDuringRunReleasesEngine()
     _controller->initDevice();
     _controller->startEngine(0, 16, {});
     ScriptedDevice::last->report(3);
-    QCOMPARE(_controller->state(), device::controller::DISCONNECTED);
+    QCOMPARE(_controller->state(), device::DISCONNECTED);
     QCOMPARE(ScriptedDevice::alive, 0);
     // After reconnecting, the next run is accepted.
     _controller->initDevice();
@@ -404,16 +426,16 @@ void tst_controller::connectRunDisconnectLog()
     _controller->initDevice();
     _controller->startEngine(0, 17, QJsonObject { { "start_rms", 28 } });
     ScriptedDevice::last->feed(0.2);
-    QSignalSpy results(_controller.get(), &controller::resultReady);
+    QSignalSpy results(_controller.get(), &DeviceController::resultReady);
     QVERIFY(results.wait(2000));
     _controller->stopEngine(); // as the backend does on a result
-    QTest::qWait(20); // diagnostic_stopped may still come
+    QTest::qWait(20); // diagnosticStopped may still come
     _controller->stopEngine();
     _controller->stopDevice();
     const QStringList log = testsupport::logMessages();
     QVERIFY(log.at(0).startsWith("INFO initDevice::statusChanged: "));
     const QStringList expected {
-        "INFO istartEngine::options: {\"start_rms\":28}",
+        "INFO run options: {\"start_rms\":28}",
         "INFO engine: start : TEST_STEP",
         "INFO startEngine::WORKING",
         "INFO gotDataFromEngine::data: {\"research_data\":{\"step1_vibration_a0\":2.5}}",
@@ -433,8 +455,8 @@ void tst_controller::logThatCannotOpenIsSilent()
     QFile::remove(log);
     QVERIFY(QDir().mkpath(log));
     QTest::failOnWarning(QRegularExpression("log\\.txt|not open"));
-    _controller = std::make_unique<controller>(_store.get());
-    _states = std::make_unique<QSignalSpy>(_controller.get(), &controller::stateChanged);
+    _controller = std::make_unique<DeviceController>(_store.get());
+    _states = std::make_unique<QSignalSpy>(_controller.get(), &DeviceController::stateChanged);
     _controller->initDevice();
     _controller->startEngine(0, 2, {}); // no such script: the two ERROR lines, no run
     _controller->stopEngine();
@@ -457,7 +479,7 @@ void tst_controller::logKeepsTextsAndGrowsAcrossStarts()
 
     // The next start in the same folder appends (after the lines of the old one's end).
     _states.reset();
-    _controller = std::make_unique<controller>(_store.get());
+    _controller = std::make_unique<DeviceController>(_store.get());
     _controller->stopEngine();
     const QStringList next { "INFO _stopEngine", "INFO _stopDevice",
         "ERROR stopEngine:: _device nullptr" };

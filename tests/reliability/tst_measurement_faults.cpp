@@ -22,10 +22,10 @@
 namespace {
 
 const QString interrupted = QStringLiteral("Измерение прервано прибором.");
-const QString lost = QStringLiteral("Прибор отключён во время измерения.");
 const QString noAnswer = QStringLiteral("Прибор не ответил за 20 секунд.");
 const QString notReady = QStringLiteral("Подключите прибор перед измерением.");
 const QString lostIdle = QStringLiteral("Связь с прибором «fault-rotor» потеряна.");
+const QString lost = QStringLiteral("Прибор отключён во время измерения. ") + lostIdle;
 
 // A measurement as the scripts make one: RMS of point A over the interval, sent once.
 const QByteArray measuring = R"(velkor.log.info("start", "SINGLE_PHASE_STEP_1");
@@ -497,7 +497,7 @@ void tst_measurement_faults::logKeepsToWhatTheRunUsed()
     QVERIFY2(QFileInfo("log.txt").size() < 64 * 1024,
         qPrintable(QString::number(QFileInfo("log.txt").size())));
     const QStringList log = testsupport::logMessages();
-    const QStringList options = log.filter("INFO istartEngine::options: ");
+    const QStringList options = log.filter("INFO run options: ");
     QCOMPARE(options.size(), 3);
     QVERIFY(options.first().contains("\"start_speed\":3000"));
     QVERIFY(!options.first().contains("step1_spectrum"));

@@ -154,20 +154,20 @@ inline run_outcome runScript(hw::hardware_device *device, const QString &program
 {
     run_outcome out;
     auto engine = std::make_unique<velkord::engine::daemon_engine>(device);
-    engine->set_options(options);
+    engine->setOptions(options);
     QEventLoop loop;
     QObject::connect(engine.get(), &velkord::engine::daemon_engine::gotDataFromEngine, &loop,
         [&out](const QJsonObject &data) { out.data << data; });
-    QObject::connect(engine.get(), &velkor::scr::engine::log_message, &loop,
+    QObject::connect(engine.get(), &velkor::scr::engine::logMessage, &loop,
         [&out](const QString &tag, const QString &value) { out.log << qMakePair(tag, value); });
-    QObject::connect(engine.get(), &velkor::scr::engine::error_occured, &loop,
+    QObject::connect(engine.get(), &velkor::scr::engine::errorOccurred, &loop,
         [&out, &loop](const QJSValue &error) {
             out.errors << error.toString() + QStringLiteral(" (line ")
                     + error.property(QStringLiteral("lineNumber")).toString() + QStringLiteral(")");
             loop.quit();
         });
     QObject::connect(
-        engine.get(), &velkor::scr::engine_diagnostic::diagnostic_stopped, &loop, [&out, &loop]() {
+        engine.get(), &velkor::scr::engine_diagnostic::diagnosticStopped, &loop, [&out, &loop]() {
             out.stopped = true;
             loop.quit();
         });
@@ -184,7 +184,7 @@ inline QStringList processingObjects(
     hw::hardware_device *device, const QString &program, const QJsonObject &options)
 {
     velkord::engine::daemon_engine engine(device);
-    engine.set_options(options);
+    engine.setOptions(options);
     engine.evaluate(program);
     QVector<const velkor::scr::graph_object *> objects;
     for (const QObject *child : engine.graph()->children()) {
