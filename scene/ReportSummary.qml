@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import Velkord
 import "Report.js" as Report
@@ -20,14 +21,14 @@ Column {
     readonly property alias verdictText: verdictText
     readonly property alias sectionItems: sectionItems
 
-    spacing: 18
+    spacing: Theme.groupSpacing
 
     Rectangle {
         width: summary.width
         height: verdictText.implicitHeight + 28
         radius: 12
-        color: summary.verdict.state === "pass" ? "#e6f6ef" : summary.verdict.state === "fail" ? "#fdecee" : "#f4f8fc"
-        border.color: summary.verdict.state === "pass" ? "#198754" : summary.verdict.state === "fail" ? "#c43d34" : "#dce5ee"
+        color: summary.verdict.state === "pass" ? Theme.passBackground : summary.verdict.state === "fail" ? Theme.failBackground : Theme.inset
+        border.color: summary.verdict.state === "pass" ? Theme.passFrame : summary.verdict.state === "fail" ? Theme.failFrame : Theme.frame
 
         Label {
             id: verdictText
@@ -37,9 +38,9 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             anchors.margins: 14
             text: summary.verdict.text
-            font.pixelSize: 19
+            font.pixelSize: Theme.fontEmphasis
             font.bold: true
-            color: summary.verdict.state === "pass" ? "#146c43" : summary.verdict.state === "fail" ? "#a02f28" : "#20344c"
+            color: summary.verdict.state === "pass" ? Theme.passText : summary.verdict.state === "fail" ? Theme.failText : Theme.text
             wrapMode: Text.WordWrap
         }
     }
@@ -58,16 +59,16 @@ Column {
             Label {
                 width: section.width
                 text: section.modelData.title
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
-                color: "#20344c"
+                color: Theme.text
                 wrapMode: Text.WordWrap
             }
 
             Rectangle {
                 width: section.width
                 height: 1
-                color: "#e3eaf2"
+                color: Theme.divider
             }
 
             Repeater {
@@ -85,8 +86,8 @@ Column {
                         width: row.captionWidth
                         visible: row.modelData.caption !== ""
                         text: row.modelData.caption
-                        font.pixelSize: 17
-                        color: "#55677d"
+                        font.pixelSize: Theme.fontSecondary
+                        color: Theme.mutedText
                         wrapMode: Text.WordWrap
                     }
                     Label {
@@ -95,9 +96,9 @@ Column {
                         x: row.captionWidth > 0 ? row.captionWidth + 18 : 0
                         width: row.width - x
                         text: row.modelData.text
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.fontSecondary
                         font.bold: row.modelData.caption !== ""
-                        color: "#20344c"
+                        color: Theme.text
                         wrapMode: Text.WordWrap
                     }
                 }
