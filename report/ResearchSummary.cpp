@@ -130,22 +130,7 @@ int ResearchSummary::decimalsOf(const QString &key, int decimals) const
 
 QString ResearchSummary::unitOf(const QString &key) const
 {
-    const QString unit = units::unitTextOf(key, display);
-    if (unit != units::unitTextOf(key, units::Display {}))
-        return unit;
-    // The report's own short names of the stored units.
-    switch (units::kindOf(key)) {
-    case units::Kind::Vibration:
-        return tr("мм/с");
-    case units::Kind::Mass:
-        return tr("г");
-    case units::Kind::Unbalance:
-        return tr("г·мм");
-    case units::Kind::Coefficient:
-        return tr("мм/с/г");
-    default:
-        return unit;
-    }
+    return units::reportUnitTextOf(key, display);
 }
 
 QString ResearchSummary::numberText(const QString &key, double shownValue, int decimals) const

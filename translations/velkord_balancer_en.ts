@@ -1684,10 +1684,6 @@ with phase</translation>
         <translation>Permissible residual unbalance not calculated: check the input data.</translation>
     </message>
     <message>
-        <source>остаточный дисбаланс %1 г·мм, допустимо %2 г·мм (G %3).</source>
-        <translation>residual unbalance %1 g·mm, permissible %2 g·mm (G %3).</translation>
-    </message>
-    <message>
         <source>В допуске: </source>
         <translation>Within tolerance: </translation>
     </message>
@@ -1710,6 +1706,10 @@ with phase</translation>
     <message>
         <source>Корректирующий груз, г</source>
         <translation>Correction weight, g</translation>
+    </message>
+    <message>
+        <source>остаточный дисбаланс %1 %2, допустимо %3 %2 (G %4).</source>
+        <translation>residual unbalance %1 %2, permissible %3 %2 (G %4).</translation>
     </message>
 </context>
 <context>
@@ -2054,10 +2054,6 @@ with phase</translation>
         <translation>pl. %1: %2</translation>
     </message>
     <message>
-        <source>мм/с</source>
-        <translation>mm/s</translation>
-    </message>
-    <message>
         <source>, плоскость %1</source>
         <translation>, plane %1</translation>
     </message>
@@ -2096,18 +2092,6 @@ with phase</translation>
     <message>
         <source>Погрешность коррекции %1 % (больше 20 %): такой груз может не снизить вибрацию. Обычно причина — слишком лёгкий пробный груз или неустойчивая работа машины. Повторите пробный пуск с более тяжёлым пробным грузом или под другим углом, выдержите постоянную скорость вращения, увеличьте число усреднений.</source>
         <translation>Correction uncertainty %1 % (above 20 %): such a weight may not reduce the vibration. The usual cause is a trial weight that is too light or a machine that does not run steadily. Repeat the trial run with a heavier trial weight or at another angle, hold the speed constant, and increase the number of averages.</translation>
-    </message>
-    <message>
-        <source>г</source>
-        <translation>g</translation>
-    </message>
-    <message>
-        <source>г·мм</source>
-        <translation>g·mm</translation>
-    </message>
-    <message>
-        <source>мм/с/г</source>
-        <translation>mm/s/g</translation>
     </message>
     <message>
         <source>%1, фаза %2</source>
