@@ -61,7 +61,10 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
     PlotColours colours { colour("gridLine"), colour("gridAxis"), colour("gridLabel"),
         colour("spectrumAxis"), colour("signalLine"), colour("ink") };
     QList<Plot> plots;
-    const QJSValue values = scripts.toScript(summary.values);
+    // As the window draws them: the values, captions and rings in the display units, the
+    // four-run construction turned with the angle convention.
+    const QJSValue values = scripts.toScript(summary.shown);
+    const QJSValue mirrored(summary.display.withRotation);
     const bool fourRun = summary.mode == workflow::Mode::SinglePlane;
 
     // The four-run method draws its construction on the result page; the methods with phase
@@ -76,20 +79,32 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
             plotted = { &page }; // the last of them, the result page
     }
 
-    const QJSValue label
+    const QJSValue labelOf
         = scripts.library(QStringLiteral("Labels")).property(QStringLiteral("label"));
     for (const workflow::Page *page : plotted) {
         QStringList keys = (page->flags & workflow::OwnPlotKeys) ? page->plotKeys : page->keys;
         if (!summary.correctionsReached)
             keys.erase(std::remove_if(keys.begin(), keys.end(), isResultKey), keys.end());
         const QJSValue jsKeys = scripts.toScript(keys);
+        QVariantMap captions;
+        QVariantMap unitTexts;
+        for (const QString &key : keys) {
+            const QString caption
+                = labelOf.call({ QJSValue(key), QJSValue(false), QJSValue(summary.mode) })
+                      .toString();
+            captions.insert(key, balancing::units::captionWithUnit(caption, key, summary.display));
+            unitTexts.insert(key, balancing::units::unitTextOf(key, summary.display));
+        }
+        const QJSValue label = scripts.lookup(captions, labelOf);
+        const QJSValue unitOfKey = scripts.lookup(unitTexts, QJSValue());
 
         // The same construction, rings and legend as the window's plot.
         const QJSValue circles = fourRun
-            ? scripts.call(geometry, QStringLiteral("amplitudeCircles"), { values, jsKeys })
+            ? scripts.call(
+                geometry, QStringLiteral("amplitudeCircles"), { values, jsKeys, mirrored })
             : scripts.toScript(QVariantList());
         const QJSValue effect = fourRun
-            ? scripts.call(geometry, QStringLiteral("effectPoint"), { values, jsKeys })
+            ? scripts.call(geometry, QStringLiteral("effectPoint"), { values, jsKeys, mirrored })
             : QJSValue(QJSValue::NullValue);
         const QJSValue vectors = fourRun
             ? scripts.toScript(QVariantList())
@@ -97,8 +112,9 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
         const QJSValue scale
             = scripts.call(geometry, QStringLiteral("polarScale"), { circles, effect, vectors });
         const QString unit = fourRun
-            ? ResearchSummary::tr("мм/с")
-            : scripts.call(geometry, QStringLiteral("vectorUnit"), { vectors }).toString();
+            ? balancing::units::unitTextOf(QStringLiteral("step1_vibration_a0"), summary.display)
+            : scripts.call(geometry, QStringLiteral("vectorUnit"), { vectors, unitOfKey })
+                  .toString();
         const QJSValue grid = scripts.call(geometry, QStringLiteral("polarGrid"),
             { polarCanvas.width(), polarCanvas.height(), scale, unit });
         const double outer = scale.property(QStringLiteral("outer")).toNumber();

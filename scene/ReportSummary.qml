@@ -15,9 +15,13 @@ Column {
 
     readonly property var values: session ? session.values : ({})
     readonly property int mode: session ? session.mode : 0
+    // In the window's units and angle convention, as the PDF report.
+    readonly property var units: balancer.units
+    readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
+    readonly property var unitOf: units.revision >= 0 ? key => units.reportUnitOf(key) : null
     // Built only while shown: every change of the values would rebuild it.
-    readonly property var sections: visible ? Report.summary(values, mode) : []
-    readonly property var verdict: Report.verdict(values, mode)
+    readonly property var sections: visible ? Report.summary(shown, mode, unitOf) : []
+    readonly property var verdict: Report.verdict(shown, mode, unitOf)
     readonly property alias verdictText: verdictText
     readonly property alias sectionItems: sectionItems
 
