@@ -1,7 +1,6 @@
 import QtQuick
 import Velkord
 import QtQuick.Controls
-import Velkord
 import "Toolkit.js" as Toolkit
 
 // The verdict after the control run: the residual unbalance against the permissible one of

@@ -1,7 +1,6 @@
 import QtQuick
 import Velkord
 import QtQuick.Controls
-import Velkord
 import "Uncertainty.js" as Uncertainty
 
 // What the corrections of a page promise: the predicted residual vibration after fitting them

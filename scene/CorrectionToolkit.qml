@@ -4,7 +4,6 @@ import QtQuick
 import Velkord
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velkord
 import "Toolkit.js" as Toolkit
 import "Workflow.js" as Workflow
 

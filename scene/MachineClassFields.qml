@@ -1,7 +1,6 @@
 import QtQuick
 import Velkord
 import QtQuick.Layouts
-import Velkord
 
 // Machine group and foundation of the rotor's machine (ISO 20816-3), kept in the research as
 // `start_machine_group` (1 or 2) and `start_foundation` (0 rigid, 1 flexible); group 2 on a

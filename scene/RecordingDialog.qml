@@ -5,7 +5,6 @@ import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Velkord
 import "PlotGeometry.js" as Geometry
 import "Format.js" as Format
 

@@ -5,7 +5,7 @@
 // The on-screen report of a research as a readable summary: start data, runs, corrections,
 // control run and the verdict, each line a caption and a rounded value with its unit. What was
 // not measured or calculated is left out. The values come in the units shown, `unitOf` (key ->
-// unit text, as `balancer.units.reportUnitOf`) names them; without it they are the stored ones.
+// unit text, as `Balancer.units.reportUnitOf`) names them; without it they are the stored ones.
 
 var _methods = [QT_TR_NOOP("Одна плоскость без фазы"), QT_TR_NOOP("Одна плоскость с фазой"),
                 QT_TR_NOOP("Две плоскости с фазой")]

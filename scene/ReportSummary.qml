@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velkord
 import QtQuick.Controls.Basic
-import Velkord
 import "Report.js" as Report
 
 // The report page of a research: the verdict first, then start data, runs, corrections and the
@@ -16,7 +15,7 @@ Column {
     readonly property var values: session ? session.values : ({})
     readonly property int mode: session ? session.mode : 0
     // In the window's units and angle convention, as the PDF report.
-    readonly property var units: balancer.units
+    readonly property var units: Balancer.units
     readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
     readonly property var unitOf: units.revision >= 0 ? key => units.reportUnitOf(key) : null
     // Built only while shown: every change of the values would rebuild it.

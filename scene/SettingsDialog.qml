@@ -5,7 +5,6 @@ import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
-import Velkord
 import "Format.js" as Format
 
 // Editor of the settings: the interface language, the device's driver, channels, sensitivities

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velkord
 import QtQuick.Controls.Basic
-import Velkord
 import "PlotGeometry.js" as Geometry
 import "Format.js" as Format
 

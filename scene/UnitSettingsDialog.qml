@@ -4,7 +4,6 @@ import QtQuick
 import Velkord
 import QtQuick.Templates as T
 import QtQuick.Layouts
-import Velkord
 
 // Units and angle convention of the window (Balancer.units). Every field and result follows
 // them at once; the researches keep mm/s RMS, g and mm and angles against the rotation.
