@@ -45,6 +45,20 @@ const char kBootstrap[] = R"JS((function (unknownText) {
                 }
             });
         },
+        buffer: function (values) {
+            return new Float64Array(values).buffer;
+        },
+        lazy: function (object, key, target, method) {
+            function settle(v) {
+                Object.defineProperty(object, key,
+                    { value: v, writable: true, enumerable: true, configurable: true });
+                return v;
+            }
+            Object.defineProperty(object, key, {
+                get: function () { return settle(target[method]()); },
+                set: settle, enumerable: true, configurable: true
+            });
+        },
         tag: function (values, df, kind, source) {
             Object.defineProperty(values, 'df', { value: df });
             Object.defineProperty(values, 'spectrum_kind', { value: kind });
@@ -267,6 +281,17 @@ QString engine::valueText(const QJSValue &value) const
             return json.toString();
     }
     return value.toString();
+}
+
+QJSValue engine::linesBuffer(const QJSValue &array)
+{
+    return _helpers.property(QStringLiteral("buffer")).call({ array });
+}
+
+void engine::defineLazy(QJSValue object, const QString &key, QObject *target, const char *method)
+{
+    _helpers.property(QStringLiteral("lazy"))
+        .call({ object, key, _js->newQObject(target), QString::fromLatin1(method) });
 }
 
 QJSValue engine::taggedArray(

@@ -72,6 +72,11 @@ public:
     // order tracker through it).
     QJSValue taggedArray(
         const std::vector<double> &values, double df, const QString &kind, int source);
+    // An array's elements as numbers in an ArrayBuffer of doubles (one native conversion).
+    QJSValue linesBuffer(const QJSValue &array);
+    // Makes object[key] a value computed on its first read by target's invokable method (a
+    // C++-owned object that outlives the script value).
+    void defineLazy(QJSValue object, const QString &key, QObject *target, const char *method);
 
     // Called by the script-visible objects.
     void logFromScript(const QString &tag, const QString &value);

@@ -15,4 +15,7 @@ struct EngineRuns
     QString error; // empty when every run sent its result
 
     static EngineRuns measure(const RotorRecording &rec, const QString &script, int runs);
+    // Wall seconds per run of starting one without samples: making the engine, the script's
+    // top level, ending it.
+    static double startCost(const RotorRecording &rec, const QString &script, int runs);
 };
