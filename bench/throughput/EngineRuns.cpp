@@ -3,6 +3,7 @@
 #include "devices/description/standard_description.h"
 #include "devices/hardware_device.h"
 #include "script/daemon_engine.h"
+#include "script/engine_pool.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -57,9 +58,10 @@ double EngineRuns::startCost(const RotorRecording &rec, const QString &script, i
     device.start();
     const QJsonObject options { { "start_speed", 2940 }, { "start_vibr_sign", 1 },
         { "start_tacho", 0 }, { "start_rms", 0.1 } };
+    velkor::scr::engine_pool pool; // as the device controller keeps one
     const auto t0 = std::chrono::steady_clock::now();
     for (int r = 0; r < runs; ++r) {
-        velkord::engine::daemon_engine engine(&device);
+        velkord::engine::daemon_engine engine(&device, nullptr, &pool);
         engine.setOptions(options);
         engine.evaluate(script);
         engine.stop();
@@ -75,13 +77,14 @@ EngineRuns EngineRuns::measure(const RotorRecording &rec, const QString &script,
     device.start();
     const QJsonObject options { { "start_speed", 2940 }, { "start_vibr_sign", 1 },
         { "start_tacho", 0 }, { "start_rms", 0.1 } };
+    velkor::scr::engine_pool pool; // as the device controller keeps one
     const auto t0 = std::chrono::steady_clock::now();
     for (int r = 0; r < runs; ++r) {
         const std::size_t from = device.position();
         bool done = false;
         QString error;
         {
-            velkord::engine::daemon_engine engine(&device);
+            velkord::engine::daemon_engine engine(&device, nullptr, &pool);
             QObject::connect(&engine, &velkord::engine::daemon_engine::gotDataFromEngine,
                 [&done](const QJsonObject &data) {
                     // The live progress reports come before: the run ends with its result.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The shipped two-plane script through the script engine on recorded samples: a new engine per
-// run, as the program makes one for each measurement, fed the blocks as fast as it takes them.
+// run, as the program makes one for each measurement (its QJSEngine kept between runs), fed the
+// blocks as fast as it takes them.
 
 #include "RotorRecording.h"
 

@@ -163,7 +163,7 @@ int main(int argc, char **argv)
                     "python3-numpy, python3-scipy)\n",
             qPrintable(python()));
     }
-    std::printf("shipped DUAL_PHASE/STEP_1 through the engine, %d runs (new engine each): %.2f ms "
+    std::printf("shipped DUAL_PHASE/STEP_1 through the engine, %d runs (new engine each, QJSEngine reused): %.2f ms "
                 "per second of signal\n",
         engine.runs, 1e3 * engineBest);
     std::printf("  starting a run (engine, the script's top level): %.2f ms per run, %.2f ms "
