@@ -167,7 +167,9 @@ void BalancerBackend::onADCDisconnected()
 {
     if (_measuringSession) {
         endMeasurement();
-        emit error(tr("Прибор отключён во время измерения."));
+        const QString reason = _controller->lossMessage();
+        emit error(reason.isEmpty() ? tr("Прибор отключён во время измерения.")
+                                    : tr("Прибор отключён во время измерения. %1").arg(reason));
     }
     emit deviceChanged();
 }

@@ -149,6 +149,31 @@ bool RecordingStore::exportForProject(const BalancingSession *session, const QSt
     return true;
 }
 
+int RecordingStore::pruneProjectFolder(const QString &projectFile, const QJsonObject &values)
+{
+    const QDir folder(projectRecordingsFolder(projectFile));
+    if (!folder.exists())
+        return 0;
+    const QDir projectDir = QFileInfo(projectFile).absoluteDir();
+    QSet<QString> named;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (it.key().endsWith(kSuffix) && it.value().isString() && !it.value().toString().isEmpty())
+            named.insert(
+                QFileInfo(projectDir.absoluteFilePath(it.value().toString())).absoluteFilePath());
+    }
+    int removed = 0;
+    for (const QFileInfo &file : folder.entryInfoList({ QStringLiteral("*.wav") }, QDir::Files)) {
+        const QString path = file.absoluteFilePath();
+        if (named.contains(path) || !QFileInfo::exists(sidecarPath(path)))
+            continue;
+        if (QFile::remove(path)) {
+            QFile::remove(sidecarPath(path));
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 qint64 RecordingStore::size()
 {
     qint64 bytes = 0;

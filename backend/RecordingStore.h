@@ -36,6 +36,11 @@ public:
     bool exportForProject(const BalancingSession *session, const QString &projectFile,
         QJsonObject *values, QString *reason) const;
 
+    // After the project file has been saved with `values`: removes from its recordings folder
+    // the recordings (a WAV with its sidecar) that the values no longer name, those of runs
+    // measured again. Files there without a sidecar are not ours and stay. Returns how many went.
+    static int pruneProjectFolder(const QString &projectFile, const QJsonObject &values);
+
     // Bytes the recordings folder holds.
     static qint64 size();
     // Removes the recordings (file and sidecar) older than `days` days except those named in

@@ -1,15 +1,15 @@
 #include "controller.h"
 
 #include "data_folders.h"
-#include "script_source.h"
-#include "settings_data.h"
-#include "script/script_error.h"
 #include "devices/description/devices_item.h"
 #include "devices/description/devices_signals_item.h"
 #include "devices/description/devices_signals_model.h"
-#include "script/daemon_engine.h"
 #include "devices/hardware.h"
 #include "devices/hardware_device.h"
+#include "script/daemon_engine.h"
+#include "script/script_error.h"
+#include "script_source.h"
+#include "settings_data.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -112,8 +112,8 @@ QString deviceFailureText(
         text = DeviceController::tr("Связь с прибором «%1» потеряна.").arg(name);
         break;
     default:
-        text
-            = DeviceController::tr("Прибор «%1»: %2").arg(name, velkord::hardware::deviceErrorMessage(e));
+        text = DeviceController::tr("Прибор «%1»: %2")
+                   .arg(name, velkord::hardware::deviceErrorMessage(e));
         break;
     }
     return detail.isEmpty() ? text : text + QLatin1Char(' ') + detail;
@@ -130,15 +130,17 @@ QString scriptFailureText(const QString &text, int line)
     };
     const QString at = line > 0 ? DeviceController::tr(" (строка %1)").arg(line) : QString();
     if (text.contains(scriptErrorText(script_error::reason_no_rotation)))
-        return DeviceController::tr("Нет сигнала тахометра: частота вращения не измерена. Проверьте "
-                              "тахометр, метку на валу и уровень срабатывания.");
+        return DeviceController::tr(
+            "Нет сигнала тахометра: частота вращения не измерена. Проверьте "
+            "тахометр, метку на валу и уровень срабатывания.");
     if (text.contains(prefix(script_error::reason_above_spectrum)))
         return DeviceController::tr("Частота вращения выше верхней частоты измерения (%1 Гц): 1-я "
-                              "гармоника не попадает в спектр. Проверьте частоту вращения.")
+                                    "гармоника не попадает в спектр. Проверьте частоту вращения.")
             .arg(text.section(prefix(script_error::reason_above_spectrum), 1)
                      .section(QLatin1Char(' '), 0, 0));
     if (text.contains(prefix(script_error::call_too_long)))
-        return DeviceController::tr("Скрипт измерения не ответил вовремя и был остановлен%1.").arg(at);
+        return DeviceController::tr("Скрипт измерения не ответил вовремя и был остановлен%1.")
+            .arg(at);
     if (text.contains(scriptErrorText(script_error::no_diagnose)))
         return DeviceController::tr("Ошибка скрипта измерения: в нём нет функции diagnose().");
     return DeviceController::tr("Ошибка скрипта измерения: %1%2").arg(text, at);
@@ -386,10 +388,12 @@ void DeviceController::_onStatusChanged(ADCState s)
         emit stateChanged(DISCONNECTED);
         break;
     case velkord::data::customTypes::ADC_LOST:
-        // During a run the backend says the device went away in the middle of it.
+        // During a run the backend says the device went away in the middle of it, and why.
+        _lossMessage = _device ? deviceFailureText(_device->error(),
+                           _device->description()->deviceName(), _device->errorDetail())
+                               : QString();
         if (!_engine && _device)
-            emit failed(deviceFailureText(
-                _device->error(), _device->description()->deviceName(), _device->errorDetail()));
+            emit failed(_lossMessage);
         _stopEngine();
         _stopDevice();
         _state = DISCONNECTED;
@@ -474,6 +478,19 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
                 .arg(kMaxScriptBytes / 1024)
                 .arg(QDir::toNativeSeparators(script.fileName())));
         return;
+    }
+    // Two planes need two sensors: with point B on point A's input (a stereo sound card set up
+    // for one plane) both readings would be point A's and the correction plainly wrong.
+    if (mode == 2) {
+        const device::data::settings_data record(_settings);
+        if (record.pointA_port == record.pointB_port) {
+            _fail(QStringLiteral("startEngine::points A and B share port ")
+                    + QString::number(record.pointA_port),
+                tr("Для балансировки в двух плоскостях точки A и B должны быть на разных входах "
+                   "прибора, а сейчас обе на входе %1. Укажите в настройках вход датчика точки B.")
+                    .arg(record.pointA_port));
+            return;
+        }
     }
     auto *engine = new velkord::engine::daemon_engine(_device, nullptr, &_enginePool);
     _engine = engine;

@@ -54,6 +54,9 @@ public:
     static QString channelSettingProblem(const QString &key, const QVariant &value);
     // Where the event log is written (the user's data folder).
     QString logFileName() const { return _logFileName; }
+    // Why the device was last lost (the operator's text with the driver's account), empty
+    // before any loss.
+    QString lossMessage() const { return _lossMessage; }
 
 signals:
     void stateChanged(device::ControllerState newControllerState);
@@ -94,6 +97,7 @@ private:
     QThread *_scan = nullptr;
     QFile _logFile;
     QString _logFileName;
+    QString _lossMessage;
     velkord::hardware::hardware *_hardware = nullptr;
     velkord::hardware::hardware_device *_device = nullptr;
     QSettings *_settings = nullptr;

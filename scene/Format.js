@@ -8,6 +8,12 @@ function isNumber(value) {
     return typeof value === "number" && isFinite(value)
 }
 
+// A decimal text (with a point) as the interface language writes it: a comma in Russian texts
+// of sizes and forces, a point in English. Readings keep the point everywhere, as they are typed.
+function decimal(text) {
+    return String(text).replace(".", qsTr(",", "decimal separator of sizes and forces"))
+}
+
 // Plain decimal text without an exponent and without a negative zero.
 function _plain(text) {
     return /^-0(\.0*)?$/.test(text) ? text.slice(1) : text

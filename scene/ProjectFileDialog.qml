@@ -6,6 +6,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Qt.labs.folderlistmodel
+import "Format.js" as Format
 
 // File chooser of the scene for project files, in the scene's own controls and in Russian:
 // a folder bar with an "up" button, the folder's entries (folders first) and, when saving, a
@@ -96,7 +97,7 @@ DesignDialog {
             value /= 1024
             ++unit
         }
-        return value.toFixed(1).replace(".", ",") + " " + units[unit]
+        return Format.decimal(value.toFixed(1)) + " " + units[unit]
     }
 
     // The documents folder when there is one, else the home folder.

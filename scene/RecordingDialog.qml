@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import "PlotGeometry.js" as Geometry
+import "Format.js" as Format
 
 // The signals of a recording: a time plot of each channel with the tachometer marks over a
 // window the operator chooses, and the amplitude spectrum of one channel.
@@ -27,7 +28,7 @@ DesignDialog {
     readonly property alias spectrumCanvas: spectrumCanvas
 
     function secondsText(value) {
-        return value.toFixed(value < 1 ? 3 : 2).replace(".", ",")
+        return Format.decimal(value.toFixed(value < 1 ? 3 : 2))
     }
 
     title: qsTr("Сигналы записи")

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
+import "Format.js" as Format
 
 // Editor of the settings: the interface language, the device's driver, channels, sensitivities
 // and the two switches, and the recordings of the runs (on or off, their size, deleting old ones). Every change goes to the
@@ -77,7 +78,7 @@ DesignDialog {
 
     function sizeText(bytes) {
         const mb = bytes / (1024 * 1024)
-        return qsTr("%1 МБ").arg(mb.toFixed(1).replace(".", ","))
+        return qsTr("%1 МБ").arg(Format.decimal(mb.toFixed(1)))
     }
 
     function deleteOldRecordings(text) {

@@ -250,8 +250,8 @@ function centrifugalForce(massGrams, radiusMm, rpm) {
 
 function forceText(newtons) {
     if (newtons >= 1000)
-        return qsTr("%1 кН").arg((newtons / 1000).toFixed(2).replace(".", ","))
-    return qsTr("%1 Н").arg(newtons.toFixed(newtons >= 100 ? 0 : 1).replace(".", ","))
+        return qsTr("%1 кН").arg(Format.decimal((newtons / 1000).toFixed(2)))
+    return qsTr("%1 Н").arg(Format.decimal(newtons.toFixed(newtons >= 100 ? 0 : 1)))
 }
 
 // The centrifugal force of each trial mass the page shows or asks for, beside the mass, as

@@ -199,6 +199,10 @@
         <source>файл защищён от записи</source>
         <translation>the file is write-protected</translation>
     </message>
+    <message>
+        <source>Прибор отключён во время измерения. %1</source>
+        <translation>The device was disconnected during the measurement. %1</translation>
+    </message>
 </context>
 <context>
     <name>BalancingSession</name>
@@ -387,6 +391,11 @@
     <message>
         <source>нет</source>
         <translation>no</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <comment>decimal separator of sizes and forces</comment>
+        <translation>.</translation>
     </message>
 </context>
 <context>
@@ -2078,7 +2087,7 @@ with phase</translation>
     </message>
     <message>
         <source>, %1–%2 % сегодняшней вибрации</source>
-        <translation>, %1–%2 % of today's vibration</translation>
+        <translation>, %1–%2 % of today&apos;s vibration</translation>
     </message>
     <message>
         <source>Ожидаемый остаток вибрации, точка %1</source>
@@ -2494,7 +2503,7 @@ with phase</translation>
     </message>
     <message>
         <source>, %1–%2 % сегодняшней вибрации</source>
-        <translation>, %1–%2 % of today's vibration</translation>
+        <translation>, %1–%2 % of today&apos;s vibration</translation>
     </message>
 </context>
 <context>
@@ -3063,6 +3072,10 @@ with phase</translation>
     <message>
         <source>Скрипт измерения завершился, не передав результат.</source>
         <translation>The measurement script finished without delivering a result.</translation>
+    </message>
+    <message>
+        <source>Для балансировки в двух плоскостях точки A и B должны быть на разных входах прибора, а сейчас обе на входе %1. Укажите в настройках вход датчика точки B.</source>
+        <translation>Balancing in two planes needs points A and B on different inputs of the device, but both are on input %1 now. Set the input of point B&apos;s sensor in the settings.</translation>
     </message>
 </context>
 <context>

@@ -295,7 +295,9 @@ void tst_backend_measurement::deviceLostDuringRun()
     _deviceChanged->clear();
     ScriptedDevice::last->report(4);
     QVERIFY(!session->busy());
-    QCOMPARE(errors(), QStringList { "Прибор отключён во время измерения." });
+    // What happened, and why by the driver's account (the scripted device gives none).
+    QCOMPARE(errors(),
+        QStringList { "Прибор отключён во время измерения. Связь с прибором «scripted» потеряна." });
     QCOMPARE(_deviceChanged->count(), 2);
     QCOMPARE(_backend->deviceState(), 0);
 }

@@ -4,9 +4,9 @@
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
 #include "RecordingStore.h"
+#include "devices/hardware.h"
 #include "drivers/recording/recording_file.h"
 #include "testsupport.h"
-#include "devices/hardware.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -83,6 +83,7 @@ private slots:
     void measuredAgainGivesSameValues();
     void twoPlaneBalancingMeasuredAgain();
     void saveCopiesAndMovedProjectFindsThem();
+    void saveKeepsOnlyTheRecordingsItNames();
     void oldProjectWithoutRecordings();
     void badRecordings_data();
     void badRecordings();
@@ -300,6 +301,38 @@ void tst_recordings::saveCopiesAndMovedProjectFindsThem()
     const QString copy = place.filePath("copy.json");
     QVERIFY(_backend->saveSession(index, QUrl::fromLocalFile(copy)));
     QVERIFY(QFile::exists(place.filePath("copy.recordings/") + QFileInfo(original).fileName()));
+    QCOMPARE(errors(), QStringList());
+}
+
+void tst_recordings::saveKeepsOnlyTheRecordingsItNames()
+{
+    research(1);
+    QVERIFY(measure(1));
+    QVERIFY(measure(3));
+    QTemporaryDir place;
+    const QString project = place.filePath("job.json");
+    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(project)));
+    const QDir folder(place.filePath("job.recordings"));
+    const QString step1 = folder.filePath(
+        QFileInfo(_session->values().value("step1_recording").toString()).fileName());
+    const QString step3 = folder.filePath(
+        QFileInfo(_session->values().value("step3_recording").toString()).fileName());
+    QVERIFY(QFile::exists(step1) && QFile::exists(step3));
+    // A sound file the engineer put there himself has no sidecar: not ours.
+    QFile own(folder.filePath("notes.wav"));
+    QVERIFY(own.open(QIODevice::WriteOnly) && own.write("RIFF") == 4);
+    own.close();
+
+    // The initial run measured again: its new recording replaces the old one in the folder.
+    QVERIFY(measure(1));
+    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(project)));
+    const QString again = folder.filePath(
+        QFileInfo(_session->values().value("step1_recording").toString()).fileName());
+    QVERIFY(again != step1);
+    QVERIFY(QFile::exists(again) && QFile::exists(sidecarPath(again)));
+    QVERIFY(!QFile::exists(step1) && !QFile::exists(sidecarPath(step1)));
+    QVERIFY(QFile::exists(step3) && QFile::exists(sidecarPath(step3)));
+    QVERIFY(QFile::exists(own.fileName()));
     QCOMPARE(errors(), QStringList());
 }
 

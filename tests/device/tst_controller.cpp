@@ -35,6 +35,7 @@ private slots:
     void staleDataIsDropped();
     void staleDataIsNotGivenToTheNextRun();
     void twoDataObjectsGiveTwoResults();
+    void twoPlanesNeedTwoInputs();
     void missingScriptFailsAtOnce();
     void externalScriptsWithoutFallback();
     void scriptErrorStopsRun();
@@ -73,6 +74,8 @@ void tst_controller::init()
         QStringLiteral("Velkor"), QStringLiteral("velkord_balancer"));
     _store->setValue("device_name", "scripted");
     _store->setValue("device_use_external_scripts", true);
+    _store->setValue("device_pointA_port", 1);
+    _store->setValue("device_pointB_port", 2);
     _controller = std::make_unique<DeviceController>(_store.get());
     _states = std::make_unique<QSignalSpy>(_controller.get(), &DeviceController::stateChanged);
 }
@@ -327,6 +330,25 @@ function diagnose() {
     ScriptedDevice::last->feed(0.2);
     QTRY_COMPARE(results.count(), 2);
     QCOMPARE(results.at(1).at(0).toInt(), 13);
+}
+
+void tst_controller::twoPlanesNeedTwoInputs()
+{
+    // A stereo card set up for one plane (B on A's input): a two-plane run would read point A
+    // twice. Refused before the script runs; one plane on the same setting still measures.
+    _scripts.write("DUAL_PHASE", 13, sendingScript);
+    _scripts.write("SINGLE_PHASE", 11, sendingScript);
+    _store->setValue("device_pointB_port", 1);
+    _controller->initDevice();
+    QSignalSpy failed(_controller.get(), &DeviceController::failed);
+    QSignalSpy results(_controller.get(), &DeviceController::resultReady);
+    _controller->startEngine(2, 13, {});
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains("на входе 1"));
+    QVERIFY(_controller->state() != device::WORKING);
+    _controller->startEngine(1, 11, {});
+    ScriptedDevice::last->feed(0.2);
+    QTRY_COMPARE(results.count(), 1);
 }
 
 void tst_controller::missingScriptFailsAtOnce()

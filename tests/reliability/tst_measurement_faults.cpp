@@ -22,10 +22,10 @@
 namespace {
 
 const QString interrupted = QStringLiteral("Измерение прервано прибором.");
-const QString lost = QStringLiteral("Прибор отключён во время измерения.");
 const QString noAnswer = QStringLiteral("Прибор не ответил за 20 секунд.");
 const QString notReady = QStringLiteral("Подключите прибор перед измерением.");
 const QString lostIdle = QStringLiteral("Связь с прибором «fault-rotor» потеряна.");
+const QString lost = QStringLiteral("Прибор отключён во время измерения. ") + lostIdle;
 
 // A measurement as the scripts make one: RMS of point A over the interval, sent once.
 const QByteArray measuring = R"(velkor.log.info("start", "SINGLE_PHASE_STEP_1");

@@ -261,6 +261,9 @@ void tst_language::englishWindowShowsNoCyrillic()
     }
     const QStringList russian = withCyrillic(seen);
     QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QLatin1Char('\n'))));
+    // English writes decimals with a point (the settings show the recordings' size, "0.0 MB").
+    const QStringList commas = seen.filter(QRegularExpression(QStringLiteral("\\d,\\d")));
+    QVERIFY2(commas.isEmpty(), qPrintable(commas.join(QLatin1Char('\n'))));
 
     // And back: the Russian interface is the source texts.
     backend.setSetting(QStringLiteral("language"), QStringLiteral("ru"));

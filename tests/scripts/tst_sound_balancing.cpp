@@ -323,7 +323,13 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
     QStringList messages;
     for (const QList<QVariant> &e : *_errors)
         messages << e.first().toString();
-    QCOMPARE(messages, QStringList { "Прибор отключён во время измерения." });
+    // One message: the run lost, and why (the input gone from the system).
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(QRegularExpression("^Прибор отключён во время измерения\\. Связь с прибором "
+                                "«[^»]+» потеряна\\. Вход «[^»]+» отключён во время работы")
+                 .match(messages.first())
+                 .hasMatch(),
+        qPrintable(messages.first()));
     // The event log holds state 4 with the reason and the driver's account.
     const QStringList log = testsupport::logMessages();
     QVERIFY2(log.filter(QRegularExpression("^INFO initDevice::statusChanged: lost: the connection "
