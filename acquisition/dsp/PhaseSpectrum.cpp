@@ -125,7 +125,6 @@ public:
         , _hann(!layout.window.empty())
         , _range(range)
         , _unit(unit)
-        , _response(response)
         , _blocks(std::move(blocks))
         , _values(layout.lines, 0.0)
         , _done((layout.lines + kChunk - 1) / kChunk, _blocks.empty())
@@ -136,6 +135,14 @@ public:
             _meanFrequency += b->frequency;
         _meanFrequency /= static_cast<double>(_blocks.size());
         _latestFrequency = _blocks[latest]->frequency;
+        // The response at each harmonic the lines are read at, now: a snapshot needs nothing of
+        // the chain that fed it (which may be gone when it is read).
+        if (response) {
+            const int orders = orderOf(_lines - 1, _df, _latestFrequency);
+            _responses.resize(static_cast<std::size_t>(orders) + 1);
+            for (int h = 1; h <= orders; ++h)
+                _responses[static_cast<std::size_t>(h)] = response(h * _meanFrequency);
+        }
     }
 
     std::size_t size() const override { return _lines; }
@@ -216,8 +223,9 @@ private:
             const double a = (s[2] * s[3] - s[1] * s[4]) / det;
             const double bb = (s[0] * s[4] - s[1] * s[3]) / det;
             Complex z(a, -bb); // a cos + b sin = Re(z exp(j h theta))
-            if (_response) {
-                const Complex h = _responseAt(orderOf(q, _df, _latestFrequency));
+            if (!_responses.empty()) {
+                const Complex h
+                    = _responses[static_cast<std::size_t>(orderOf(q, _df, _latestFrequency))];
                 if (std::isfinite(std::abs(h)) && std::abs(h) > 1e-300)
                     z /= h;
             }
@@ -225,34 +233,17 @@ private:
         }
     }
 
-    // The chain's response at the h-th harmonic of the mean speed, computed once per harmonic.
-    Complex _responseAt(int h) const
-    {
-        const auto i = static_cast<std::size_t>(h);
-        if (i >= _responseCache.size()) {
-            _responseCache.resize(i + 1);
-            _responseKnown.resize(i + 1, false);
-        }
-        if (!_responseKnown[i]) {
-            _responseCache[i] = _response(h * _meanFrequency);
-            _responseKnown[i] = true;
-        }
-        return _responseCache[i];
-    }
-
     std::size_t _lines, _block;
     double _df;
     bool _hann;
     Range _range;
     Unit _unit;
-    Response _response;
+    std::vector<Complex> _responses; // at each harmonic h of the mean speed, [h]
     std::vector<std::shared_ptr<const MarkBlock>> _blocks; // in ring order
     double _meanFrequency = 0.0;
     double _latestFrequency = 0.0;
     mutable std::vector<double> _values;
     mutable std::vector<bool> _done;
-    mutable std::vector<Complex> _responseCache;
-    mutable std::vector<bool> _responseKnown;
 };
 
 namespace {
