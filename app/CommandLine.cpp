@@ -52,9 +52,16 @@ CommandLine::CommandLine(const QCoreApplication &app)
         QCoreApplication::translate("CommandLine",
             "Язык интерфейса на этот запуск: ru или en (без параметра — из настроек)."),
         QStringLiteral("LANG"));
+    const QCommandLineOption unitsOption(QStringLiteral("units"),
+        QCoreApplication::translate("CommandLine",
+            "Единицы отчёта --report: settings — выбранные в окне программы (по умолчанию), "
+            "stored — в которых хранит исследование (мм/с СКЗ, г, кг, мм, углы против "
+            "вращения). CSV всегда в хранимых единицах."),
+        QStringLiteral("UNITS"));
     parser.addOption(report);
     parser.addOption(csv);
     parser.addOption(language);
+    parser.addOption(unitsOption);
     parser.addPositionalArgument(QStringLiteral("file"),
         QCoreApplication::translate("CommandLine",
             "Документ QML, который выполнить с объектом balancer, или файл проекта (.json), "
@@ -70,6 +77,16 @@ CommandLine::CommandLine(const QCoreApplication &app)
                     .arg(_language)));
         std::exit(1);
     }
+    const QString unitsChoice = parser.value(unitsOption);
+    if (parser.isSet(unitsOption) && unitsChoice != QLatin1String("stored")
+        && unitsChoice != QLatin1String("settings")) {
+        std::fprintf(stderr, "%s\n",
+            qPrintable(QCoreApplication::translate(
+                "CommandLine", "Неизвестный выбор единиц: %1 (settings или stored).")
+                           .arg(unitsChoice)));
+        std::exit(1);
+    }
+    _storedUnits = unitsChoice == QLatin1String("stored");
     const QStringList positional = parser.positionalArguments();
     const QString first = positional.isEmpty() ? QString() : positional.first();
     if (parser.isSet(report) || parser.isSet(csv)) {
@@ -112,8 +129,10 @@ int CommandLine::runCommand() const
         = backend.loadSession(QUrl::fromLocalFile(QDir::current().absoluteFilePath(project)));
     const QUrl output = QUrl::fromLocalFile(_output);
     const bool ok = index >= 0
-        && (_reportProject.isEmpty() ? backend.exportRuns(index, output)
-                                     : backend.saveReport(index, output));
+        && (!_reportProject.isEmpty()
+                ? (_storedUnits ? backend.saveReport(index, output, balancing::units::Display {})
+                                : backend.saveReport(index, output))
+                : backend.exportRuns(index, output));
     if (!ok) {
         std::fprintf(stderr, "%s\n", qPrintable(message));
         return 1;

@@ -35,4 +35,6 @@ private:
     QString _output;
     QString _file;
     QString _language;
+    // --units stored: the report in the units the research keeps, not the window's.
+    bool _storedUnits = false;
 };

@@ -52,6 +52,8 @@ void BalancerBackend::registerQmlTypes()
         QStringLiteral("The backend is the context property \"balancer\"."));
     qmlRegisterSingletonType<WorkflowTable>("Velkord", 1, 0, "WorkflowTable",
         [](QQmlEngine *, QJSEngine *) -> QObject * { return new WorkflowTable; });
+    // The scene's colours, sizes and fonts (scene/Theme.qml in the scene bundle).
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/qml/Theme.qml")), "Velkord", 1, 0, "Theme");
 }
 
 QStringList BalancerBackend::languages()

@@ -97,10 +97,13 @@ public:
     Q_INVOKABLE void scanDevices();
     // Index of the open research kept in this project file, -1 when none is.
     Q_INVOKABLE int indexOfFile(const QUrl &url) const;
-    // The job report of a research: a PDF file, the platform's print dialog, its runs as CSV.
+    // The job report of a research: a PDF file, the platform's print dialog (both in the
+    // window's display units), its runs as CSV (in the stored units: data for other programs).
     Q_INVOKABLE bool saveReport(int index, const QUrl &url);
     Q_INVOKABLE bool printReport(int index);
     Q_INVOKABLE bool exportRuns(int index, const QUrl &url);
+    // The PDF report in the units given (the command line's choice).
+    bool saveReport(int index, const QUrl &url, const balancing::units::Display &display);
 
     QVariantList sessions() const;
     QStringList drivers() const;

@@ -88,6 +88,11 @@ QString DisplayUnits::unitOf(const QString &key) const
     return units::unitTextOf(key, _display);
 }
 
+QString DisplayUnits::reportUnitOf(const QString &key) const
+{
+    return units::reportUnitTextOf(key, _display);
+}
+
 QString DisplayUnits::caption(const QString &caption, const QString &key) const
 {
     return units::captionWithUnit(caption, key, _display);

@@ -51,6 +51,8 @@ public:
     // Russian name of a unit, and the one a research value is shown in (empty for none).
     Q_INVOKABLE QString unitText(const QString &unit) const;
     Q_INVOKABLE QString unitOf(const QString &key) const;
+    // The unit of a line of the job report (a stored unit by its short name: "мм/с", "г·мм").
+    Q_INVOKABLE QString reportUnitOf(const QString &key) const;
     Q_INVOKABLE QString caption(const QString &caption, const QString &key) const;
     // A stored value as shown, and a shown one as stored; undefined when it cannot be
     // converted (a vibration unit that needs the speed of a research without one).

@@ -8,17 +8,25 @@
 
 #include <QSaveFile>
 
-static report::ResearchReport reportOf(const BalancingSession *session)
+static report::ResearchReport reportOf(
+    const BalancingSession *session, const balancing::units::Display &display = {})
 {
-    return report::ResearchReport(session->mode(), session->title(), session->valuesObject());
+    return report::ResearchReport(
+        session->mode(), session->title(), session->valuesObject(), display);
 }
 
 bool BalancerBackend::saveReport(int index, const QUrl &url)
 {
+    return saveReport(index, url, _units->display());
+}
+
+bool BalancerBackend::saveReport(
+    int index, const QUrl &url, const balancing::units::Display &display)
+{
     if (index < 0 || index >= _sessions.size() || !url.isLocalFile())
         return false;
     QString reason;
-    if (!reportOf(_sessions.at(index)).writePdf(url.toLocalFile(), &reason)) {
+    if (!reportOf(_sessions.at(index), display).writePdf(url.toLocalFile(), &reason)) {
         emit error(tr("Не удалось сохранить отчёт: %1").arg(reason));
         return false;
     }
@@ -31,7 +39,7 @@ bool BalancerBackend::printReport(int index)
         return false;
     QString reason;
     const report::PrintOutcome outcome
-        = report::printWithDialog(reportOf(_sessions.at(index)), &reason);
+        = report::printWithDialog(reportOf(_sessions.at(index), _units->display()), &reason);
     if (outcome == report::PrintOutcome::Failed)
         emit error(tr("Не удалось напечатать отчёт: %1").arg(reason));
     return outcome == report::PrintOutcome::Printed;
@@ -41,6 +49,7 @@ bool BalancerBackend::exportRuns(int index, const QUrl &url)
 {
     if (index < 0 || index >= _sessions.size() || !url.isLocalFile())
         return false;
+    // Plain numbers in the stored units, whatever the window shows.
     const QByteArray csv = reportOf(_sessions.at(index)).summary().runs.toCsv();
     QSaveFile file(url.toLocalFile());
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {

@@ -6,6 +6,7 @@
 #include "devices/description/devices_signals_model.h"
 #include "devices/hardware.h"
 #include "devices/hardware_device.h"
+#include "run_setup.h"
 #include "script/daemon_engine.h"
 #include "script/script_error.h"
 #include "script_source.h"
@@ -199,7 +200,7 @@ void DeviceController::scanDevices()
         _scan = nullptr;
         _offerFound(*result);
     });
-    info(QStringLiteral("scanning for instruments"));
+    _info(QStringLiteral("scanning for instruments"));
     _scan->start();
 }
 
@@ -220,7 +221,7 @@ void DeviceController::_offerFound(const QJsonArray &found)
     _settings->setValue(QStringLiteral("device_found"),
         QString::fromUtf8(QJsonDocument(remembered).toJson(QJsonDocument::Compact)));
     _settings->setValue(QStringLiteral("device_drivers"), drivers().join(QLatin1Char(',')));
-    info(QStringLiteral("instrument scan found %1").arg(found.size()));
+    _info(QStringLiteral("instrument scan found %1").arg(found.size()));
     emit devicesScanned(found.size());
 }
 
@@ -273,7 +274,7 @@ QString DeviceController::_channelProblem() const
 
 void DeviceController::_fail(const QString &logLine, const QString &message)
 {
-    failure(logLine);
+    _failure(logLine);
     emit failed(message);
 }
 
@@ -303,9 +304,9 @@ void DeviceController::initDevice()
         const char *name;
         int port;
         float sens;
-    } channels[] = { { "tacho", record.tacho_port, record.tacho_sens },
-        { "pointA", record.pointA_port, record.pointA_sens },
-        { "pointB", record.pointB_port, record.pointB_sens } };
+    } channels[] = { { "tacho", record.tachoPort, record.tachoSens },
+        { "pointA", record.pointAPort, record.pointASens },
+        { "pointB", record.pointBPort, record.pointBSens } };
     int highestPort = 0;
     for (const auto &channel : channels) {
         auto *signal = new models::devices_signals_item;
@@ -350,7 +351,7 @@ void DeviceController::initDevice()
         _noticeConnection = connect(
             _device, &velkord::hardware::hardware_device::notice, _device,
             [this](const QString &message) {
-                writeLog(QStringLiteral("device"), message, QStringLiteral("WARNING"));
+                _writeLog(QStringLiteral("device"), message, QStringLiteral("WARNING"));
                 emit deviceNotice(message);
             },
             Qt::DirectConnection);
@@ -366,9 +367,9 @@ void DeviceController::initDevice()
 
 void DeviceController::_onStatusChanged(ADCState s)
 {
-    const QString description = _device ? _device->getStateDescription() : QString();
+    const QString description = _device ? _device->stateDescription() : QString();
     qDebug() << "controller::initDevice::statusChanged: " << description;
-    info(QStringLiteral("initDevice::statusChanged: ") + description);
+    _info(QStringLiteral("initDevice::statusChanged: ") + description);
     switch (s) {
     case velkord::data::customTypes::ADC_CONNECTED:
         // READY means no run. A run still going when the device reports connected again is
@@ -409,11 +410,11 @@ void DeviceController::stopEngine()
 {
     if (!_device) {
         qDebug() << "controller::stopEngine::nullptr";
-        failure(QStringLiteral("stopEngine:: _device nullptr"));
+        _failure(QStringLiteral("stopEngine:: _device nullptr"));
         return;
     }
     qDebug() << "controller::stopEngine::";
-    info(QStringLiteral("stopEngine"));
+    _info(QStringLiteral("stopEngine"));
     _stopEngine();
     _state = _device->state() == velkord::data::customTypes::ADC_CONNECTED ? READY : DISCONNECTED;
     emit stateChanged(_state);
@@ -422,9 +423,11 @@ void DeviceController::stopEngine()
 void DeviceController::_stopEngine()
 {
     qDebug() << "controller::_stopEngine";
-    info(QStringLiteral("_stopEngine"));
+    _info(QStringLiteral("_stopEngine"));
     ++_run;
     if (_engine) {
+        if (_device)
+            runs::end(_device);
         // Reached from inside the engine's own signals, so never deleted synchronously.
         _engine->deleteLater();
         _engine = nullptr;
@@ -434,11 +437,11 @@ void DeviceController::_stopEngine()
 void DeviceController::_stopDevice()
 {
     qDebug() << "controller::_stopDevice";
-    info(QStringLiteral("_stopDevice"));
+    _info(QStringLiteral("_stopDevice"));
     if (_device) {
         disconnect(_statusConnection);
         disconnect(_noticeConnection);
-        _device->dropDeleteDevice();
+        _device->stop();
         delete _device;
         _device = nullptr;
     }
@@ -467,7 +470,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
     if (!QFileInfo(script.fileName()).isFile() || !script.open(QIODevice::ReadOnly)) {
         qDebug() << "controller::startEngine::file not found";
         qDebug() << "controller::startEngine::" << script.fileName();
-        failure(QStringLiteral("startEngine::file not found"));
+        _failure(QStringLiteral("startEngine::file not found"));
         _fail(script.fileName(),
             tr("Скрипт измерения не найден: %1").arg(QDir::toNativeSeparators(script.fileName())));
         return;
@@ -483,12 +486,12 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
     // for one plane) both readings would be point A's and the correction plainly wrong.
     if (mode == 2) {
         const device::data::settings_data record(_settings);
-        if (record.pointA_port == record.pointB_port) {
+        if (record.pointAPort == record.pointBPort) {
             _fail(QStringLiteral("startEngine::points A and B share port ")
-                    + QString::number(record.pointA_port),
+                    + QString::number(record.pointAPort),
                 tr("Для балансировки в двух плоскостях точки A и B должны быть на разных входах "
                    "прибора, а сейчас обе на входе %1. Укажите в настройках вход датчика точки B.")
-                    .arg(record.pointA_port));
+                    .arg(record.pointAPort));
             return;
         }
     }
@@ -496,10 +499,10 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
     _engine = engine;
     const quint64 run = ++_run;
     _runResults = 0;
-    _engine->setOptions(device::scripts::runOptions(mode, operation, options));
+    _engine->setOptions(options);
     _operation = operation;
     qDebug() << "controller::startEngine::options" << runOptions(options);
-    info(QStringLiteral("run options: ") + compact(runOptions(options)));
+    _info(QStringLiteral("run options: ") + compact(runOptions(options)));
 
     connect(
         engine, &velkord::engine::daemon_engine::gotDataFromEngine, this,
@@ -513,7 +516,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
         engine, &velkord::engine::daemon_engine::diagnosticStopped, engine,
         [this, run]() {
             qDebug() << "controller::diagnosticStopped";
-            info(QStringLiteral("diagnosticStopped"));
+            _info(QStringLiteral("diagnosticStopped"));
             // The stop is queued behind the data sent before it: none came.
             if (_engine && run == _run && _runResults == 0)
                 _fail(QStringLiteral("diagnosticStopped without data"),
@@ -525,7 +528,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
         engine, &velkord::engine::daemon_engine::logMessage, engine,
         [this](const QString &first, const QString &second) {
             qDebug() << "controller: engine: " << first << " : " << scriptLogText(second);
-            info(
+            _info(
                 QStringLiteral("engine: ") + first + QStringLiteral(" : ") + scriptLogText(second));
         },
         Qt::DirectConnection);
@@ -533,6 +536,11 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
         engine, &velkord::engine::daemon_engine::errorOccurred, engine,
         [this](const QJSValue &error) { _onError(error); }, Qt::DirectConnection);
 
+    // The device learns of the run (a simulated rig mounts the run's weights) before the script
+    // runs; a device that goes away from inside has ended the run already.
+    runs::begin(_device, mode, operation, options);
+    if (_engine != engine || run != _run)
+        return;
     engine->evaluate(QString::fromUtf8(script.readAll()));
 
     // A run stopped while its script was evaluated must not leave the state WORKING.
@@ -540,7 +548,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
         return;
     _state = WORKING;
     qDebug() << "controller::startEngine::WORKING";
-    info(QStringLiteral("startEngine::WORKING"));
+    _info(QStringLiteral("startEngine::WORKING"));
     emit stateChanged(WORKING);
 }
 
@@ -548,7 +556,7 @@ void DeviceController::_resultReady(const QJsonObject &data)
 {
     ++_runResults;
     qDebug() << "controller::gotDataFromEngine::data" << compact(data);
-    info(QStringLiteral("gotDataFromEngine::data: ") + compact(data));
+    _info(QStringLiteral("gotDataFromEngine::data: ") + compact(data));
     emit resultReady(_operation, data);
 }
 
@@ -562,7 +570,8 @@ void DeviceController::_onError(const QJSValue &error)
     stopEngine();
 }
 
-void DeviceController::writeLog(const QString &source, const QString &message, const QString &level)
+void DeviceController::_writeLog(
+    const QString &source, const QString &message, const QString &level)
 {
     // A log that could not be opened loses its lines without a word; writing to the closed
     // file would put a framework warning on the console for every line.

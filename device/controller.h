@@ -82,14 +82,14 @@ private:
     QString _scriptPath(int mode, int operation) const;
     QString _channelProblem() const;
     void _fail(const QString &logLine, const QString &message);
-    void writeLog(const QString &source, const QString &message, const QString &level);
-    void info(const QString &message)
+    void _writeLog(const QString &source, const QString &message, const QString &level);
+    void _info(const QString &message)
     {
-        writeLog(QStringLiteral("controller"), message, QStringLiteral("INFO"));
+        _writeLog(QStringLiteral("controller"), message, QStringLiteral("INFO"));
     }
-    void failure(const QString &message)
+    void _failure(const QString &message)
     {
-        writeLog(QStringLiteral("controller"), message, QStringLiteral("ERROR"));
+        _writeLog(QStringLiteral("controller"), message, QStringLiteral("ERROR"));
     }
 
     void _offerFound(const QJsonArray &found);

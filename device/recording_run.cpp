@@ -1,12 +1,13 @@
 #include "recording_run.h"
 
-#include "drivers/recording/recording_device.h"
-#include "drivers/recording/recording_file.h"
-#include "script_source.h"
 #include "devices/description/devices_item.h"
 #include "devices/description/devices_signals_item.h"
 #include "devices/description/devices_signals_model.h"
+#include "drivers/recording/recording_device.h"
+#include "drivers/recording/recording_file.h"
+#include "run_setup.h"
 #include "script/daemon_engine.h"
+#include "script_source.h"
 
 #include <QFile>
 #include <QJSValue>
@@ -100,7 +101,7 @@ replay_error recording_run::start(
     const quint64 run = ++_run;
     const auto current = [this, run] { return _running && run == _run; };
     connect(device, &velkord::hardware::hardware_device::statusChanged, this,
-        [this, program, options, current](ADCState s) {
+        [this, program, mode, operation, options, current](ADCState s) {
             if (!current())
                 return;
             if (s == velkord::data::customTypes::ADC_CONNECTED && !_engine) {
@@ -134,7 +135,10 @@ replay_error recording_run::start(
                         });
                     },
                     Qt::QueuedConnection);
-                engine->evaluate(program);
+                // The recording plays from its first frame for the run.
+                runs::begin(_device, mode, operation, options);
+                if (current() && _engine == engine)
+                    engine->evaluate(program);
             } else if (s == velkord::data::customTypes::ADC_STOPPED) {
                 // The end of the file; a reading from its last block may still be queued.
                 QTimer::singleShot(0, this, [this, current]() {
@@ -177,7 +181,8 @@ void recording_run::_end()
         _engine->deleteLater();
     }
     if (_device) {
-        _device->dropDeleteDevice();
+        runs::end(_device);
+        _device->stop();
         _device->deleteLater();
     }
     _engine = nullptr;

@@ -18,15 +18,15 @@ public:
 
     QString name;
     QString id;
-    qint32 tacho_port = 0;
-    float tacho_sens = 0.0f;
-    qint32 pointA_port = 0;
-    float pointA_sens = 0.0f;
-    qint32 pointB_port = 0;
-    float pointB_sens = 0.0f;
+    qint32 tachoPort = 0;
+    float tachoSens = 0.0f;
+    qint32 pointAPort = 0;
+    float pointASens = 0.0f;
+    qint32 pointBPort = 0;
+    float pointBSens = 0.0f;
     QStringList *drivers = nullptr;
-    bool auto_start = false;
-    bool use_external_scripts = false;
+    bool autoStart = false;
+    bool useExternalScripts = false;
     QSettings *settings = nullptr;
 };
 

@@ -82,4 +82,13 @@ QString PlotScripts::label(const QString &key)
     return caption.isString() ? caption.toString() : key;
 }
 
+QJSValue PlotScripts::lookup(const QVariantMap &table, const QJSValue &fallback)
+{
+    static const QString maker = QStringLiteral(
+        "(function (table, fallback) { return function (key) {"
+        " if (Object.prototype.hasOwnProperty.call(table, key)) return table[key];"
+        " return typeof fallback === 'function' ? fallback.apply(null, arguments) : ''; }; })");
+    return _engine.evaluate(maker).call({ toScript(table), fallback });
+}
+
 } // namespace report

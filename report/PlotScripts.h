@@ -29,6 +29,9 @@ public:
 
     // The caption of a value key as the window shows it.
     QString label(const QString &key);
+    // A function of a key (and whatever follows it) that gives the table's entry for the key,
+    // or else what `fallback` gives (nothing when it is no function).
+    QJSValue lookup(const QVariantMap &table, const QJSValue &fallback);
 
 private:
     void load(const QString &name);

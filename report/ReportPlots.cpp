@@ -15,15 +15,9 @@ namespace report {
 
 namespace {
 
-// The window's canvas sizes and the colours its canvases draw the grid and axes in.
+// The window's canvas sizes.
 constexpr QSizeF polarCanvas(520, 360);
 constexpr QSizeF spectrumCanvas(560, 350);
-const QColor ringColor(0xcb, 0xd5, 0xe1);
-const QColor axisColor(0x94, 0xa3, 0xb8);
-const QColor labelColor(0x52, 0x60, 0x70);
-const QColor spectrumAxisColor(0x85, 0x93, 0xa3);
-const QColor spectrumColor(0x19, 0x67, 0xd2);
-const QColor titleColor(0x20, 0x34, 0x4c);
 constexpr double titleBand = 34;
 
 QPointF point(const QJSValue &v)
@@ -59,8 +53,18 @@ bool isResultKey(const QString &key)
 QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
 {
     const QString geometry = QStringLiteral("PlotGeometry");
+    // The colours the window's canvases draw the grid, axes and labels in.
+    const QJSValue palette = scripts.library(QStringLiteral("Palette"));
+    const auto colour = [&palette](const char *name) {
+        return QColor(palette.property(QLatin1String(name)).toString());
+    };
+    PlotColours colours { colour("gridLine"), colour("gridAxis"), colour("gridLabel"),
+        colour("spectrumAxis"), colour("signalLine"), colour("ink") };
     QList<Plot> plots;
-    const QJSValue values = scripts.toScript(summary.values);
+    // As the window draws them: the values, captions and rings in the display units, the
+    // four-run construction turned with the angle convention.
+    const QJSValue values = scripts.toScript(summary.shown);
+    const QJSValue mirrored(summary.display.withRotation);
     const bool fourRun = summary.mode == workflow::Mode::SinglePlane;
 
     // The four-run method draws its construction on the result page; the methods with phase
@@ -75,28 +79,42 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
             plotted = { &page }; // the last of them, the result page
     }
 
-    const QJSValue label = scripts.library(QStringLiteral("Labels")).property(QStringLiteral("label"));
+    const QJSValue labelOf
+        = scripts.library(QStringLiteral("Labels")).property(QStringLiteral("label"));
     for (const workflow::Page *page : plotted) {
         QStringList keys = (page->flags & workflow::OwnPlotKeys) ? page->plotKeys : page->keys;
         if (!summary.correctionsReached)
             keys.erase(std::remove_if(keys.begin(), keys.end(), isResultKey), keys.end());
         const QJSValue jsKeys = scripts.toScript(keys);
+        QVariantMap captions;
+        QVariantMap unitTexts;
+        for (const QString &key : keys) {
+            const QString caption
+                = labelOf.call({ QJSValue(key), QJSValue(false), QJSValue(summary.mode) })
+                      .toString();
+            captions.insert(key, balancing::units::captionWithUnit(caption, key, summary.display));
+            unitTexts.insert(key, balancing::units::unitTextOf(key, summary.display));
+        }
+        const QJSValue label = scripts.lookup(captions, labelOf);
+        const QJSValue unitOfKey = scripts.lookup(unitTexts, QJSValue());
 
         // The same construction, rings and legend as the window's plot.
         const QJSValue circles = fourRun
-            ? scripts.call(geometry, QStringLiteral("amplitudeCircles"), { values, jsKeys })
+            ? scripts.call(
+                geometry, QStringLiteral("amplitudeCircles"), { values, jsKeys, mirrored })
             : scripts.toScript(QVariantList());
         const QJSValue effect = fourRun
-            ? scripts.call(geometry, QStringLiteral("effectPoint"), { values, jsKeys })
+            ? scripts.call(geometry, QStringLiteral("effectPoint"), { values, jsKeys, mirrored })
             : QJSValue(QJSValue::NullValue);
         const QJSValue vectors = fourRun
             ? scripts.toScript(QVariantList())
             : scripts.call(geometry, QStringLiteral("vectors"), { values, jsKeys, label });
         const QJSValue scale
             = scripts.call(geometry, QStringLiteral("polarScale"), { circles, effect, vectors });
-        const QString unit = fourRun ? ResearchSummary::tr("мм/с")
-                                     : scripts.call(geometry, QStringLiteral("vectorUnit"), { vectors })
-                                           .toString();
+        const QString unit = fourRun
+            ? balancing::units::unitTextOf(QStringLiteral("step1_vibration_a0"), summary.display)
+            : scripts.call(geometry, QStringLiteral("vectorUnit"), { vectors, unitOfKey })
+                  .toString();
         const QJSValue grid = scripts.call(geometry, QStringLiteral("polarGrid"),
             { polarCanvas.width(), polarCanvas.height(), scale, unit });
         const double outer = scale.property(QStringLiteral("outer")).toNumber();
@@ -105,6 +123,7 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
                 { circles, effect, unit, values.property(QStringLiteral("step6_blnc_angel")) })
             : scripts.call(geometry, QStringLiteral("vectorLegend"), { vectors });
         Plot plot;
+        plot.colours = colours;
         for (const QJSValue &entry : items(legend))
             plot.legend << qMakePair(text(entry, "text"), QColor(text(entry, "color")));
         plot.kind = Plot::Polar;
@@ -115,10 +134,10 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
         for (const QJSValue &ring : items(grid.property(QStringLiteral("rings"))))
             plot.rings << ring.toNumber();
         for (const QJSValue &label : items(grid.property(QStringLiteral("labels"))))
-            plot.texts << PlotText { text(label, "text"), point(label), labelColor, 14, false };
+            plot.texts << PlotText { text(label, "text"), point(label), colours.label, 14, false };
 
         for (const QJSValue &label : items(grid.property(QStringLiteral("ringLabels"))))
-            plot.texts << PlotText { text(label, "text"), point(label), labelColor, 12, false };
+            plot.texts << PlotText { text(label, "text"), point(label), colours.label, 12, false };
 
         if (fourRun) {
             plot.title = ResearchSummary::tr("Геометрическое построение без измерения фазы");
@@ -155,7 +174,8 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
 
     if (summary.spectrum.isValid()) {
         const QJSValue stored = scripts.toScript(summary.spectrum);
-        const QJSValue points = scripts.call(geometry, QStringLiteral("spectrumPoints"), { stored });
+        const QJSValue points
+            = scripts.call(geometry, QStringLiteral("spectrumPoints"), { stored });
         if (points.property(QStringLiteral("length")).toInt() > 0) {
             // As the window draws it: the line, its axes with their ticks, the harmonics marked.
             const QJSValue rotation
@@ -179,6 +199,7 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
                     area.property(QLatin1String(y)).toNumber());
             };
             Plot plot;
+            plot.colours = colours;
             plot.kind = Plot::Spectrum;
             plot.title = ResearchSummary::tr("Спектр вибрации контрольного пуска");
             plot.canvas = spectrumCanvas;
@@ -189,23 +210,23 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
                     plot.curve << point(p);
             }
             const QJSValue title = shape.property(QStringLiteral("title"));
-            plot.texts << PlotText { text(title, "text"), point(title), labelColor, 14, true };
+            plot.texts << PlotText { text(title, "text"), point(title), colours.label, 14, true };
             const QPointF origin = at("left", "bottom");
             for (const QJSValue &tick : items(shape.property(QStringLiteral("xTicks")))) {
                 plot.texts << PlotText { text(tick, "text"),
                     { tick.property(QStringLiteral("x")).toNumber() - 8, origin.y() + 16 },
-                    labelColor, 12, false };
+                    colours.label, 12, false };
             }
             for (const QJSValue &tick : items(shape.property(QStringLiteral("yTicks")))) {
                 plot.texts << PlotText { text(tick, "text"),
                     { origin.x() - 46, tick.property(QStringLiteral("y")).toNumber() + 4 },
-                    labelColor, 12, false };
+                    colours.label, 12, false };
             }
             for (const QJSValue &mark : items(shape.property(QStringLiteral("marks")))) {
                 plot.texts << PlotText { text(mark, "label"),
                     { mark.property(QStringLiteral("x")).toNumber() - 6,
                         mark.property(QStringLiteral("labelY")).toNumber() },
-                    spectrumColor, 12, false };
+                    colours.line, 12, false };
             }
             plots << plot;
         }
@@ -244,7 +265,7 @@ void PlotObject::drawObject(
     font.setPixelSize(16);
     font.setBold(true);
     painter->setFont(font);
-    painter->setPen(titleColor);
+    painter->setPen(plot.colours.title);
     painter->drawText(QRectF(0, 0, plot.canvas.width(), titleBand),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, plot.title);
     font.setBold(false);
@@ -259,10 +280,10 @@ void PlotObject::draw(QPainter *painter, const Plot &plot)
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
     if (plot.kind == Plot::Polar) {
-        painter->setPen(QPen(ringColor, 1));
+        painter->setPen(QPen(plot.colours.ring, 1));
         for (double ring : plot.rings)
             painter->drawEllipse(plot.centre, ring, ring);
-        painter->setPen(QPen(axisColor, 1));
+        painter->setPen(QPen(plot.colours.axis, 1));
         const QPointF c = plot.centre;
         painter->drawLine(QPointF(c.x() - plot.radius, c.y()), QPointF(c.x() + plot.radius, c.y()));
         painter->drawLine(QPointF(c.x(), c.y() - plot.radius), QPointF(c.x(), c.y() + plot.radius));
@@ -285,9 +306,9 @@ void PlotObject::draw(QPainter *painter, const Plot &plot)
             painter->drawEllipse(end, 4.0, 4.0);
         }
     } else {
-        painter->setPen(QPen(spectrumAxisColor, 1));
+        painter->setPen(QPen(plot.colours.spectrumAxis, 1));
         painter->drawPolyline(plot.axis.constData(), int(plot.axis.size()));
-        painter->setPen(QPen(spectrumColor, 2));
+        painter->setPen(QPen(plot.colours.line, 2));
         painter->drawPolyline(plot.curve.constData(), int(plot.curve.size()));
     }
     for (const PlotText &label : plot.texts) {

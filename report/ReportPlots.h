@@ -31,6 +31,17 @@ struct PlotCircle
     bool marked = false;
 };
 
+// The colours of a plot's grid, axes, labels, curve and title (the scene's Palette.js).
+struct PlotColours
+{
+    QColor ring;
+    QColor axis;
+    QColor label;
+    QColor spectrumAxis;
+    QColor line;
+    QColor title;
+};
+
 // One plot of the report in the units of the window's canvas (its size, its shapes), taken
 // from the scene's geometry library so the page shows what the window shows.
 struct Plot
@@ -38,6 +49,7 @@ struct Plot
     enum Kind { Polar, Spectrum };
     Kind kind = Polar;
     QString title;
+    PlotColours colours;
     QSizeF canvas;
     // Polar: rings about the centre, the axes, circles or vector ends.
     QPointF centre;

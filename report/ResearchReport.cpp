@@ -104,13 +104,13 @@ void lines(QTextCursor &cursor, const QList<Line> &list)
 
 } // namespace
 
-ResearchReport::ResearchReport(
-    int mode, const QString &title, const QJsonObject &values, const QDateTime &when)
+ResearchReport::ResearchReport(int mode, const QString &title, const QJsonObject &values,
+    const balancing::units::Display &display, const QDateTime &when)
     : _program(
         QStringLiteral("Velkor Balancer %1").arg(QCoreApplication::applicationVersion()).trimmed())
     , _when(when)
     , _scripts(std::make_unique<PlotScripts>())
-    , _summary(std::make_unique<ResearchSummary>(mode, title, values, *_scripts))
+    , _summary(std::make_unique<ResearchSummary>(mode, title, values, *_scripts, display))
 {
 }
 

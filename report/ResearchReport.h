@@ -1,5 +1,7 @@
 #pragma once
 
+#include "units.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonObject>
@@ -16,13 +18,15 @@ class PlotObject;
 
 // The job report of one research on A4 pages: start data, runs, coefficients, corrections,
 // control run with the verdict, the polar plots and spectrum as vector drawings, the note and
-// a line for the signature. One layout serves the PDF file and the printer.
+// a line for the signature, in the display units given. One layout serves the PDF file and the
+// printer.
 class ResearchReport
 {
     Q_DECLARE_TR_FUNCTIONS(ResearchReport)
 
 public:
     ResearchReport(int mode, const QString &title, const QJsonObject &values,
+        const balancing::units::Display &display = {},
         const QDateTime &when = QDateTime::currentDateTime());
     ~ResearchReport();
 

@@ -6,7 +6,10 @@
 #include "verdicts.h"
 #include "weight_tools.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace units = balancing::units;
 
 namespace report {
 
@@ -77,29 +80,14 @@ const RunSpec twoPlaneRuns[] = {
             { "step6_input_mass_2", "step6_input_angel_2", 0.0, "2" } } },
 };
 
-// Decimals of the report: masses to 0.01 g, angles to 0.1°, vibration to 0.001 mm/s,
-// imbalances to 0.1 g·mm, speeds to 1 rpm.
+// Decimals of the report in the stored units: masses to 0.01 g, angles to 0.1°, vibration to
+// 0.001 mm/s, imbalances to 0.1 g·mm, speeds to 1 rpm.
 QString number(double value, int decimals)
 {
     // A value that rounds to zero from below is shown as zero, not "-0.00".
     if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals))
         value = 0.0;
     return QString::number(value, 'f', decimals);
-}
-
-QString mass(double grams)
-{
-    return ResearchSummary::tr("%1 г").arg(number(grams, 2));
-}
-
-QString angle(double degrees)
-{
-    return ResearchSummary::tr("%1°").arg(number(degrees, 1));
-}
-
-QString imbalance(double gmm)
-{
-    return ResearchSummary::tr("%1 г·мм").arg(number(gmm, 1));
 }
 
 QString percent(double share)
@@ -115,14 +103,69 @@ double uncertainty(const QVariantMap &values, const QString &key)
     return std::isfinite(x) && x >= 0.0 ? x : std::nan("");
 }
 
-// " ± 0.40" with the value's decimals, or nothing when the uncertainty is unknown.
-QString plusMinus(const QVariantMap &values, const QString &key, int decimals)
+double numberOf(const QVariantMap &values, const QString &key, double fallback = 0.0)
 {
-    const double u = uncertainty(values, key);
-    return std::isnan(u) ? QString() : QStringLiteral(" ± ") + number(u, decimals);
+    const QVariant v = values.value(key);
+    return v.typeId() == QMetaType::Double ? v.toDouble() : fallback;
 }
 
+const QString imbalanceKey = QStringLiteral("start_acceptable_residual_imbalance");
+const QString angleKey = QStringLiteral("angle");
+
 } // namespace
+
+int ResearchSummary::decimalsOf(const QString &key, int decimals) const
+{
+    const units::Kind kind = units::kindOf(key);
+    if (kind == units::Kind::Plain || kind == units::Kind::Angle)
+        return decimals;
+    // As many decimals more as one shown unit holds powers of ten of the stored one: an inch
+    // (25.4 mm) one more, a kilogram three, a micrometre peak-to-peak at 50 Hz (0.11 mm/s)
+    // one fewer.
+    const auto one = units::fromDisplay(key, 1.0, display, values);
+    if (!one || !(*one > 0.0) || !std::isfinite(*one))
+        return decimals;
+    return std::clamp(decimals + int(std::lround(std::log10(*one))), 0, 8);
+}
+
+QString ResearchSummary::unitOf(const QString &key) const
+{
+    return units::reportUnitTextOf(key, display);
+}
+
+QString ResearchSummary::numberText(const QString &key, double shownValue, int decimals) const
+{
+    return number(shownValue, decimalsOf(key, decimals));
+}
+
+// " ± 0.40" with the value's decimals, or nothing when the uncertainty is unknown.
+QString ResearchSummary::plusMinus(const QString &key, int decimals) const
+{
+    const double u = uncertainty(shown, key);
+    return std::isnan(u) ? QString() : QStringLiteral(" ± ") + numberText(key, u, decimals);
+}
+
+QString ResearchSummary::valueText(
+    const QString &key, double shownValue, int decimals, bool spread) const
+{
+    return numberText(key, shownValue, decimals) + (spread ? plusMinus(key, decimals) : QString())
+        + QLatin1Char(' ') + unitOf(key);
+}
+
+QString ResearchSummary::angleText(const QString &key, double shownValue, bool spread) const
+{
+    return tr("%1°").arg(number(shownValue, 1) + (spread ? plusMinus(key, 1) : QString()));
+}
+
+double ResearchSummary::toShown(const QString &key, double stored) const
+{
+    return units::toDisplay(key, stored, display, values).value_or(stored);
+}
+
+QString ResearchSummary::storedText(const QString &key, double stored, int decimals) const
+{
+    return valueText(key, toShown(key, stored), decimals);
+}
 
 QByteArray RunTable::toCsv() const
 {
@@ -162,10 +205,11 @@ QString ResearchSummary::methodName(int mode)
     }
 }
 
-ResearchSummary::ResearchSummary(
-    int mode, const QString &title, const QJsonObject &stored, PlotScripts &scripts)
+ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObject &stored,
+    PlotScripts &scripts, const balancing::units::Display &shownIn)
     : mode(mode)
     , title(title)
+    , display(shownIn)
 {
     json_data_model store;
     store.load_research_data({ { QStringLiteral("research_data"), stored } });
@@ -216,20 +260,30 @@ ResearchSummary::ResearchSummary(
 
     values = json_data_model::toVariantMap(store.get_object());
     note = store.get_value(QStringLiteral("note_text")).toString();
+    // Without the rotation frequency a displacement or acceleration cannot be told; the
+    // readings are then shown as measured rather than left out.
+    if (!units::toDisplay(QStringLiteral("step1_vibration_a0"), 1.0, display, values))
+        display.vibration = units::Display {}.vibration;
+    shown = units::displayValues(values, display);
+    const auto shownOf = [this](const char *key) { return numberOf(shown, QLatin1String(key)); };
 
-    const auto add = [&](QList<Line> &list, const char *key, const QString &text) {
+    const auto add = [&](QList<Line> &list, const char *key, int decimals) {
+        const QString k = QLatin1String(key);
         if (has(key))
-            list.append({ scripts.label(QLatin1String(key)), text });
+            list.append({ units::captionWithUnit(scripts.label(k), k, display),
+                numberText(k, shownOf(key), decimals) });
     };
-    add(startData, "start_rotor_mass", number(read("start_rotor_mass"), 2));
-    add(startData, "start_speed", number(read("start_speed"), 0));
-    add(startData, "start_radius_weigth", number(read("start_radius_weigth"), 1));
-    add(startData, "start_balancing_accuracy", QString::number(read("start_balancing_accuracy")));
+    add(startData, "start_rotor_mass", 2);
+    add(startData, "start_speed", 0);
+    add(startData, "start_radius_weigth", 1);
+    if (has("start_balancing_accuracy")) {
+        startData.append({ scripts.label(QStringLiteral("start_balancing_accuracy")),
+            QString::number(read("start_balancing_accuracy")) });
+    }
     if (start.ok) {
-        add(startData, "start_acceptable_residual_imbalance",
-            number(read("start_acceptable_residual_imbalance"), 1));
+        add(startData, "start_acceptable_residual_imbalance", 1);
         if (has("step1_vibration_a0"))
-            add(startData, "step2_calc_mass", number(read("step2_calc_mass"), 2));
+            add(startData, "step2_calc_mass", 2);
     }
     if (has("start_vibr_sign")) {
         startData.append({ scripts.label(QStringLiteral("start_vibr_sign")),
@@ -243,36 +297,28 @@ ResearchSummary::ResearchSummary(
         return;
 
     // Each figure with its ± where the research knows its uncertainty.
-    const auto pm = [this](const char *key, int decimals) {
-        return plusMinus(values, QLatin1String(key), decimals);
+    const auto spread = [&](const char *key, int decimals) {
+        return valueText(QLatin1String(key), shownOf(key), decimals, true);
     };
     const auto vector = [&](const char *m, const char *a) {
-        return tr("%1, угол %2")
-            .arg(tr("%1 г").arg(number(read(m), 2) + pm(m, 2)),
-                tr("%1°").arg(number(read(a), 1) + pm(a, 1)));
+        return tr("%1, угол %2").arg(spread(m, 2), angleText(QLatin1String(a), shownOf(a), true));
     };
     const auto coefficient = [&](const char *m, const char *a) {
-        return tr("%1 мм/с/г, фаза %2")
-            .arg(number(read(m), 5) + pm(m, 5), tr("%1°").arg(number(read(a), 1) + pm(a, 1)));
+        return tr("%1, фаза %2").arg(spread(m, 5), angleText(QLatin1String(a), shownOf(a), true));
     };
     const double permissible = read("start_acceptable_residual_imbalance");
-    double initial = 0.0;
     switch (mode) {
     case 0:
         corrections.append(
             { tr("Корректирующий груз"), vector("step6_blnc_mass", "step6_blnc_angel") });
-        initial = read("step6_disblnc_residual");
-        corrections.append({ tr("Начальный дисбаланс"),
-            tr("%1 г·мм").arg(number(initial, 1) + pm("step6_disblnc_residual", 1)) });
+        corrections.append({ tr("Начальный дисбаланс"), spread("step6_disblnc_residual", 1) });
         break;
     case 1:
         coefficients.append(
             { tr("Коэффициент влияния"), coefficient("step4_dci", "step4_dci_phase") });
         corrections.append(
             { tr("Корректирующий груз"), vector("step4_blnc_mass", "step4_blnc_phase") });
-        initial = read("step4_disblnc_residual");
-        corrections.append({ tr("Начальный дисбаланс"),
-            tr("%1 г·мм").arg(number(initial, 1) + pm("step4_disblnc_residual", 1)) });
+        corrections.append({ tr("Начальный дисбаланс"), spread("step4_disblnc_residual", 1) });
         break;
     case 2:
         coefficients.append({ tr("Точка A, груз в плоскости 1"),
@@ -287,16 +333,15 @@ ResearchSummary::ResearchSummary(
             vector("step6_blnc_vibration_1", "step6_blnc_phase_1") });
         corrections.append({ tr("Корректирующий груз, плоскость 2"),
             vector("step6_blnc_vibration_2", "step6_blnc_phase_2") });
-        initial = read("step6_disblnc_residual_summ");
         corrections.append({ tr("Начальный дисбаланс, плоскости 1 и 2"),
-            tr("%1 и %2").arg(imbalance(read("step6_disblnc_residual_1")),
-                imbalance(read("step6_disblnc_residual_2"))) });
+            tr("%1 и %2").arg(
+                spread("step6_disblnc_residual_1", 1), spread("step6_disblnc_residual_2", 1)) });
         break;
     default:
         break;
     }
     collectForecast();
-    addToolkitLines(store);
+    addToolkitLines();
     if (!controlRun)
         return;
 
@@ -308,6 +353,7 @@ ResearchSummary::ResearchSummary(
         return;
     hasVerdict = true;
     passed = v.withinTolerance;
+    const auto imbalance = [this](double gmm) { return storedText(imbalanceKey, gmm, 1); };
     const auto reduction = [&](const char *after, const char *before) {
         return percent(1.0 - read(after) / read(before));
     };
@@ -373,7 +419,10 @@ void ResearchSummary::collectForecast()
         const double today = valueOf(QLatin1String(p.initial));
         if (!std::isfinite(low) || !std::isfinite(high))
             continue;
-        QString text = tr("%1–%2 мм/с").arg(number(low, 3), number(high, 3));
+        const QString lowKey = prefix + QStringLiteral("_low");
+        QString text = tr("%1–%2 %3")
+                           .arg(numberText(lowKey, toShown(lowKey, low), 3),
+                               numberText(lowKey, toShown(lowKey, high), 3), unitOf(lowKey));
         if (today > 0.0)
             text += tr(", %1–%2 % сегодняшней вибрации")
                         .arg(number(low / today * 100.0, 1), number(high / today * 100.0, 1));
@@ -412,8 +461,10 @@ void ResearchSummary::collectForecast()
 }
 
 // The corrections as the weight tools of the window give them, where the research holds the
-// tools' inputs: divided between the rotor's places, and rounded to the weights at hand.
-void ResearchSummary::addToolkitLines(const json_data_model &store)
+// tools' inputs: divided between the rotor's places, and rounded to the weights at hand. As the
+// window does, the tools work on the values as shown (places counted in the angle convention
+// shown, the step in the mass unit shown).
+void ResearchSummary::addToolkitLines()
 {
     struct Correction
     {
@@ -429,11 +480,14 @@ void ResearchSummary::addToolkitLines(const json_data_model &store)
     else if (mode == 2)
         list = { { "step6_blnc_vibration_1", "step6_blnc_phase_1", "1" },
             { "step6_blnc_vibration_2", "step6_blnc_phase_2", "2" } };
-    const auto read = [&store](const char *key, double fallback) {
-        return store.get_double(QLatin1String(key), fallback);
+    const auto read = [this](const char *key, double fallback) {
+        return numberOf(shown, QLatin1String(key), fallback);
     };
     const double positions = read("tools_positions", 0.0);
     const double step = read("tools_weight_step", 0.0);
+    const QString stepKey = QStringLiteral("tools_weight_step");
+    const auto mass = [&](double m) { return valueText(stepKey, m, 2); };
+    const auto angle = [&](double a) { return angleText(angleKey, a); };
     for (const Correction &c : list) {
         const double m = read(c.mass, 0.0);
         const double a = read(c.angle, 0.0);
@@ -467,34 +521,38 @@ void ResearchSummary::collectRuns()
 {
     const RunSpec *begin = nullptr;
     const RunSpec *end = nullptr;
+    // The headers name the vibration unit shown.
+    const auto v = [this](const QString &caption) {
+        return units::captionWithUnit(caption, QStringLiteral("step1_vibration_a0"), display);
+    };
     switch (mode) {
     case 0:
         begin = std::begin(fourRunRuns);
         end = std::end(fourRunRuns);
-        runs.headers = QStringList { tr("Пуск"), tr("Груз"), tr("Амплитуда, мм/с"), tr("n, об/мин"),
-            tr("СКЗ, мм/с") };
+        runs.headers = QStringList { tr("Пуск"), tr("Груз"), v(tr("Амплитуда, мм/с")),
+            tr("n, об/мин"), v(tr("СКЗ, мм/с")) };
         break;
     case 1:
         begin = std::begin(onePlaneRuns);
         end = std::end(onePlaneRuns);
-        runs.headers = QStringList { tr("Пуск"), tr("Груз"), tr("Амплитуда, мм/с"), tr("Фаза, °"),
-            tr("n, об/мин"), tr("СКЗ, мм/с") };
+        runs.headers = QStringList { tr("Пуск"), tr("Груз"), v(tr("Амплитуда, мм/с")),
+            tr("Фаза, °"), tr("n, об/мин"), v(tr("СКЗ, мм/с")) };
         break;
     case 2:
         begin = std::begin(twoPlaneRuns);
         end = std::end(twoPlaneRuns);
-        runs.headers = QStringList { tr("Пуск"), tr("Груз"), tr("Ампл. A, мм/с"), tr("Фаза A, °"),
-            tr("Ампл. B, мм/с"), tr("Фаза B, °"), tr("n, об/мин"), tr("СКЗ A, мм/с"),
-            tr("СКЗ B, мм/с") };
+        runs.headers = QStringList { tr("Пуск"), tr("Груз"), v(tr("Ампл. A, мм/с")),
+            tr("Фаза A, °"), v(tr("Ампл. B, мм/с")), tr("Фаза B, °"), tr("n, об/мин"),
+            v(tr("СКЗ A, мм/с")), v(tr("СКЗ B, мм/с")) };
         break;
     default:
         return;
     }
     const auto cell = [this](const char *key, int decimals) {
-        const QVariant v = key ? values.value(QLatin1String(key)) : QVariant();
+        const QVariant v = key ? shown.value(QLatin1String(key)) : QVariant();
         if (v.typeId() != QMetaType::Double || !std::isfinite(v.toDouble()))
             return QStringLiteral("—");
-        return number(v.toDouble(), decimals);
+        return numberText(QLatin1String(key), v.toDouble(), decimals);
     };
     const auto present = [this](const char *key) {
         return key && values.value(QLatin1String(key)).typeId() == QMetaType::Double;
@@ -506,10 +564,12 @@ void ResearchSummary::collectRuns()
         for (const Weight &w : run->weights) {
             if (!present(w.mass))
                 continue;
-            const double a
-                = w.angle ? values.value(QLatin1String(w.angle)).toDouble() : w.fixedAngle;
-            const QString text
-                = tr("%1, %2").arg(mass(values.value(QLatin1String(w.mass)).toDouble()), angle(a));
+            // The four-run method's fixed places turn with the angle convention, as its plot.
+            const double a = w.angle ? numberOf(shown, QLatin1String(w.angle))
+                                     : toShown(angleKey, w.fixedAngle);
+            const QString text = tr("%1, %2").arg(
+                valueText(QLatin1String(w.mass), numberOf(shown, QLatin1String(w.mass)), 2),
+                angleText(angleKey, a));
             weights << (w.plane ? tr("пл. %1: %2").arg(QLatin1String(w.plane), text) : text);
         }
         QStringList row { tr(run->label),
@@ -517,9 +577,8 @@ void ResearchSummary::collectRuns()
         QStringList spread { QString(), QString() };
         const auto reading = [&](const char *key, int decimals) {
             row << cell(key, decimals);
-            spread << (key && present(key)
-                    ? plusMinus(values, QLatin1String(key), decimals).trimmed()
-                    : QString());
+            spread << (key && present(key) ? plusMinus(QLatin1String(key), decimals).trimmed()
+                                           : QString());
         };
         reading(run->amplitudeA, 3);
         if (mode != 0)

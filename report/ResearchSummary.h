@@ -1,5 +1,7 @@
 #pragma once
 
+#include "units.h"
+
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QList>
@@ -36,14 +38,15 @@ struct RunTable
 
 // What a report says of one research: the research's calculations run again on a copy of
 // its stored readings, every step whose inputs are present, and the sections they fill.
-// Results of steps not reached are absent, never zeros.
+// Results of steps not reached are absent, never zeros. Every figure and unit name is in the
+// display units given (the window's); the stored ones by default, as the CSV export keeps them.
 class ResearchSummary
 {
     Q_DECLARE_TR_FUNCTIONS(ResearchSummary)
 
 public:
-    ResearchSummary(
-        int mode, const QString &title, const QJsonObject &values, PlotScripts &scripts);
+    ResearchSummary(int mode, const QString &title, const QJsonObject &values, PlotScripts &scripts,
+        const balancing::units::Display &display = {});
 
     static QString methodName(int mode);
 
@@ -60,8 +63,13 @@ public:
     // Why the calculation stopped short (a refusal of the research's calculation), or empty.
     QString calculationMessage;
     QString note;
-    // The values after the calculation, as the scene's scripts read them.
+    // The values after the calculation, as the scene's scripts read them (stored units), and
+    // as shown in the display units.
     QVariantMap values;
+    QVariantMap shown;
+    // The units the report is written in: those asked for, but a vibration unit that needs the
+    // rotation frequency falls back to mm/s RMS for a research without a speed.
+    balancing::units::Display display;
     // The control run's spectrum (records with frequency and amplitude), or invalid.
     QVariant spectrum;
     bool correctionsReached = false;
@@ -70,7 +78,19 @@ private:
     void collectRuns();
     // The predicted residual vibration and the warning of too uncertain a correction.
     void collectForecast();
-    void addToolkitLines(const json_data_model &store);
+    void addToolkitLines();
+
+    // A value of `key` already in the display units: rounded to `decimals` of its stored unit
+    // (as many more as the shown unit is larger), with its ± when `spread`, and the unit.
+    QString valueText(const QString &key, double shown, int decimals, bool spread = false) const;
+    // A stored value of `key` as shown, and its text.
+    double toShown(const QString &key, double stored) const;
+    QString storedText(const QString &key, double stored, int decimals) const;
+    QString numberText(const QString &key, double shown, int decimals) const;
+    QString plusMinus(const QString &key, int decimals) const;
+    int decimalsOf(const QString &key, int decimals) const;
+    QString unitOf(const QString &key) const;
+    QString angleText(const QString &key, double shown, bool spread = false) const;
 };
 
 } // namespace report

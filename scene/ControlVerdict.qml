@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls
 import "Toolkit.js" as Toolkit
 
@@ -34,8 +35,8 @@ Label {
     objectName: "controlVerdict"
     visible: available
     text: verdictText(verdict, units.revision)
-    font.pixelSize: 20
+    font.pixelSize: Theme.fontTitle
     font.bold: true
-    color: verdict.withinTolerance ? "#157347" : "#b02a37"
+    color: verdict.withinTolerance ? Theme.passText : Theme.failText
     wrapMode: Text.WordWrap
 }

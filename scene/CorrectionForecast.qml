@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls
 import "Uncertainty.js" as Uncertainty
 
@@ -31,8 +32,8 @@ Column {
             width: forecast.width
             text: Uncertainty.residualText(modelData, balancer.units.unitOf("step1_vibration_a0"),
                                            /_a$/.test(modelData.prefix) ? "А" : /_b$/.test(modelData.prefix) ? "B" : "")
-            font.pixelSize: 18
-            color: "#20344c"
+            font.pixelSize: Theme.fontBody
+            color: Theme.text
             wrapMode: Text.Wrap
         }
     }
@@ -43,9 +44,9 @@ Column {
         visible: forecast.warningText.length > 0
         width: forecast.width
         height: warningContent.implicitHeight + 28
-        radius: 14
-        color: "#fff4e5"
-        border.color: "#f0b35c"
+        radius: Theme.panelRadius
+        color: Theme.warningBackground
+        border.color: Theme.warningFrame
 
         Column {
             id: warningContent
@@ -58,9 +59,9 @@ Column {
             Label {
                 width: warningContent.width
                 text: qsTr("Коррекция ненадёжна")
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
-                color: "#8a4b00"
+                color: Theme.warningTitle
                 wrapMode: Text.WordWrap
             }
 
@@ -68,8 +69,8 @@ Column {
                 id: warningBody
                 width: warningContent.width
                 text: forecast.warningText
-                font.pixelSize: 18
-                color: "#5c3b0d"
+                font.pixelSize: Theme.fontBody
+                color: Theme.warningText
                 wrapMode: Text.WordWrap
             }
         }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls
 import QtQuick.Layouts
 import "Toolkit.js" as Toolkit
@@ -105,9 +106,9 @@ Rectangle {
 
     visible: choices.length > 0
     implicitHeight: content.implicitHeight + 32
-    radius: 14
-    color: "#f8fafc"
-    border.color: "#dce5ee"
+    radius: Theme.panelRadius
+    color: Theme.inset
+    border.color: Theme.frame
 
     onValuesChanged: result = null
     onToolChanged: result = null
@@ -123,14 +124,14 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 16
-        spacing: 12
+        spacing: Theme.spacing
 
         Label {
             Layout.fillWidth: true
             text: qsTr("Инструменты коррекции")
-            font.pixelSize: 22
+            font.pixelSize: Theme.fontSection
             font.bold: true
-            color: "#20344c"
+            color: Theme.text
         }
 
         DesignComboBox {
@@ -146,8 +147,8 @@ Rectangle {
             Layout.fillWidth: true
             text: kit.correction ? qsTr("%1: %2 под %3").arg(kit.correction.title)
                                    .arg(kit.massText(kit.mass)).arg(kit.angleText(kit.angle)) : ""
-            font.pixelSize: 19
-            color: "#20344c"
+            font.pixelSize: Theme.fontEmphasis
+            color: Theme.text
             wrapMode: Text.WordWrap
         }
 
@@ -176,7 +177,7 @@ Rectangle {
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                spacing: 12
+                spacing: Theme.spacing
 
                 Repeater {
                     id: toolFields
@@ -203,8 +204,8 @@ Rectangle {
                         required property string modelData
                         Layout.fillWidth: true
                         text: modelData
-                        font.pixelSize: 19
-                        color: "#20344c"
+                        font.pixelSize: Theme.fontEmphasis
+                        color: Theme.text
                         wrapMode: Text.WordWrap
                     }
                 }

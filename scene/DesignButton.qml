@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 
 // Outlined push button of the scene; darkSurface selects the colours for the dark header bar.
@@ -10,12 +11,12 @@ Button {
     // Border and text colour for a state; a pure function so tests can read the whole table.
     function colorsFor(enabled, hovered, pressed, focused, dark) {
         if (!enabled)
-            return dark ? { border: "#3c5069", text: "#6f839b" } : { border: "#dce5ee", text: "#8a98a9" }
+            return dark ? { border: Theme.headerDisabledFrame, text: Theme.headerDisabledText } : { border: Theme.frame, text: Theme.faintText }
         if (hovered || pressed)
-            return dark ? { border: "#64e0d5", text: "#64e0d5" } : { border: "#0e9296", text: "#087f83" }
+            return dark ? { border: Theme.headerAccent, text: Theme.headerAccent } : { border: Theme.accent, text: Theme.accentText }
         if (focused)
-            return dark ? { border: "#64e0d5", text: "#e3ecf6" } : { border: "#0e9296", text: "#087f83" }
-        return dark ? { border: "#617b95", text: "#e3ecf6" } : { border: "#9bcacc", text: "#087f83" }
+            return dark ? { border: Theme.headerAccent, text: Theme.headerButtonText } : { border: Theme.accent, text: Theme.accentText }
+        return dark ? { border: Theme.headerButtonFrame, text: Theme.headerButtonText } : { border: Theme.buttonFrame, text: Theme.accentText }
     }
 
     readonly property var stateColors: colorsFor(control.enabled, control.hovered, control.down,
@@ -31,13 +32,13 @@ Button {
         event.accepted = true
     }
 
-    implicitHeight: 48
+    implicitHeight: Theme.buttonHeight
     implicitWidth: Math.max(110, implicitContentWidth + leftPadding + rightPadding)
     leftPadding: 18
     rightPadding: 18
     topPadding: 12
     bottomPadding: 12
-    font.pixelSize: 18
+    font.pixelSize: Theme.fontBody
 
     contentItem: Text {
         text: control.text
@@ -57,7 +58,7 @@ Button {
 
     background: Rectangle {
         color: "transparent"
-        radius: 12
+        radius: Theme.buttonRadius
         border.width: control.visualFocus ? 2 : 1
         border.color: control.stateColors.border
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 
 // Check box of the scene: a rounded teal box with a white tick, the text to its right.
@@ -10,8 +11,8 @@ CheckBox {
     padding: 0
     // Locked fields fade like the disabled buttons, so the operator sees they take no input.
     opacity: enabled ? 1 : 0.5
-    spacing: 12
-    font.pixelSize: 19
+    spacing: Theme.spacing
+    font.pixelSize: Theme.fontEmphasis
 
     indicator: Rectangle {
         x: control.mirrored ? control.width - width : 0
@@ -19,15 +20,15 @@ CheckBox {
         implicitWidth: 24
         implicitHeight: 24
         radius: 6
-        color: control.checked ? "#0e9296" : "#ffffff"
-        border.color: control.hovered || control.visualFocus ? "#0e9296" : "#adc1d1"
+        color: control.checked ? Theme.accent : Theme.surface
+        border.color: control.hovered || control.visualFocus ? Theme.accent : Theme.checkFrame
 
         Text {
             anchors.centerIn: parent
             visible: control.checked
             text: "✓"
-            color: "#ffffff"
-            font.pixelSize: 18
+            color: Theme.textOnAccent
+            font.pixelSize: Theme.fontBody
         }
     }
 
@@ -36,7 +37,7 @@ CheckBox {
         rightPadding: control.mirrored ? control.indicator.width + control.spacing : 0
         text: control.text
         font: control.font
-        color: "#20344c"
+        color: Theme.text
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
     }

@@ -1,18 +1,19 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 
 // Drop-down list of the scene: light field with a teal chevron and a white rounded pop-up.
 ComboBox {
     id: control
 
-    implicitHeight: 52
+    implicitHeight: Theme.fieldHeight
     // Locked fields fade like the disabled buttons, so the operator sees they take no input.
     opacity: enabled ? 1 : 0.5
     leftPadding: 14
     rightPadding: 42
-    font.pixelSize: 20
+    font.pixelSize: Theme.fontTitle
     enabled: count > 0
 
     readonly property bool accented: control.visualFocus || control.hovered
@@ -28,7 +29,7 @@ ComboBox {
         height: 50
         leftPadding: 12
         rightPadding: 12
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontTitle
         highlighted: control.highlightedIndex === index
         hoverEnabled: control.hoverEnabled
 
@@ -37,14 +38,14 @@ ComboBox {
                                     : Array.isArray(control.model) ? entry.modelData[control.textRole]
                                                                    : entry.model[control.textRole]
             font: entry.font
-            color: entry.highlighted ? "#087f83" : "#20344c"
+            color: entry.highlighted ? Theme.accentText : Theme.text
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
 
         background: Rectangle {
             radius: 8
-            color: entry.highlighted || entry.hovered ? "#e3f3f3" : "transparent"
+            color: entry.highlighted || entry.hovered ? Theme.entryHighlight : "transparent"
         }
     }
 
@@ -58,7 +59,7 @@ ComboBox {
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
-            ctx.strokeStyle = "#0e9296"
+            ctx.strokeStyle = Theme.accent
             ctx.lineWidth = 1.6
             ctx.lineCap = "round"
             ctx.lineJoin = "round"
@@ -73,15 +74,15 @@ ComboBox {
     contentItem: Text {
         text: control.displayText
         font: control.font
-        color: "#20344c"
+        color: Theme.text
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
 
     background: Rectangle {
-        radius: 10
-        color: "#f5f8fc"
-        border.color: control.accented ? "#0e9296" : "#d9e2ed"
+        radius: Theme.fieldRadius
+        color: Theme.inset
+        border.color: control.accented ? Theme.accent : Theme.frame
     }
 
     popup: Popup {
@@ -104,9 +105,9 @@ ComboBox {
         }
 
         background: Rectangle {
-            color: "#ffffff"
+            color: Theme.surface
             radius: 12
-            border.color: "#cbdce6"
+            border.color: Theme.popupFrame
         }
     }
 }

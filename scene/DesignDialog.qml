@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 
@@ -8,8 +9,8 @@ Dialog {
 
     padding: 28
     topPadding: 20
-    font.family: "Segoe UI"
-    font.pixelSize: 20
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontTitle
 
     header: Label {
         text: control.title
@@ -19,19 +20,19 @@ Dialog {
         topPadding: 26
         bottomPadding: 8
         font.family: control.font.family
-        font.pixelSize: 25
+        font.pixelSize: Theme.fontDialogTitle
         font.bold: true
-        color: "#20344c"
+        color: Theme.text
         wrapMode: Text.WordWrap
     }
 
     background: Rectangle {
-        color: "#ffffff"
-        radius: 20
-        border.color: "#dce5ee"
+        color: Theme.surface
+        radius: Theme.cardRadius
+        border.color: Theme.frame
     }
 
     T.Overlay.modal: Rectangle {
-        color: "#8014263d"
+        color: Theme.scrim
     }
 }

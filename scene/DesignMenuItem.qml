@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 
 // Menu entry of the scene: large wrapping text on a rounded teal highlight.
@@ -12,19 +13,19 @@ MenuItem {
     rightPadding: 16
     topPadding: 12
     bottomPadding: 12
-    font.pixelSize: 21
+    font.pixelSize: Theme.fontSubheading
 
     contentItem: Text {
         text: control.text
         font: control.font
-        color: control.accented ? "#087f83" : "#20344c"
+        color: control.accented ? Theme.accentText : Theme.text
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
         elide: Text.ElideNone
     }
 
     background: Rectangle {
-        radius: 10
-        color: control.accented ? "#e3f3f3" : "transparent"
+        radius: Theme.fieldRadius
+        color: control.accented ? Theme.entryHighlight : "transparent"
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 
 // Text input of the scene: light rounded field that turns white with a teal frame while edited,
@@ -24,19 +25,19 @@ TextField {
         }
     }
 
-    implicitHeight: 52
+    implicitHeight: Theme.fieldHeight
     // Locked fields fade like the disabled buttons, so the operator sees they take no input.
     opacity: enabled ? 1 : 0.5
     leftPadding: 14
     rightPadding: 14
     topPadding: 10
     bottomPadding: 10
-    font.pixelSize: 22
+    font.pixelSize: Theme.fontSection
     verticalAlignment: TextInput.AlignVCenter
-    color: "#20344c"
-    placeholderTextColor: "#8a9aad"
-    selectionColor: "#0e9296"
-    selectedTextColor: "#ffffff"
+    color: Theme.text
+    placeholderTextColor: Theme.faintText
+    selectionColor: Theme.accent
+    selectedTextColor: Theme.textOnAccent
 
     onActiveFocusChanged: {
         if (activeFocus)
@@ -45,9 +46,9 @@ TextField {
 
     background: Rectangle {
         implicitWidth: 200
-        radius: 10
-        color: control.activeFocus ? "#ffffff" : "#f5f8fc"
-        border.color: control.invalid ? "#c0392b" : control.activeFocus ? "#0e9296" : "#d9e2ed"
+        radius: Theme.fieldRadius
+        color: control.activeFocus ? Theme.surface : Theme.inset
+        border.color: control.invalid ? Theme.invalidFrame : control.activeFocus ? Theme.accent : Theme.frame
         border.width: control.activeFocus || control.invalid ? 2 : 1
     }
 }

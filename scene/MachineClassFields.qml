@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Layouts
 
 // Machine group and foundation of the rotor's machine (ISO 20816-3), kept in the research as
@@ -24,8 +25,8 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         text: qsTr("Группа машин (ISO 20816-3)")
-        font.pixelSize: 18
-        color: "#55677d"
+        font.pixelSize: Theme.fontBody
+        color: Theme.mutedText
         wrapMode: Text.WordWrap
     }
 
@@ -45,8 +46,8 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 9
         text: qsTr("Фундамент")
-        font.pixelSize: 18
-        color: "#55677d"
+        font.pixelSize: Theme.fontBody
+        color: Theme.mutedText
         wrapMode: Text.WordWrap
     }
 

@@ -71,11 +71,11 @@ ApplicationWindow {
     function deviceStateInfo(state) {
         switch (state) {
         case Balancer.Ready:
-            return { dot: "#4cdbb0", text: qsTr("Прибор готов"), command: qsTr("Отключить") }
+            return { dot: Theme.deviceReady, text: qsTr("Прибор готов"), command: qsTr("Отключить") }
         case Balancer.Working:
-            return { dot: "#ffcc66", text: qsTr("Измерение"), command: qsTr("Отключить") }
+            return { dot: Theme.deviceMeasuring, text: qsTr("Измерение"), command: qsTr("Отключить") }
         default:
-            return { dot: "#8093aa", text: qsTr("Прибор отключён"), command: qsTr("Подключить") }
+            return { dot: Theme.deviceOff, text: qsTr("Прибор отключён"), command: qsTr("Подключить") }
         }
     }
 
@@ -266,26 +266,26 @@ ApplicationWindow {
     minimumHeight: 700
     visible: true
     title: windowTitle(currentSession)
-    color: "#edf2f7"
-    font.family: "Segoe UI"
-    font.pixelSize: 20
-    palette.window: "#edf2f7"
-    palette.windowText: "#26374d"
-    palette.text: "#26374d"
-    palette.buttonText: "#26374d"
-    palette.base: "#ffffff"
-    palette.button: "#ffffff"
-    palette.highlight: "#0e9296"
-    palette.highlightedText: "#ffffff"
+    color: Theme.window
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontTitle
+    palette.window: Theme.window
+    palette.windowText: Theme.text
+    palette.text: Theme.text
+    palette.buttonText: Theme.text
+    palette.base: Theme.surface
+    palette.button: Theme.surface
+    palette.highlight: Theme.accent
+    palette.highlightedText: Theme.textOnAccent
 
     // Drawn as an item as well, so grabs of the window show it too.
     background: Rectangle {
-        color: "#edf2f7"
+        color: Theme.window
     }
 
     header: Rectangle {
         implicitHeight: window.compactHeight ? 118 : 146
-        color: "#14263d"
+        color: Theme.header
 
         ColumnLayout {
             anchors.fill: parent
@@ -294,11 +294,11 @@ ApplicationWindow {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 Label {
                     text: Application.displayName
-                    color: "#ffffff"
+                    color: Theme.headerTitle
                     font.pixelSize: window.compactHeight ? 22 : 26
                     font.bold: true
                 }
@@ -316,8 +316,8 @@ ApplicationWindow {
                     Layout.maximumWidth: Math.max(160, window.width * 0.4)
                     text: window.deviceStateInfo(balancer.deviceState).text
                           + (window.deviceNotice.length > 0 ? "  ·  " + window.deviceNotice : "")
-                    color: window.deviceNotice.length > 0 ? "#ffb4a8" : "#ced9e6"
-                    font.pixelSize: 17
+                    color: window.deviceNotice.length > 0 ? Theme.headerNotice : Theme.headerStatus
+                    font.pixelSize: Theme.fontSecondary
                     elide: Text.ElideRight
                 }
                 DesignButton {
@@ -341,7 +341,7 @@ ApplicationWindow {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 DesignButton {
                     id: newResearchButton
@@ -356,9 +356,9 @@ ApplicationWindow {
                         padding: 8
 
                         background: Rectangle {
-                            color: "#ffffff"
+                            color: Theme.surface
                             radius: 16
-                            border.color: "#cbdce6"
+                            border.color: Theme.popupFrame
                         }
 
                         DesignMenuItem {
@@ -404,8 +404,8 @@ ApplicationWindow {
                     // The tabs show the researches too; a narrow window gives its room to the buttons.
                     visible: window.width >= 1180
                     text: qsTr("ИССЛЕДОВАНИЯ  /  ") + window.sessions.length
-                    color: "#92a8c0"
-                    font.pixelSize: 14
+                    color: Theme.headerCaption
+                    font.pixelSize: Theme.fontCaption
                     font.letterSpacing: 1.5
                 }
             }
@@ -436,12 +436,12 @@ ApplicationWindow {
                     readonly property bool current: window !== null && index === window.selected
 
                     width: implicitWidth
-                    implicitHeight: 48
+                    implicitHeight: Theme.buttonHeight
                     leftPadding: 20
                     rightPadding: 20
                     readonly property bool unsaved: session ? session.modified : false
                     text: session ? session.title : ""
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontBody
                     focusPolicy: Qt.StrongFocus
                     onClicked: window.selected = index
                     Keys.onReturnPressed: window.selected = index
@@ -451,7 +451,7 @@ ApplicationWindow {
                         leftPadding: tab.unsaved ? 16 : 0
                         text: tab.text
                         font: tab.font
-                        color: "#26374d"
+                        color: Theme.text
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
 
@@ -462,14 +462,14 @@ ApplicationWindow {
                             width: 8
                             height: 8
                             radius: 4
-                            color: "#e07b39"
+                            color: Theme.unsavedMark
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
                     background: Rectangle {
-                        radius: 12
-                        color: tab.current ? "#ffffff" : "#e0e8f1"
-                        border.color: tab.visualFocus ? "#087f83" : "#0e9296"
+                        radius: Theme.buttonRadius
+                        color: tab.current ? Theme.surface : Theme.tabIdle
+                        border.color: tab.visualFocus ? Theme.accentText : Theme.accent
                         border.width: tab.visualFocus ? 3 : tab.current ? 1 : 0
                     }
                 }
@@ -501,8 +501,8 @@ ApplicationWindow {
         width: Math.min(parent.width - 100, 920)
         height: 360
         radius: 24
-        color: "#ffffff"
-        border.color: "#dce5ee"
+        color: Theme.surface
+        border.color: Theme.frame
 
         ColumnLayout {
             anchors.fill: parent
@@ -512,20 +512,20 @@ ApplicationWindow {
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Точная балансировка. Понятный процесс.")
-                font.pixelSize: 32
+                font.pixelSize: Theme.fontDisplay
                 font.bold: true
                 wrapMode: Text.WordWrap
             }
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Выберите метод и начните новое исследование. Все измерения и результаты будут сохранены в одном проекте.")
-                color: "#697b91"
-                font.pixelSize: 21
+                color: Theme.hintText
+                font.pixelSize: Theme.fontSubheading
                 wrapMode: Text.WordWrap
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 Repeater {
                     // Untranslated in the model, translated in the delegate: a model that a change of
@@ -613,13 +613,13 @@ ApplicationWindow {
             width: closeDialog.availableWidth
             text: qsTr("В исследовании «%1» есть несохранённые изменения. Сохранить их перед закрытием?")
                   .arg(window.currentSession ? window.currentSession.title : "")
-            color: "#55677d"
-            font.pixelSize: 20
+            color: Theme.mutedText
+            font.pixelSize: Theme.fontTitle
             wrapMode: Text.WordWrap
         }
 
         footer: RowLayout {
-            spacing: 12
+            spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
                 Layout.bottomMargin: 24
@@ -661,8 +661,8 @@ ApplicationWindow {
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Несохранённые изменения есть в исследованиях:")
-                color: "#55677d"
-                font.pixelSize: 20
+                color: Theme.mutedText
+                font.pixelSize: Theme.fontTitle
                 wrapMode: Text.WordWrap
             }
             Repeater {
@@ -671,15 +671,15 @@ ApplicationWindow {
                     required property string modelData
                     Layout.fillWidth: true
                     text: "• " + modelData
-                    color: "#20344c"
-                    font.pixelSize: 20
+                    color: Theme.text
+                    font.pixelSize: Theme.fontTitle
                     wrapMode: Text.WordWrap
                 }
             }
         }
 
         footer: RowLayout {
-            spacing: 12
+            spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
                 Layout.bottomMargin: 24
@@ -726,8 +726,8 @@ ApplicationWindow {
                 objectName: "helpText"
                 Layout.fillWidth: true
                 text: helpDialog.help.text
-                color: "#20344c"
-                font.pixelSize: 19
+                color: Theme.text
+                font.pixelSize: Theme.fontEmphasis
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
             }
@@ -736,8 +736,8 @@ ApplicationWindow {
                 text: qsTr("Клавиши: Ctrl+N — новое исследование, Ctrl+O — открыть, Ctrl+S — сохранить, "
                            + "Ctrl+Shift+S — сохранить как, Ctrl+W — закрыть, Ctrl+P — отчёт, "
                            + "Tab — следующее поле, Enter — далее, F1 — эта справка.")
-                color: "#55677d"
-                font.pixelSize: 16
+                color: Theme.mutedText
+                font.pixelSize: Theme.fontNote
                 wrapMode: Text.WordWrap
             }
         }
@@ -764,13 +764,13 @@ ApplicationWindow {
         Text {
             width: errorDialog.availableWidth
             text: errorDialog.message
-            color: "#55677d"
-            font.pixelSize: 20
+            color: Theme.mutedText
+            font.pixelSize: Theme.fontTitle
             wrapMode: Text.WordWrap
         }
 
         footer: RowLayout {
-            spacing: 12
+            spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
                 Layout.bottomMargin: 24
@@ -880,13 +880,13 @@ ApplicationWindow {
 
         ColumnLayout {
             width: replayPopup.availableWidth
-            spacing: 18
+            spacing: Theme.groupSpacing
 
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Измерение по записи сигналов…")
-                color: "#20344c"
-                font.pixelSize: 20
+                color: Theme.text
+                font.pixelSize: Theme.fontTitle
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
             }
@@ -901,7 +901,7 @@ ApplicationWindow {
                 background: Rectangle {
                     implicitHeight: 8
                     radius: 4
-                    color: "#e3eaf2"
+                    color: Theme.progressTrack
                 }
                 contentItem: Item {
                     implicitHeight: 8
@@ -909,15 +909,15 @@ ApplicationWindow {
                         width: replayProgress.visualPosition * parent.width
                         height: parent.height
                         radius: 4
-                        color: "#0e9296"
+                        color: Theme.accent
                     }
                 }
             }
             Text {
                 Layout.fillWidth: true
                 text: qsTr("%1 %").arg(Math.round(balancer.replayProgress * 100))
-                color: "#55677d"
-                font.pixelSize: 17
+                color: Theme.mutedText
+                font.pixelSize: Theme.fontSecondary
                 horizontalAlignment: Text.AlignHCenter
             }
             DesignButton {

@@ -74,8 +74,8 @@ DesignDialog {
         Text {
             Layout.fillWidth: true
             text: qsTr("Считывание данных с датчиков…")
-            color: "#20344c"
-            font.pixelSize: 20
+            color: Theme.text
+            font.pixelSize: Theme.fontTitle
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -89,7 +89,7 @@ DesignDialog {
             background: Rectangle {
                 implicitHeight: 6
                 radius: 3
-                color: "#e3eaf2"
+                color: Theme.progressTrack
             }
             contentItem: Item {
                 implicitHeight: 6
@@ -97,7 +97,7 @@ DesignDialog {
                     width: bar.visualPosition * parent.width
                     height: parent.height
                     radius: 3
-                    color: "#0e9296"
+                    color: Theme.accent
                 }
             }
         }
@@ -106,8 +106,8 @@ DesignDialog {
             objectName: "progressTime"
             Layout.fillWidth: true
             text: popup.timeLine()
-            color: "#55677d"
-            font.pixelSize: 18
+            color: Theme.mutedText
+            font.pixelSize: Theme.fontBody
             wrapMode: Text.WordWrap
         }
         Text {
@@ -116,8 +116,8 @@ DesignDialog {
             Layout.fillWidth: true
             visible: popup.reported
             text: popup.speedLine()
-            color: "#20344c"
-            font.pixelSize: 18
+            color: Theme.text
+            font.pixelSize: Theme.fontBody
             wrapMode: Text.WordWrap
         }
         Repeater {
@@ -127,8 +127,8 @@ DesignDialog {
                 required property var modelData
                 Layout.fillWidth: true
                 text: popup.pointLine(modelData)
-                color: "#20344c"
-                font.pixelSize: 18
+                color: Theme.text
+                font.pixelSize: Theme.fontBody
                 wrapMode: Text.WordWrap
             }
         }

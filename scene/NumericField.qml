@@ -100,8 +100,8 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         text: field.caption
-        font.pixelSize: 18
-        color: "#55677d"
+        font.pixelSize: Theme.fontBody
+        color: Theme.mutedText
         wrapMode: Text.WordWrap
     }
 
@@ -147,8 +147,8 @@ ColumnLayout {
         text: shown === undefined ? ""
               : "± " + Uncertainty.text(field.fieldKey, shown)
                 + (field.angle ? "°" : " " + field.units.unitOf(field.fieldKey))
-        font.pixelSize: 16
-        color: "#55677d"
+        font.pixelSize: Theme.fontNote
+        color: Theme.mutedText
     }
 
     Text {
@@ -156,8 +156,8 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: field.invalid
         text: field.reason
-        font.pixelSize: 16
-        color: "#c0392b"
+        font.pixelSize: Theme.fontNote
+        color: Theme.errorText
         wrapMode: Text.WordWrap
     }
 

@@ -1,14 +1,13 @@
 .pragma library
 .import "Format.js" as Format
+.import "Palette.js" as Palette
 
 // Geometry of the polar plot, the spectrum plot and the trial-weight diagram as pure functions
 // of the research values, the plot keys and the canvas size. The canvases only draw what these
 // functions return. Angles: 0° points up and angles grow clockwise.
 
-// Colours of the vectors and circles, in order: the first four as before, then as many again
-// that stay apart from them on screen and in print. Lines past the last colour are dashed.
-var colors = ["#1967d2", "#c43d34", "#198754", "#8b44b6", "#e07b00", "#0e9296",
-              "#d63384", "#5c6b7a", "#8a6d00", "#14263d", "#6f9f1a", "#a65628"]
+// Colours of the vectors and circles, in order; lines past the last colour are dashed.
+var colors = Palette.series
 
 var _trialReadingKeys = ["step3_vibration_a1", "step4_vibration_a2", "step5_vibration_a3"]
 
@@ -162,7 +161,7 @@ function circleLegend(circles, effect, unit, trialAngle) {
     })
     if (effect) {
         entries.push({
-            color: "#20344c", dashed: true,
+            color: Palette.ink, dashed: true,
             text: qsTr("T, действие пробного груза: %1 %2 ∠ %3°")
                   .arg(Format.vibration(Math.hypot(effect.x, effect.y))).arg(unit).arg(Format.angle(trialAngle))
         })
@@ -287,7 +286,7 @@ function spectrumRotation(value) {
     return isFiniteNumber(f) && f > 0 ? f : 0
 }
 
-var spectrumColors = ["#1967d2", "#c43d34"]
+var spectrumColors = Palette.series.slice(0, 2)
 
 // The stored spectra of the run of that mode and operation: point A, and B in mode 2.
 function spectrumKeys(mode, operation) {
@@ -441,7 +440,7 @@ function trialDiagram(width, height, angle) {
             position: position,
             x: dot.x, y: dot.y,
             radius: current ? 15 : 9,
-            color: current ? "#df3654" : "#1967d2",
+            color: current ? Palette.placeMark : Palette.drawingLine,
             label: position + "°",
             labelX: label.x,
             labelY: label.y + 6

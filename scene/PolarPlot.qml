@@ -48,8 +48,8 @@ Column {
         width: plot.width
         text: plot.amplitudeOnly ? qsTr("Геометрическое построение без измерения фазы")
                                  : qsTr("Амплитуды и векторы (0° сверху)")
-        color: "#20344c"
-        font.pixelSize: 20
+        color: Theme.text
+        font.pixelSize: Theme.fontTitle
         font.bold: true
         wrapMode: Text.WordWrap
     }
@@ -68,13 +68,13 @@ Column {
             ctx.reset()
             const grid = Geometry.polarGrid(width, height, plot.scale, plot.unit)
             ctx.lineWidth = 1
-            ctx.strokeStyle = "#cbd5e1"
+            ctx.strokeStyle = Theme.plotGrid
             for (const ring of grid.rings) {
                 ctx.beginPath()
                 ctx.arc(grid.cx, grid.cy, ring, 0, 2 * Math.PI)
                 ctx.stroke()
             }
-            ctx.strokeStyle = "#94a3b8"
+            ctx.strokeStyle = Theme.plotAxis
             ctx.beginPath()
             ctx.moveTo(grid.cx - grid.r, grid.cy)
             ctx.lineTo(grid.cx + grid.r, grid.cy)
@@ -82,11 +82,11 @@ Column {
             ctx.lineTo(grid.cx, grid.cy + grid.r)
             ctx.stroke()
             ctx.font = "14px sans-serif"
-            ctx.fillStyle = "#526070"
+            ctx.fillStyle = Theme.plotLabel
             for (const label of grid.labels)
                 ctx.fillText(label.text, label.x, label.y)
             ctx.font = "12px sans-serif"
-            ctx.fillStyle = "#7a8797"
+            ctx.fillStyle = Theme.plotRingLabel
             for (const label of grid.ringLabels)
                 ctx.fillText(label.text, label.x, label.y)
 
@@ -114,7 +114,7 @@ Column {
                     const k = grid.r / plot.scale.outer
                     const ex = grid.cx + plot.effect.x * k
                     const ey = grid.cy - plot.effect.y * k
-                    ctx.strokeStyle = "#20344c"
+                    ctx.strokeStyle = Theme.plotInk
                     ctx.lineWidth = 2
                     ctx.setLineDash([6, 4])
                     ctx.beginPath()
@@ -122,15 +122,15 @@ Column {
                     ctx.lineTo(ex, ey)
                     ctx.stroke()
                     ctx.setLineDash([])
-                    ctx.fillStyle = "#20344c"
+                    ctx.fillStyle = Theme.plotInk
                     ctx.beginPath()
                     ctx.arc(ex, ey, 6, 0, 2 * Math.PI)
                     ctx.fill()
-                    ctx.fillStyle = "#ffffff"
+                    ctx.fillStyle = Theme.surface
                     ctx.beginPath()
                     ctx.arc(ex, ey, 2.5, 0, 2 * Math.PI)
                     ctx.fill()
-                    ctx.fillStyle = "#20344c"
+                    ctx.fillStyle = Theme.plotInk
                     ctx.font = "bold 15px sans-serif"
                     ctx.fillText("T", ex + 9, ey - 8)
                 }
@@ -182,8 +182,8 @@ Column {
                 Label {
                     Layout.fillWidth: true
                     text: entry.modelData.text
-                    color: "#20344c"
-                    font.pixelSize: 17
+                    color: Theme.text
+                    font.pixelSize: Theme.fontSecondary
                     wrapMode: Text.WordWrap
                 }
             }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtCore
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -314,11 +315,11 @@ DesignDialog {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 12
+        spacing: Theme.spacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacing
 
             DesignButton {
                 objectName: "folderUpButton"
@@ -331,8 +332,8 @@ DesignDialog {
                 id: pathField
                 objectName: "folderPathText"
                 Layout.fillWidth: true
-                implicitHeight: 48
-                font.pixelSize: 18
+                implicitHeight: Theme.buttonHeight
+                font.pixelSize: Theme.fontBody
                 text: dialog.currentPath
                 placeholderText: qsTr("Путь к папке или файлу")
                 function go() {
@@ -365,8 +366,8 @@ DesignDialog {
                     Layout.fillWidth: index === 0
                     Layout.preferredWidth: [1, 110, 170][index]
                     text: qsTr(modelData)
-                    color: "#8a98a9"
-                    font.pixelSize: 15
+                    color: Theme.faintText
+                    font.pixelSize: Theme.fontSmall
                     font.letterSpacing: 1
                     horizontalAlignment: index === 1 ? Text.AlignRight : Text.AlignLeft
                 }
@@ -377,8 +378,8 @@ DesignDialog {
             Layout.fillWidth: true
             Layout.fillHeight: true
             radius: 12
-            color: "#f9fbfd"
-            border.color: "#dce5ee"
+            color: Theme.inset
+            border.color: Theme.frame
 
             ListView {
                 id: fileList
@@ -418,7 +419,7 @@ DesignDialog {
                     leftPadding: 10
                     rightPadding: 10
                     highlighted: ListView.isCurrentItem
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.fontTitle
 
                     onClicked: {
                         fileList.currentIndex = index
@@ -443,7 +444,7 @@ DesignDialog {
                                 width: 11
                                 height: 6
                                 radius: 2
-                                color: "#0e9296"
+                                color: Theme.accent
                             }
                             Rectangle {
                                 visible: entry.fileIsDir
@@ -451,7 +452,7 @@ DesignDialog {
                                 width: 26
                                 height: 19
                                 radius: 3
-                                color: "#0e9296"
+                                color: Theme.accent
                             }
                             Rectangle {
                                 visible: !entry.fileIsDir
@@ -459,8 +460,8 @@ DesignDialog {
                                 width: 17
                                 height: 22
                                 radius: 2
-                                color: "#ffffff"
-                                border.color: "#8a98a9"
+                                color: Theme.surface
+                                border.color: Theme.faintText
                                 border.width: 1.5
                             }
                         }
@@ -468,30 +469,30 @@ DesignDialog {
                             Layout.fillWidth: true
                             text: entry.fileName
                             font: entry.font
-                            color: entry.highlighted ? "#087f83" : "#20344c"
+                            color: entry.highlighted ? Theme.accentText : Theme.text
                             elide: Text.ElideMiddle
                             verticalAlignment: Text.AlignVCenter
                         }
                         Text {
                             Layout.preferredWidth: 110
                             text: entry.fileIsDir ? "" : dialog.formatSize(Number(entry.fileSize))
-                            color: "#55677d"
-                            font.pixelSize: 17
+                            color: Theme.mutedText
+                            font.pixelSize: Theme.fontSecondary
                             horizontalAlignment: Text.AlignRight
                             verticalAlignment: Text.AlignVCenter
                         }
                         Text {
                             Layout.preferredWidth: 170
                             text: Qt.formatDateTime(entry.fileModified, "dd.MM.yyyy HH:mm")
-                            color: "#55677d"
-                            font.pixelSize: 17
+                            color: Theme.mutedText
+                            font.pixelSize: Theme.fontSecondary
                             verticalAlignment: Text.AlignVCenter
                         }
                     }
 
                     background: Rectangle {
                         radius: 8
-                        color: entry.highlighted ? "#d9f0f0" : entry.hovered ? "#eef6f6" : "transparent"
+                        color: entry.highlighted ? Theme.entrySelected : entry.hovered ? Theme.entryHover : "transparent"
                     }
                 }
 
@@ -499,8 +500,8 @@ DesignDialog {
                     anchors.centerIn: parent
                     visible: fileList.count === 0 && folderModel.status === FolderListModel.Ready
                     text: qsTr("Папка пуста")
-                    color: "#8a98a9"
-                    font.pixelSize: 18
+                    color: Theme.faintText
+                    font.pixelSize: Theme.fontBody
                 }
             }
         }
@@ -514,15 +515,15 @@ DesignDialog {
             Label {
                 visible: dialog.saveMode
                 text: qsTr("Имя файла")
-                color: "#55677d"
-                font.pixelSize: 18
+                color: Theme.mutedText
+                font.pixelSize: Theme.fontBody
             }
             DesignTextField {
                 id: nameField
                 objectName: "fileNameField"
                 visible: dialog.saveMode
                 Layout.fillWidth: true
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 onTextEdited: nameMessage.text = ""
                 onAccepted: dialog.acceptInput()
             }
@@ -535,14 +536,14 @@ DesignDialog {
                 objectName: "fileNameMessage"
                 visible: text.length > 0
                 Layout.fillWidth: true
-                color: "#b3261e"
-                font.pixelSize: 17
+                color: Theme.errorText
+                font.pixelSize: Theme.fontSecondary
                 wrapMode: Text.WordWrap
             }
             Label {
                 text: qsTr("Тип файлов")
-                color: "#55677d"
-                font.pixelSize: 18
+                color: Theme.mutedText
+                font.pixelSize: Theme.fontBody
             }
             DesignComboBox {
                 id: filterBox
@@ -554,7 +555,7 @@ DesignDialog {
     }
 
     footer: RowLayout {
-        spacing: 12
+        spacing: Theme.spacing
         Item { Layout.fillWidth: true }
         DesignButton {
             Layout.bottomMargin: 24
@@ -584,13 +585,13 @@ DesignDialog {
             width: overwriteDialog ? overwriteDialog.availableWidth : 0
             text: qsTr("Файл «%1» уже есть в этой папке. Прежнее содержимое будет потеряно.")
                   .arg(dialog.baseName(dialog.localPath(dialog.selectedFile)))
-            color: "#55677d"
-            font.pixelSize: 20
+            color: Theme.mutedText
+            font.pixelSize: Theme.fontTitle
             wrapMode: Text.WordWrap
         }
 
         footer: RowLayout {
-            spacing: 12
+            spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
                 Layout.bottomMargin: 24

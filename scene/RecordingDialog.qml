@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -53,7 +54,7 @@ DesignDialog {
 
         ColumnLayout {
             width: scroll.availableWidth - 16
-            spacing: 12
+            spacing: Theme.spacing
 
             Text {
                 objectName: "recordingInfo"
@@ -64,19 +65,19 @@ DesignDialog {
                             .arg(dialog.viewer.sampleRate).arg(dialog.secondsText(dialog.viewer.duration))
                             .arg(dialog.viewer.driver)
                       : ""
-                color: "#55677d"
-                font.pixelSize: 17
+                color: Theme.mutedText
+                font.pixelSize: Theme.fontSecondary
                 wrapMode: Text.Wrap
             }
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 Text {
                     text: qsTr("Окно")
-                    color: "#55677d"
-                    font.pixelSize: 17
+                    color: Theme.mutedText
+                    font.pixelSize: Theme.fontSecondary
                 }
                 DesignComboBox {
                     id: windowBox
@@ -100,8 +101,8 @@ DesignDialog {
                 Text {
                     objectName: "spanText"
                     text: qsTr("%1 – %2 с").arg(dialog.secondsText(dialog.span.from)).arg(dialog.secondsText(dialog.span.to))
-                    color: "#55677d"
-                    font.pixelSize: 17
+                    color: Theme.mutedText
+                    font.pixelSize: Theme.fontSecondary
                 }
             }
 
@@ -127,8 +128,8 @@ DesignDialog {
 
                     Text {
                         text: trace.modelData
-                        color: "#20344c"
-                        font.pixelSize: 17
+                        color: Theme.text
+                        font.pixelSize: Theme.fontSecondary
                         font.bold: true
                     }
                     Canvas {
@@ -148,17 +149,17 @@ DesignDialog {
                                 viewer.trace(trace.index, span.from, span.to, columns),
                                 viewer.range(trace.index), viewer.marks(span.from, span.to),
                                 span.from, span.to, width, height)
-                            ctx.fillStyle = "#f6f9fc"
+                            ctx.fillStyle = Theme.inset
                             ctx.fillRect(shape.left, shape.top, shape.right - shape.left, shape.bottom - shape.top)
                             ctx.lineWidth = 1
                             if (shape.zeroY >= 0) {
-                                ctx.strokeStyle = "#c5d0dc"
+                                ctx.strokeStyle = Theme.plotGrid
                                 ctx.beginPath()
                                 ctx.moveTo(shape.left, shape.zeroY)
                                 ctx.lineTo(shape.right, shape.zeroY)
                                 ctx.stroke()
                             }
-                            ctx.strokeStyle = "#1967d2"
+                            ctx.strokeStyle = Theme.signalLine
                             ctx.beginPath()
                             for (let i = 0; i < shape.bars.length; ++i) {
                                 const b = shape.bars[i]
@@ -170,7 +171,7 @@ DesignDialog {
                             }
                             ctx.stroke()
                             // The marks over the trace, so that they show however dense it is.
-                            ctx.strokeStyle = "#d9822b"
+                            ctx.strokeStyle = Theme.markLine
                             ctx.lineWidth = 2
                             ctx.beginPath()
                             for (const x of shape.marks) {
@@ -179,7 +180,7 @@ DesignDialog {
                             }
                             ctx.stroke()
                             ctx.font = "13px sans-serif"
-                            ctx.fillStyle = "#526070"
+                            ctx.fillStyle = Theme.plotLabel
                             for (const label of shape.labels)
                                 ctx.fillText(label.text, label.x, label.y)
                         }
@@ -190,20 +191,20 @@ DesignDialog {
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Оранжевые линии — метки тахометра (середины его импульсов); значения в единицах датчиков.")
-                color: "#697b91"
-                font.pixelSize: 15
+                color: Theme.hintText
+                font.pixelSize: Theme.fontSmall
                 wrapMode: Text.WordWrap
             }
 
             RowLayout {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                spacing: 12
+                spacing: Theme.spacing
 
                 Text {
                     text: qsTr("Спектр (СКЗ, окно Ханна)")
-                    color: "#20344c"
-                    font.pixelSize: 17
+                    color: Theme.text
+                    font.pixelSize: Theme.fontSecondary
                     font.bold: true
                 }
                 DesignComboBox {
@@ -239,7 +240,7 @@ DesignDialog {
                     if (dialog.spectrumPoints.length === 0)
                         return
                     const shape = Geometry.spectrumShape(dialog.spectrumPoints, width, height)
-                    ctx.strokeStyle = "#8593a3"
+                    ctx.strokeStyle = Theme.spectrumAxis
                     ctx.lineWidth = 1
                     ctx.beginPath()
                     ctx.moveTo(shape.axisTop.x, shape.axisTop.y)
@@ -247,13 +248,13 @@ DesignDialog {
                     ctx.lineTo(shape.axisRight.x, shape.axisRight.y)
                     ctx.stroke()
                     ctx.font = "14px sans-serif"
-                    ctx.fillStyle = "#526070"
+                    ctx.fillStyle = Theme.plotLabel
                     ctx.textAlign = "center"
                     ctx.fillText(shape.title.text, shape.title.x, shape.title.y)
                     ctx.textAlign = "start"
                     for (const label of shape.labels)
                         ctx.fillText(label.text, label.x, label.y)
-                    ctx.strokeStyle = "#1967d2"
+                    ctx.strokeStyle = Theme.signalLine
                     ctx.lineWidth = 1.5
                     ctx.beginPath()
                     ctx.moveTo(shape.line[0].x, shape.line[0].y)

@@ -4,7 +4,8 @@
 
 // The on-screen report of a research as a readable summary: start data, runs, corrections,
 // control run and the verdict, each line a caption and a rounded value with its unit. What was
-// not measured or calculated is left out.
+// not measured or calculated is left out. The values come in the units shown, `unitOf` (key ->
+// unit text, as `balancer.units.reportUnitOf`) names them; without it they are the stored ones.
 
 var _methods = [QT_TR_NOOP("Одна плоскость без фазы"), QT_TR_NOOP("Одна плоскость с фазой"),
                 QT_TR_NOOP("Две плоскости с фазой")]
@@ -13,31 +14,44 @@ function _has(values, key) {
     return Format.isNumber(values[key])
 }
 
-function _vibration(values, key) {
-    return Format.vibration(values[key]) + Uncertainty.suffix(values, key) + " " + qsTr("мм/с")
+function _unit(unitOf, key, stored) {
+    return unitOf ? unitOf(key) : stored
+}
+
+// A typed start value as typed; converted to other units, to 6 significant digits.
+function _typed(values, key, unitOf, stored) {
+    var value = unitOf && Format.isNumber(values[key]) ? Number(values[key].toPrecision(6)) : values[key]
+    return Format.plain(value) + " " + _unit(unitOf, key, stored)
+}
+
+function _vibration(values, key, unitOf) {
+    return Format.vibration(values[key]) + Uncertainty.suffix(values, key) + " "
+            + _unit(unitOf, key, qsTr("мм/с"))
 }
 
 // Amplitude with its phase when there is one: "2.51 мм/с ∠ 123.4°", each with its ± when known.
-function _vector(values, amplitudeKey, phaseKey) {
-    var text = _vibration(values, amplitudeKey)
+function _vector(values, amplitudeKey, phaseKey, unitOf) {
+    var text = _vibration(values, amplitudeKey, unitOf)
     if (phaseKey && _has(values, phaseKey))
         text += " ∠ " + Format.angle(values[phaseKey]) + "°" + Uncertainty.suffix(values, phaseKey)
     return text
 }
 
-function _weight(values, massKey, angleKey) {
-    var text = Format.mass(values[massKey]) + Uncertainty.suffix(values, massKey) + " " + qsTr("г")
+function _weight(values, massKey, angleKey, unitOf) {
+    var text = Format.mass(values[massKey]) + Uncertainty.suffix(values, massKey) + " "
+            + _unit(unitOf, massKey, qsTr("г"))
     if (angleKey && _has(values, angleKey))
         text += " ∠ " + Format.angle(values[angleKey]) + "°" + Uncertainty.suffix(values, angleKey)
     return text
 }
 
-function _unbalance(values, key) {
-    return Format.significant(values[key], 4) + Uncertainty.suffix(values, key) + " " + qsTr("г·мм")
+function _unbalance(values, key, unitOf) {
+    return Format.significant(values[key], 4) + Uncertainty.suffix(values, key) + " "
+            + _unit(unitOf, key, qsTr("г·мм"))
 }
 
 // Builds the rows of one section; each add* leaves a row out when its value is missing.
-function _section(title, values) {
+function _section(title, values, unitOf) {
     var rows = []
     return {
         rows: rows,
@@ -46,13 +60,13 @@ function _section(title, values) {
                 rows.push({ caption: caption, key: key, text: text })
         },
         vibration: function (caption, key, phaseKey) {
-            this.add(caption, key, _vector(values, key, phaseKey))
+            this.add(caption, key, _vector(values, key, phaseKey, unitOf))
         },
         weight: function (caption, key, angleKey) {
-            this.add(caption, key, _weight(values, key, angleKey))
+            this.add(caption, key, _weight(values, key, angleKey, unitOf))
         },
         unbalance: function (caption, key) {
-            this.add(caption, key, _unbalance(values, key))
+            this.add(caption, key, _unbalance(values, key, unitOf))
         },
         note: function (text) {
             rows.push({ caption: "", key: "", text: text })
@@ -76,15 +90,15 @@ function _reductionRow(section, values, caption, beforeKey, afterKey) {
         section.rows.push({ caption: caption, key: "", text: Format.fixed(percent, 1) + " %" })
 }
 
-function _startData(values, mode) {
-    var s = _section(qsTr("Исходные данные"), values)
+function _startData(values, mode, unitOf) {
+    var s = _section(qsTr("Исходные данные"), values, unitOf)
     s.rows.push({ caption: qsTr("Метод"), key: "", text: _methods[mode] ? qsTr(_methods[mode]) : "" })
     s.add(qsTr("Класс точности балансировки"), "start_balancing_accuracy",
           "G " + Format.plain(values.start_balancing_accuracy))
     s.add(qsTr("Скорость вращения"), "start_speed", Format.plain(values.start_speed) + " " + qsTr("об/мин"))
-    s.add(qsTr("Масса ротора"), "start_rotor_mass", Format.plain(values.start_rotor_mass) + " " + qsTr("кг"))
+    s.add(qsTr("Масса ротора"), "start_rotor_mass", _typed(values, "start_rotor_mass", unitOf, qsTr("кг")))
     s.add(qsTr("Радиус установки грузов"), "start_radius_weigth",
-          Format.plain(values.start_radius_weigth) + " " + qsTr("мм"))
+          _typed(values, "start_radius_weigth", unitOf, qsTr("мм")))
     if (_has(values, "start_vibr_sign"))
         s.rows.push({ caption: qsTr("Источник сигнала вибрации"), key: "start_vibr_sign",
                       text: values.start_vibr_sign === 1 ? qsTr("Виброускорение") : qsTr("Виброперемещение") })
@@ -93,8 +107,8 @@ function _startData(values, mode) {
     return s.done()
 }
 
-function _runs(values, mode) {
-    var s = _section(qsTr("Пуски"), values)
+function _runs(values, mode, unitOf) {
+    var s = _section(qsTr("Пуски"), values, unitOf)
     if (mode === 0) {
         s.vibration(qsTr("Пуск без пробного груза, А0"), "step1_vibration_a0")
         s.weight(qsTr("Пробный груз"), "step2_input_mass")
@@ -107,7 +121,7 @@ function _runs(values, mode) {
         s.vibration(qsTr("Пуск с пробным грузом, А1"), "step3_vibration_a1", "step3_phase_a1")
         s.vibration(qsTr("Действие пробного груза"), "step3_da1_mass", "step3_da1_phase")
         s.add(qsTr("Коэффициент влияния (ДКВ)"), "step4_dci",
-              Format.vibration(values.step4_dci) + " " + qsTr("мм/с/г")
+              Format.vibration(values.step4_dci) + " " + _unit(unitOf, "step4_dci", qsTr("мм/с/г"))
               + (_has(values, "step4_dci_phase") ? " ∠ " + Format.angle(values.step4_dci_phase) + "°" : ""))
     } else {
         s.vibration(qsTr("Начальный пуск, А0"), "step1_vibration_a0", "step1_phase_a0")
@@ -122,8 +136,8 @@ function _runs(values, mode) {
     return s.done()
 }
 
-function _corrections(values, mode) {
-    var s = _section(qsTr("Корректирующие грузы"), values)
+function _corrections(values, mode, unitOf) {
+    var s = _section(qsTr("Корректирующие грузы"), values, unitOf)
     if (mode === 0) {
         s.weight(qsTr("Корректирующий груз"), "step6_blnc_mass", "step6_blnc_angel")
         s.unbalance(qsTr("Исправляемый дисбаланс"), "step6_disblnc_residual")
@@ -143,7 +157,7 @@ function _corrections(values, mode) {
     }
     if (s.rows.length === 0)
         s.note(qsTr("Коррекция не рассчитана."))
-    _forecast(s, values, _correctionKeys[mode] || [])
+    _forecast(s, values, _correctionKeys[mode] || [], unitOf)
     return s.done()
 }
 
@@ -152,23 +166,25 @@ var _correctionKeys = [["step6_blnc_mass"], ["step4_blnc_mass"],
 
 // The predicted residual vibration after fitting the corrections, and the warning when they
 // are too uncertain to trust.
-function _forecast(section, values, keys) {
+function _forecast(section, values, keys, unitOf) {
     var ranges = Uncertainty.residualRanges(values, keys)
     for (var i = 0; i < ranges.length; ++i) {
         var point = /_a$/.test(ranges[i].prefix) ? "А" : /_b$/.test(ranges[i].prefix) ? "B" : ""
         section.rows.push({ caption: "", key: ranges[i].prefix,
-                            text: Uncertainty.residualText(ranges[i], qsTr("мм/с"), point) })
+                            text: Uncertainty.residualText(ranges[i],
+                                                           _unit(unitOf, ranges[i].prefix + "_low", qsTr("мм/с")), point) })
     }
     var warning = Uncertainty.warning(values, keys, function (key) {
-        return /_vibration_2$/.test(key) ? qsTr("Плоскость 2, г") : /_vibration_1$/.test(key)
-                                            ? qsTr("Плоскость 1, г") : qsTr("Корректирующий груз, г")
+        var caption = /_vibration_2$/.test(key) ? qsTr("Плоскость 2, г") : /_vibration_1$/.test(key)
+                                                  ? qsTr("Плоскость 1, г") : qsTr("Корректирующий груз, г")
+        return unitOf ? caption.replace(/, [^,]*$/, ", " + unitOf(key)) : caption
     })
     if (warning.length > 0)
         section.note(warning)
 }
 
-function _controlRun(values, mode) {
-    var s = _section(qsTr("Контрольный пуск"), values)
+function _controlRun(values, mode, unitOf) {
+    var s = _section(qsTr("Контрольный пуск"), values, unitOf)
     if (mode === 0) {
         s.vibration(qsTr("Вибрация после балансировки, А"), "step7_vibration_result")
         s.vibration(qsTr("СКЗ после балансировки"), "step7_rms_result")
@@ -198,7 +214,7 @@ var _controlKeys = ["step7_vibration_result", "step5_vibration_result", "step7_v
 var _residualKeys = ["", "step5_disblnc_residual", "step7_disblnc_residual_summ"]
 
 // The verdict: {text, state} with state "pass", "fail" or "open" (nothing to judge yet).
-function verdict(values, mode) {
+function verdict(values, mode, unitOf) {
     if (!_has(values, _controlKeys[mode] || ""))
         return { state: "open", text: qsTr("Контрольный пуск не проведён: результат балансировки не подтверждён.") }
     var permissible = values.start_acceptable_residual_imbalance
@@ -217,9 +233,9 @@ function verdict(values, mode) {
     if (!Format.isNumber(permissible))
         return { state: "open", text: qsTr("Допустимый остаточный дисбаланс не рассчитан: проверьте исходные данные.") }
     var residual = values[residualKey]
-    var numbers = qsTr("остаточный дисбаланс %1 г·мм, допустимо %2 г·мм (G %3).")
-            .arg(Format.significant(residual, 4)).arg(Format.significant(permissible, 4))
-            .arg(Format.plain(values.start_balancing_accuracy))
+    var numbers = qsTr("остаточный дисбаланс %1 %2, допустимо %3 %2 (G %4).")
+            .arg(Format.significant(residual, 4)).arg(_unit(unitOf, residualKey, qsTr("г·мм")))
+            .arg(Format.significant(permissible, 4)).arg(Format.plain(values.start_balancing_accuracy))
     if (residual <= permissible)
         return { state: "pass", text: qsTr("В допуске: ") + numbers }
     return { state: "fail", text: qsTr("Вне допуска: ") + numbers + " "
@@ -227,8 +243,8 @@ function verdict(values, mode) {
 }
 
 // The sections of the report, in order.
-function summary(values, mode) {
+function summary(values, mode, unitOf) {
     values = values || {}
-    return [_startData(values, mode), _runs(values, mode), _corrections(values, mode),
-            _controlRun(values, mode)]
+    return [_startData(values, mode, unitOf), _runs(values, mode, unitOf),
+            _corrections(values, mode, unitOf), _controlRun(values, mode, unitOf)]
 }

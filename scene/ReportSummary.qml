@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import "Report.js" as Report
 
@@ -13,20 +14,24 @@ Column {
 
     readonly property var values: session ? session.values : ({})
     readonly property int mode: session ? session.mode : 0
+    // In the window's units and angle convention, as the PDF report.
+    readonly property var units: balancer.units
+    readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
+    readonly property var unitOf: units.revision >= 0 ? key => units.reportUnitOf(key) : null
     // Built only while shown: every change of the values would rebuild it.
-    readonly property var sections: visible ? Report.summary(values, mode) : []
-    readonly property var verdict: Report.verdict(values, mode)
+    readonly property var sections: visible ? Report.summary(shown, mode, unitOf) : []
+    readonly property var verdict: Report.verdict(shown, mode, unitOf)
     readonly property alias verdictText: verdictText
     readonly property alias sectionItems: sectionItems
 
-    spacing: 18
+    spacing: Theme.groupSpacing
 
     Rectangle {
         width: summary.width
         height: verdictText.implicitHeight + 28
         radius: 12
-        color: summary.verdict.state === "pass" ? "#e6f6ef" : summary.verdict.state === "fail" ? "#fdecee" : "#f4f8fc"
-        border.color: summary.verdict.state === "pass" ? "#198754" : summary.verdict.state === "fail" ? "#c43d34" : "#dce5ee"
+        color: summary.verdict.state === "pass" ? Theme.passBackground : summary.verdict.state === "fail" ? Theme.failBackground : Theme.inset
+        border.color: summary.verdict.state === "pass" ? Theme.passFrame : summary.verdict.state === "fail" ? Theme.failFrame : Theme.frame
 
         Label {
             id: verdictText
@@ -36,9 +41,9 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             anchors.margins: 14
             text: summary.verdict.text
-            font.pixelSize: 19
+            font.pixelSize: Theme.fontEmphasis
             font.bold: true
-            color: summary.verdict.state === "pass" ? "#146c43" : summary.verdict.state === "fail" ? "#a02f28" : "#20344c"
+            color: summary.verdict.state === "pass" ? Theme.passText : summary.verdict.state === "fail" ? Theme.failText : Theme.text
             wrapMode: Text.WordWrap
         }
     }
@@ -57,16 +62,16 @@ Column {
             Label {
                 width: section.width
                 text: section.modelData.title
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
-                color: "#20344c"
+                color: Theme.text
                 wrapMode: Text.WordWrap
             }
 
             Rectangle {
                 width: section.width
                 height: 1
-                color: "#e3eaf2"
+                color: Theme.divider
             }
 
             Repeater {
@@ -84,8 +89,8 @@ Column {
                         width: row.captionWidth
                         visible: row.modelData.caption !== ""
                         text: row.modelData.caption
-                        font.pixelSize: 17
-                        color: "#55677d"
+                        font.pixelSize: Theme.fontSecondary
+                        color: Theme.mutedText
                         wrapMode: Text.WordWrap
                     }
                     Label {
@@ -94,9 +99,9 @@ Column {
                         x: row.captionWidth > 0 ? row.captionWidth + 18 : 0
                         width: row.width - x
                         text: row.modelData.text
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.fontSecondary
                         font.bold: row.modelData.caption !== ""
-                        color: "#20344c"
+                        color: Theme.text
                         wrapMode: Text.WordWrap
                     }
                 }

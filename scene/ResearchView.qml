@@ -175,9 +175,9 @@ Item {
         Rectangle {
             Layout.preferredWidth: view.sideCollapsed ? 56 : 360
             Layout.fillHeight: true
-            radius: 20
-            color: "white"
-            border.color: "#dce5ee"
+            radius: Theme.cardRadius
+            color: Theme.surface
+            border.color: Theme.frame
 
             DesignButton {
                 id: sideToggle
@@ -188,7 +188,7 @@ Item {
                 anchors.rightMargin: view.sideCollapsed ? 6 : 14
                 z: 1
                 text: view.sideCollapsed ? "»" : "«"
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontBody
                 implicitWidth: 44
                 implicitHeight: 40
                 leftPadding: 0
@@ -224,9 +224,9 @@ Item {
                     Label {
                         Layout.fillWidth: true
                         text: qsTr("Параметры ротора")
-                        font.pixelSize: 24
+                        font.pixelSize: Theme.fontPanelHeading
                         font.bold: true
-                        color: "#20344c"
+                        color: Theme.text
                         wrapMode: Text.WordWrap
                     }
 
@@ -253,8 +253,8 @@ Item {
                     Label {
                         Layout.fillWidth: true
                         text: qsTr("Источник сигнала вибрации")
-                        font.pixelSize: 18
-                        color: "#647b98"
+                        font.pixelSize: Theme.fontBody
+                        color: Theme.hintText
                         wrapMode: Text.WordWrap
                     }
 
@@ -307,15 +307,15 @@ Item {
                         Layout.topMargin: 12
                         Layout.bottomMargin: 8
                         implicitHeight: 1
-                        color: "#e3eaf2"
+                        color: Theme.divider
                     }
 
                     Label {
                         Layout.fillWidth: true
                         text: qsTr("Ход исследования")
-                        font.pixelSize: 23
+                        font.pixelSize: Theme.fontHeading
                         font.bold: true
-                        color: "#20344c"
+                        color: Theme.text
                         wrapMode: Text.WordWrap
                     }
 
@@ -328,7 +328,7 @@ Item {
                             Layout.fillWidth: true
                             Layout.preferredHeight: Math.max(64, implicitContentHeight + 24)
                             text: modelData.title
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.fontSecondary
                             highlighted: index === view.currentStep
                             onClicked: view.go(modelData.index)
                         }
@@ -341,9 +341,9 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            radius: 20
-            color: "white"
-            border.color: "#dce5ee"
+            radius: Theme.cardRadius
+            color: Theme.surface
+            border.color: Theme.frame
 
             ColumnLayout {
                 anchors.fill: parent
@@ -354,10 +354,10 @@ Item {
                     id: stageText
                     Layout.fillWidth: true
                     text: qsTr("ЭТАП %1 / %2").arg(view.currentStep + 1).arg(view.steps.length)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontCaption
                     font.bold: true
                     font.letterSpacing: 1.5
-                    color: "#0e9296"
+                    color: Theme.accent
                 }
 
                 Label {
@@ -365,7 +365,7 @@ Item {
                     text: view.currentStepEntry.title
                     font.pixelSize: view.low ? 23 : 29
                     font.bold: true
-                    color: "#20344c"
+                    color: Theme.text
                     wrapMode: Text.WordWrap
                 }
 
@@ -379,7 +379,7 @@ Item {
                     background: Rectangle {
                         implicitHeight: 6
                         radius: 3
-                        color: "#e3eaf2"
+                        color: Theme.progressTrack
                     }
                     contentItem: Item {
                         implicitHeight: 6
@@ -387,7 +387,7 @@ Item {
                             width: progress.visualPosition * parent.width
                             height: parent.height
                             radius: 3
-                            color: "#0e9296"
+                            color: Theme.accent
                         }
                     }
                 }
@@ -426,7 +426,7 @@ Item {
                     ColumnLayout {
                         id: content
                         width: contentFlick.width - 14
-                        spacing: 18
+                        spacing: Theme.groupSpacing
 
                         RunGuide {
                             id: runGuide
@@ -473,16 +473,16 @@ Item {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 text: modelData.text
-                                font.pixelSize: 17
+                                font.pixelSize: Theme.fontSecondary
                                 font.bold: modelData.warning
-                                color: modelData.warning ? "#b3261e" : "#55677d"
+                                color: modelData.warning ? Theme.errorText : Theme.mutedText
                                 wrapMode: Text.Wrap
                             }
                         }
 
                         Flow {
                             Layout.fillWidth: true
-                            spacing: 12
+                            spacing: Theme.spacing
 
                             DesignButton {
                                 id: measureButton
@@ -539,7 +539,7 @@ Item {
                         // buttons below keep their room on a small screen).
                         RowLayout {
                             visible: !!view.page.report
-                            spacing: 12
+                            spacing: Theme.spacing
 
                             DesignButton {
                                 id: reportSaveButton
@@ -569,8 +569,8 @@ Item {
                             visible: view.staleReason.length > 0 && view.resultLines.length > 0
                             implicitHeight: staleText.implicitHeight + 24
                             radius: 10
-                            color: "#fdecea"
-                            border.color: "#e0a39c"
+                            color: Theme.errorBackground
+                            border.color: Theme.errorFrame
                             Label {
                                 id: staleText
                                 x: 14
@@ -578,8 +578,8 @@ Item {
                                 width: parent.width - 28
                                 text: qsTr("Результаты не пересчитаны после изменения данных: %1 Показаны результаты прежних значений.")
                                       .arg(view.staleReason)
-                                font.pixelSize: 17
-                                color: "#8c1d18"
+                                font.pixelSize: Theme.fontSecondary
+                                color: Theme.errorTitle
                                 wrapMode: Text.Wrap
                             }
                         }
@@ -605,8 +605,8 @@ Item {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 text: modelData.text + Toolkit.zoneSuffix(balancer.tools, view.values, modelData.key)
-                                font.pixelSize: 18
-                                color: "#20344c"
+                                font.pixelSize: Theme.fontBody
+                                color: Theme.text
                                 wrapMode: Text.Wrap
                             }
                         }
@@ -630,7 +630,7 @@ Item {
 
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacing
 
                     DesignButton {
                         id: backButton

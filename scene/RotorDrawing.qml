@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import "Toolkit.js" as Toolkit
 
 // The rotor seen from its end: the places for weights (holes, blades) numbered from the
@@ -23,14 +24,14 @@ Canvas {
         const ctx = getContext("2d")
         ctx.reset()
         const g = geometry
-        ctx.fillStyle = "#f4f8fc"
-        ctx.strokeStyle = "#1967d2"
+        ctx.fillStyle = Theme.inset
+        ctx.strokeStyle = Theme.drawingLine
         ctx.lineWidth = 4
         ctx.beginPath()
         ctx.arc(g.cx, g.cy, g.radius, 0, 2 * Math.PI)
         ctx.fill()
         ctx.stroke()
-        ctx.fillStyle = "#94a3b8"
+        ctx.fillStyle = Theme.rotorHub
         ctx.beginPath()
         ctx.arc(g.cx, g.cy, 8, 0, 2 * Math.PI)
         ctx.fill()
@@ -39,20 +40,20 @@ Canvas {
         ctx.textAlign = "center"
         for (const hole of g.holes) {
             ctx.lineWidth = 2
-            ctx.strokeStyle = hole.used ? "#df3654" : "#526070"
-            ctx.fillStyle = "#ffffff"
+            ctx.strokeStyle = hole.used ? Theme.placeMark : Theme.plotLabel
+            ctx.fillStyle = Theme.surface
             ctx.beginPath()
             ctx.arc(hole.x, hole.y, 6, 0, 2 * Math.PI)
             ctx.fill()
             ctx.stroke()
             if (hole.labelled) {
-                ctx.fillStyle = hole.used ? "#df3654" : "#526070"
+                ctx.fillStyle = hole.used ? Theme.placeMark : Theme.plotLabel
                 ctx.fillText(String(hole.position), hole.labelX, hole.labelY)
             }
         }
 
         // The correction's direction, dashed.
-        ctx.strokeStyle = "#0e9296"
+        ctx.strokeStyle = Theme.accent
         ctx.lineWidth = 3
         ctx.setLineDash([8, 6])
         ctx.beginPath()
@@ -60,19 +61,19 @@ Canvas {
         ctx.lineTo(g.arrow.x, g.arrow.y)
         ctx.stroke()
         ctx.setLineDash([])
-        ctx.fillStyle = "#0e9296"
+        ctx.fillStyle = Theme.accent
         ctx.beginPath()
         ctx.arc(g.arrow.x, g.arrow.y, 5, 0, 2 * Math.PI)
         ctx.fill()
 
         ctx.font = "bold 16px sans-serif"
         for (const w of g.weights) {
-            ctx.fillStyle = "#df3654"
+            ctx.fillStyle = Theme.placeMark
             ctx.beginPath()
             ctx.arc(w.x, w.y, 12, 0, 2 * Math.PI)
             ctx.fill()
             ctx.lineWidth = 4
-            ctx.strokeStyle = "#f4f8fc"
+            ctx.strokeStyle = Theme.inset
             const label = Toolkit.fixed(w.mass, 2) + " " + drawing.massUnit
             ctx.strokeText(label, w.labelX, w.labelY)
             ctx.fillText(label, w.labelX, w.labelY)

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls
 
 // What to mount or remove before a measured run, in the look of the trial-weight guide.
@@ -11,9 +12,9 @@ Rectangle {
     readonly property alias body: body
 
     implicitHeight: content.implicitHeight + 32
-    radius: 14
-    color: "#f4f8fc"
-    border.color: "#dce5ee"
+    radius: Theme.panelRadius
+    color: Theme.inset
+    border.color: Theme.frame
 
     Column {
         id: content
@@ -27,9 +28,9 @@ Rectangle {
             id: heading
             width: content.width
             text: guide.guidance ? guide.guidance.heading : ""
-            font.pixelSize: 21
+            font.pixelSize: Theme.fontSubheading
             font.bold: true
-            color: "#20344c"
+            color: Theme.text
             wrapMode: Text.WordWrap
         }
 
@@ -37,8 +38,8 @@ Rectangle {
             id: body
             width: content.width
             text: guide.guidance ? guide.guidance.lines.join("\n") : ""
-            font.pixelSize: 18
-            color: "#20344c"
+            font.pixelSize: Theme.fontBody
+            color: Theme.text
             lineHeight: 1.2
             wrapMode: Text.WordWrap
         }

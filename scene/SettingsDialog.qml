@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
@@ -110,7 +111,7 @@ DesignDialog {
     width: 760
     height: 820
     anchors.centerIn: T.Overlay.overlay
-    font.pixelSize: 20
+    font.pixelSize: Theme.fontTitle
 
     ScrollView {
         id: scroll
@@ -126,18 +127,18 @@ DesignDialog {
 
         ColumnLayout {
             width: scroll.availableWidth - scroll.gutter
-            spacing: 18
+            spacing: Theme.groupSpacing
 
             // The interface language, applied at once (the setting "language").
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 18
+                spacing: Theme.groupSpacing
 
                 Text {
                     Layout.fillWidth: true
                     text: qsTr("Язык интерфейса")
-                    font.pixelSize: 19
-                    color: "#55677d"
+                    font.pixelSize: Theme.fontEmphasis
+                    color: Theme.mutedText
                     wrapMode: Text.WordWrap
                 }
                 DesignComboBox {
@@ -174,7 +175,7 @@ DesignDialog {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 18
+                spacing: Theme.groupSpacing
 
                 DesignButton {
                     objectName: "scan_devices"
@@ -197,8 +198,8 @@ DesignDialog {
                     objectName: "scan_result"
                     Layout.fillWidth: true
                     text: dialog.scanText
-                    font.pixelSize: 18
-                    color: "#697b91"
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.hintText
                     wrapMode: Text.WordWrap
                 }
                 Connections {
@@ -219,13 +220,13 @@ DesignDialog {
                     id: row
                     required property var modelData
                     Layout.fillWidth: true
-                    spacing: 18
+                    spacing: Theme.groupSpacing
 
                     Text {
                         Layout.fillWidth: true
                         text: qsTr(row.modelData.caption)
-                        font.pixelSize: 19
-                        color: "#55677d"
+                        font.pixelSize: Theme.fontEmphasis
+                        color: Theme.mutedText
                         wrapMode: Text.WordWrap
                     }
                     DesignTextField {
@@ -256,8 +257,8 @@ DesignDialog {
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Изменения применятся при следующем подключении прибора.")
-                font.pixelSize: 18
-                color: "#697b91"
+                font.pixelSize: Theme.fontBody
+                color: Theme.hintText
                 wrapMode: Text.WordWrap
             }
 
@@ -265,9 +266,9 @@ DesignDialog {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 text: qsTr("Записи сигналов")
-                font.pixelSize: 21
+                font.pixelSize: Theme.fontSubheading
                 font.bold: true
-                color: "#20344c"
+                color: Theme.text
             }
 
             DesignCheckBox {
@@ -282,19 +283,19 @@ DesignDialog {
                 objectName: "recordingsSize"
                 Layout.fillWidth: true
                 text: qsTr("Занято %1 в папке %2").arg(dialog.sizeText(dialog.recordingsBytes)).arg(balancer.recordingsFolder())
-                font.pixelSize: 17
-                color: "#697b91"
+                font.pixelSize: Theme.fontSecondary
+                color: Theme.hintText
                 wrapMode: Text.WrapAnywhere
             }
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing
 
                 Text {
                     text: qsTr("Удалить записи старше")
-                    font.pixelSize: 19
-                    color: "#55677d"
+                    font.pixelSize: Theme.fontEmphasis
+                    color: Theme.mutedText
                 }
                 DesignTextField {
                     id: daysField
@@ -305,8 +306,8 @@ DesignDialog {
                 Text {
                     Layout.fillWidth: true
                     text: qsTr("дней")
-                    font.pixelSize: 19
-                    color: "#55677d"
+                    font.pixelSize: Theme.fontEmphasis
+                    color: Theme.mutedText
                 }
                 DesignButton {
                     objectName: "deleteRecordings"
@@ -320,8 +321,8 @@ DesignDialog {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: dialog.cleanupText
-                font.pixelSize: 17
-                color: "#697b91"
+                font.pixelSize: Theme.fontSecondary
+                color: Theme.hintText
             }
 
             // Where the event log is, as text the operator can select and copy.
@@ -331,8 +332,8 @@ DesignDialog {
                 readOnly: true
                 selectByMouse: true
                 text: qsTr("Журнал событий: %1").arg(balancer.logFile)
-                font.pixelSize: 17
-                color: "#697b91"
+                font.pixelSize: Theme.fontSecondary
+                color: Theme.hintText
                 wrapMode: TextEdit.WrapAnywhere
             }
         }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import "PlotGeometry.js" as Geometry
 import "Format.js" as Format
@@ -63,14 +64,14 @@ Column {
 
     Row {
         width: plot.width
-        spacing: 12
+        spacing: Theme.spacing
 
         Label {
             width: plot.width - (rangeButton.visible ? rangeButton.width + 12 : 0)
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Спектр вибрации")
-            color: "#20344c"
-            font.pixelSize: 20
+            color: Theme.text
+            font.pixelSize: Theme.fontTitle
             font.bold: true
             wrapMode: Text.WordWrap
         }
@@ -86,8 +87,8 @@ Column {
         width: plot.width
         visible: plot.series.length === 0
         text: qsTr("Прибор не передал массив спектра.")
-        color: "#647b98"
-        font.pixelSize: 18
+        color: Theme.hintText
+        font.pixelSize: Theme.fontBody
         wrapMode: Text.WordWrap
     }
 
@@ -108,8 +109,8 @@ Column {
             const area = shape.area
             ctx.lineWidth = 1
             ctx.font = "13px sans-serif"
-            ctx.fillStyle = "#526070"
-            ctx.strokeStyle = "#e3eaf2"
+            ctx.fillStyle = Theme.plotLabel
+            ctx.strokeStyle = Theme.spectrumGrid
             ctx.textAlign = "right"
             for (const tick of shape.yTicks) {
                 ctx.beginPath()
@@ -121,7 +122,7 @@ Column {
             ctx.textAlign = "center"
             for (const tick of shape.xTicks)
                 ctx.fillText(tick.text, tick.x, area.bottom + 17)
-            ctx.strokeStyle = "#8593a3"
+            ctx.strokeStyle = Theme.spectrumAxis
             ctx.beginPath()
             ctx.moveTo(area.left, area.top)
             ctx.lineTo(area.left, area.bottom)
@@ -135,8 +136,8 @@ Column {
             ctx.restore()
 
             // Harmonic marks under the curves: dashed lines, labelled above the plot area.
-            ctx.strokeStyle = "#df8a2f"
-            ctx.fillStyle = "#b45f06"
+            ctx.strokeStyle = Theme.markLine
+            ctx.fillStyle = Theme.harmonicLabel
             ctx.font = "bold 13px sans-serif"
             ctx.setLineDash([4, 4])
             for (const mark of shape.marks) {
@@ -178,8 +179,8 @@ Column {
         width: plot.width
         visible: plot.series.length > 0 && plot.rotation > 0
         text: qsTr("1× = %1 Гц (%2 об/мин)").arg(Format.fixed(plot.rotation, 2)).arg(Format.fixed(plot.rotation * 60, 0))
-        color: "#b45f06"
-        font.pixelSize: 17
+        color: Theme.harmonicLabel
+        font.pixelSize: Theme.fontSecondary
         wrapMode: Text.WordWrap
     }
 
@@ -192,7 +193,7 @@ Column {
             width: plot.width
             text: plot.harmonicText(index)
             color: Geometry.spectrumColors[index % Geometry.spectrumColors.length]
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontSecondary
             wrapMode: Text.WordWrap
         }
     }

@@ -17,9 +17,9 @@ Rectangle {
 
     visible: shown
     implicitHeight: content.implicitHeight + 28
-    radius: 14
-    color: "#fff4e5"
-    border.color: "#f0b35c"
+    radius: Theme.panelRadius
+    color: Theme.warningBackground
+    border.color: Theme.warningFrame
 
     Column {
         id: content
@@ -32,17 +32,17 @@ Rectangle {
         Label {
             width: content.width
             text: qsTr("Пробный груз слишком мал")
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontTitle
             font.bold: true
-            color: "#8a4b00"
+            color: Theme.warningTitle
             wrapMode: Text.WordWrap
         }
 
         Label {
             id: body
             width: content.width
-            font.pixelSize: 18
-            color: "#5c3b0d"
+            font.pixelSize: Theme.fontBody
+            color: Theme.warningText
             wrapMode: Text.WordWrap
             text: warning.mode === WorkflowTable.SinglePlane
                   ? qsTr("Амплитуда вибрации изменилась меньше чем на 30 %: расчёт по таким пускам будет неточным. Остановите ротор, увеличьте массу пробного груза и повторите пробные пуски.")

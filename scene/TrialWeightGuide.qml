@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls
 import "PlotGeometry.js" as Geometry
 
@@ -29,9 +30,9 @@ Rectangle {
 
     width: 520
     implicitHeight: content.implicitHeight + 32
-    radius: 14
-    color: "#f4f8fc"
-    border.color: "#dce5ee"
+    radius: Theme.panelRadius
+    color: Theme.inset
+    border.color: Theme.frame
 
     onAngleChanged: canvas.requestPaint()
 
@@ -41,23 +42,23 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 16
-        spacing: 12
+        spacing: Theme.spacing
 
         Label {
             id: heading
             width: content.width
             text: qsTr("Установите пробный груз на отметку %1°").arg(guide.angle)
-            font.pixelSize: 23
+            font.pixelSize: Theme.fontHeading
             font.bold: true
-            color: "#20344c"
+            color: Theme.text
             wrapMode: Text.WordWrap
         }
 
         Label {
             id: body
             width: content.width
-            font.pixelSize: 19
-            color: "#20344c"
+            font.pixelSize: Theme.fontEmphasis
+            color: Theme.text
             lineHeight: 1.2
             wrapMode: Text.WordWrap
             text: (guide.angle === 0
@@ -84,7 +85,7 @@ Rectangle {
                 const ctx = getContext("2d")
                 ctx.reset()
                 const diagram = Geometry.trialDiagram(width, height, guide.angle)
-                ctx.strokeStyle = "#1967d2"
+                ctx.strokeStyle = Theme.drawingLine
                 ctx.lineWidth = 4
                 ctx.beginPath()
                 ctx.arc(diagram.cx, diagram.cy, diagram.radius, 0, 2 * Math.PI)
@@ -107,7 +108,7 @@ Rectangle {
                     ctx.fillStyle = dot.color
                     ctx.fillText(dot.label, dot.labelX, dot.labelY)
                 }
-                ctx.strokeStyle = "#526070"
+                ctx.strokeStyle = Theme.plotLabel
                 ctx.lineWidth = 2
                 ctx.beginPath()
                 ctx.arc(diagram.cx, diagram.cy, diagram.arc.radius, diagram.arc.start, diagram.arc.end, false)

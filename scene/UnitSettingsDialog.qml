@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Velkord
 import QtQuick.Templates as T
 import QtQuick.Layouts
 
@@ -32,13 +33,13 @@ DesignDialog {
                 id: row
                 required property var modelData
                 Layout.fillWidth: true
-                spacing: 18
+                spacing: Theme.groupSpacing
 
                 Text {
                     Layout.fillWidth: true
                     text: qsTr(row.modelData.caption)
-                    font.pixelSize: 19
-                    color: "#55677d"
+                    font.pixelSize: Theme.fontEmphasis
+                    color: Theme.mutedText
                     wrapMode: Text.WordWrap
                 }
                 DesignComboBox {
@@ -53,13 +54,13 @@ DesignDialog {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 18
+            spacing: Theme.groupSpacing
 
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Углы грузов и фазы")
-                font.pixelSize: 19
-                color: "#55677d"
+                font.pixelSize: Theme.fontEmphasis
+                color: Theme.mutedText
                 wrapMode: Text.WordWrap
             }
             DesignComboBox {
@@ -74,8 +75,8 @@ DesignDialog {
         Text {
             Layout.fillWidth: true
             text: qsTr("Углы отсчитываются от отметки тахометра. Исследования хранят значения в мм/с СКЗ, граммах и миллиметрах с углами против вращения, поэтому файлы проектов от этих настроек не зависят.")
-            font.pixelSize: 17
-            color: "#697b91"
+            font.pixelSize: Theme.fontSecondary
+            color: Theme.hintText
             wrapMode: Text.WordWrap
         }
     }

@@ -342,6 +342,25 @@ QString unitTextOf(const QString &key, const Display &display)
     }
 }
 
+QString reportUnitTextOf(const QString &key, const Display &display)
+{
+    const QString unit = unitTextOf(key, display);
+    if (unit != unitTextOf(key, Display {}))
+        return unit;
+    switch (kindOf(key)) {
+    case Kind::Vibration:
+        return tr("мм/с");
+    case Kind::Mass:
+        return tr("г");
+    case Kind::Unbalance:
+        return tr("г·мм");
+    case Kind::Coefficient:
+        return tr("мм/с/г");
+    default:
+        return unit;
+    }
+}
+
 QString captionWithUnit(const QString &caption, const QString &key, const Display &display)
 {
     const Kind kind = kindOf(key);

@@ -62,6 +62,9 @@ QVariantMap displayValues(const QVariantMap &values, const Display &display);
 // empty for plain values and angles.
 QString unitText(const QString &unit);
 QString unitTextOf(const QString &key, const Display &display);
+// The same for a line of the job report: a stored unit by its short name ("мм/с", "г·мм",
+// "мм/с/г"), as the report wrote it before units could be chosen.
+QString reportUnitTextOf(const QString &key, const Display &display);
 // A caption of a key with its unit: the stored unit it names is replaced by the shown one,
 // and a caption without a unit gets it appended.
 QString captionWithUnit(const QString &caption, const QString &key, const Display &display);

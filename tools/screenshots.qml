@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
@@ -18,7 +19,7 @@ Window {
     width: 1100
     height: 900
     visible: true
-    color: "#edf2f7"
+    color: Theme.window
 
     function next() {
         if (current) {
@@ -90,7 +91,7 @@ Window {
         id: controls
         Rectangle {
             anchors.fill: parent
-            color: "#edf2f7"
+            color: Theme.window
             GridLayout {
                 anchors.fill: parent
                 anchors.margins: 30
@@ -107,7 +108,7 @@ Window {
                     Layout.columnSpan: 4
                     Layout.fillWidth: true
                     implicitHeight: 80
-                    color: "#14263d"
+                    color: Theme.header
                     RowLayout {
                         anchors.centerIn: parent
                         spacing: 20
@@ -153,7 +154,7 @@ Window {
                     Layout.fillWidth: true
                     implicitHeight: menuColumn.implicitHeight + 16
                     radius: 16
-                    border.color: "#cbdce6"
+                    border.color: Theme.popupFrame
                     ColumnLayout {
                         id: menuColumn
                         anchors.fill: parent
@@ -173,7 +174,7 @@ Window {
         id: fieldFocus
         Rectangle {
             anchors.fill: parent
-            color: "#ffffff"
+            color: Theme.surface
             NumericField {
                 x: 30
                 y: 30
@@ -195,7 +196,7 @@ Window {
         id: comboOpen
         Rectangle {
             anchors.fill: parent
-            color: "#edf2f7"
+            color: Theme.window
             property alias box: box
             DesignComboBox {
                 id: box
@@ -245,7 +246,7 @@ Window {
                 Text {
                     width: parent.width
                     text: qsTr("Несохранённые изменения будут потеряны.")
-                    color: "#55677d"
+                    color: Theme.mutedText
                     font.pixelSize: 20
                     wrapMode: Text.WordWrap
                 }
@@ -263,7 +264,7 @@ Window {
         id: numeric
         Rectangle {
             anchors.fill: parent
-            color: "#ffffff"
+            color: Theme.surface
             property var sessions: []
             Component.onCompleted: sessions = [balancer.sessions[balancer.createSession(0)],
                                                balancer.sessions[balancer.createSession(1)]]

@@ -13,9 +13,9 @@
 // Usage: velkord_sound_calibrate DESCRIPTION.json [--vibration-port N] [--tacho-port N]
 //                                [--output TEXT] [--frequencies 2,5,10,...,1000]
 
+#include "devices/description/standard_description.h"
 #include "drivers/sound-card/sound_card_device.h"
 #include "drivers/sound-card/sound_card_driver.h"
-#include "devices/description/standard_description.h"
 
 #include <QAudioSink>
 #include <QBuffer>
@@ -211,7 +211,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     device.start();
     app.exec();
-    device.dropDeleteDevice();
+    device.stop();
     // The sound server's streams are closed and their last events taken while the event loop is
     // still there: libpulse aborts when its main loop goes with stream events pending.
     sink.stop();

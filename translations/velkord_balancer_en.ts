@@ -301,6 +301,14 @@
         <source>Укажите файл, в который записать результат.</source>
         <translation>Give the file to write the result to.</translation>
     </message>
+    <message>
+        <source>Единицы отчёта --report: settings — выбранные в окне программы (по умолчанию), stored — в которых хранит исследование (мм/с СКЗ, г, кг, мм, углы против вращения). CSV всегда в хранимых единицах.</source>
+        <translation>Units of --report: settings — those chosen in the program window (the default), stored — those the research keeps (mm/s RMS, g, kg, mm, angles against the rotation). The CSV is always in the stored units.</translation>
+    </message>
+    <message>
+        <source>Неизвестный выбор единиц: %1 (settings или stored).</source>
+        <translation>Unknown choice of units: %1 (settings or stored).</translation>
+    </message>
 </context>
 <context>
     <name>ControlVerdict</name>
@@ -1676,10 +1684,6 @@ with phase</translation>
         <translation>Permissible residual unbalance not calculated: check the input data.</translation>
     </message>
     <message>
-        <source>остаточный дисбаланс %1 г·мм, допустимо %2 г·мм (G %3).</source>
-        <translation>residual unbalance %1 g·mm, permissible %2 g·mm (G %3).</translation>
-    </message>
-    <message>
         <source>В допуске: </source>
         <translation>Within tolerance: </translation>
     </message>
@@ -1702,6 +1706,10 @@ with phase</translation>
     <message>
         <source>Корректирующий груз, г</source>
         <translation>Correction weight, g</translation>
+    </message>
+    <message>
+        <source>остаточный дисбаланс %1 %2, допустимо %3 %2 (G %4).</source>
+        <translation>residual unbalance %1 %2, permissible %3 %2 (G %4).</translation>
     </message>
 </context>
 <context>
@@ -1850,16 +1858,8 @@ with phase</translation>
         <translation>Trial run 2 (A2, B2)</translation>
     </message>
     <message>
-        <source>%1 г</source>
-        <translation>%1 g</translation>
-    </message>
-    <message>
         <source>%1°</source>
         <translation>%1°</translation>
-    </message>
-    <message>
-        <source>%1 г·мм</source>
-        <translation>%1 g·mm</translation>
     </message>
     <message>
         <source>%1 %</source>
@@ -1896,10 +1896,6 @@ with phase</translation>
     <message>
         <source>%1, угол %2</source>
         <translation>%1, angle %2</translation>
-    </message>
-    <message>
-        <source>%1 мм/с/г, фаза %2</source>
-        <translation>%1 mm/s/g, phase %2</translation>
     </message>
     <message>
         <source>Корректирующий груз</source>
@@ -2058,10 +2054,6 @@ with phase</translation>
         <translation>pl. %1: %2</translation>
     </message>
     <message>
-        <source>мм/с</source>
-        <translation>mm/s</translation>
-    </message>
-    <message>
         <source>, плоскость %1</source>
         <translation>, plane %1</translation>
     </message>
@@ -2082,10 +2074,6 @@ with phase</translation>
         <translation>%1, %2 (%3 remaining, %4)</translation>
     </message>
     <message>
-        <source>%1–%2 мм/с</source>
-        <translation>%1–%2 mm/s</translation>
-    </message>
-    <message>
         <source>, %1–%2 % сегодняшней вибрации</source>
         <translation>, %1–%2 % of today&apos;s vibration</translation>
     </message>
@@ -2104,6 +2092,14 @@ with phase</translation>
     <message>
         <source>Погрешность коррекции %1 % (больше 20 %): такой груз может не снизить вибрацию. Обычно причина — слишком лёгкий пробный груз или неустойчивая работа машины. Повторите пробный пуск с более тяжёлым пробным грузом или под другим углом, выдержите постоянную скорость вращения, увеличьте число усреднений.</source>
         <translation>Correction uncertainty %1 % (above 20 %): such a weight may not reduce the vibration. The usual cause is a trial weight that is too light or a machine that does not run steadily. Repeat the trial run with a heavier trial weight or at another angle, hold the speed constant, and increase the number of averages.</translation>
+    </message>
+    <message>
+        <source>%1, фаза %2</source>
+        <translation>%1, phase %2</translation>
+    </message>
+    <message>
+        <source>%1–%2 %3</source>
+        <translation>%1–%2 %3</translation>
     </message>
 </context>
 <context>

@@ -42,7 +42,7 @@ hardware_device::hardware_device(signalModels::devices_item *description, QObjec
 
 hardware_device::~hardware_device() = default;
 
-void hardware_device::dropDeleteDevice()
+void hardware_device::stop()
 {
     if (_state == customTypes::ADC_STOPPED || _state == customTypes::ADC_LOST)
         return;
@@ -54,7 +54,7 @@ customTypes::ADCState hardware_device::state() const
     return _state;
 }
 
-QString hardware_device::getStateDescription() const
+QString hardware_device::stateDescription() const
 {
     if (_state != customTypes::ADC_LOST || _error == device_error::none)
         return stateText(_state);
@@ -99,27 +99,9 @@ double hardware_device::sampleRate() const
     return _sampleRate;
 }
 
-void hardware_device::setRunHint(const QString &, const QJsonObject &) { }
-
 std::complex<double> hardware_device::inputResponse(int, double) const
 {
     return { 1.0, 0.0 };
-}
-
-void hardware_device::setRunOwner(QObject *engine)
-{
-    _runOwner = engine;
-}
-
-void hardware_device::clearRunOwner(const QObject *engine)
-{
-    if (_runOwner == engine)
-        _runOwner = nullptr;
-}
-
-bool hardware_device::inRun() const
-{
-    return !_runOwner.isNull();
 }
 
 bool hardware_device::notify(const QString &message)

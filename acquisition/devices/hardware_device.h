@@ -1,14 +1,15 @@
 #pragma once
 
-// Base of every driver's device: keeps the description, the state and the sample rate, and
-// emits status reports in a way that lets the holder delete the device inside them.
+// Base of every driver's device, as small as an instrument library's: start, stop, state, blocks
+// and notices. It keeps the description, the state and the sample rate, and emits status reports
+// in a way that lets the holder delete the device inside them. It knows no runs, researches or
+// steps: a kind that must know the runs implements run_listener; the virtual rotor's scenario is
+// its own (scenario_rig).
 
 #include "devices/customTypes.h"
 #include "devices/device_error.h"
 
-#include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -33,10 +34,10 @@ public:
     // inside start()).
     virtual void start() = 0;
     // Stops acquiring and releases the hardware; the holder deletes the object afterwards.
-    virtual void dropDeleteDevice();
+    virtual void stop();
 
     data::customTypes::ADCState state() const;
-    QString getStateDescription() const;
+    QString stateDescription() const;
     // Why the device was lost (none unless the state is ADC_LOST), and the driver's own words
     // about it (which channel, which rate, libsigrok's text), empty when it has none.
     device_error error() const;
@@ -51,21 +52,10 @@ public:
     // cannot tell and accepts any port.
     virtual int inputCount() const { return -1; }
 
-    // Run hint: a script run tells its device which workflow step it measures (such as
-    // "SINGLE_PHASE_STEP_3", empty when unknown) and the run options (the research's values).
-    // Real devices ignore it; the virtual rotor mounts the step's weights.
-    virtual void setRunHint(const QString &label, const QJsonObject &options);
-
     // Response of the input itself (before any script processing) on channel index `channel`
     // at `hz`: recorded value / true value. The spectra divide it out; 1 for devices with a flat
     // input (the virtual rotor).
     virtual std::complex<double> inputResponse(int channel, double hz) const;
-
-    // The engine of the run in progress, set by the engine when it starts a script and cleared
-    // when it stops (only by that engine): a device may check its signals only during runs.
-    void setRunOwner(QObject *engine);
-    void clearRunOwner(const QObject *engine);
-    bool inRun() const;
 
 signals:
     // Always emitted on the main thread.
@@ -95,7 +85,6 @@ private:
     device_error _error = device_error::none;
     QString _errorDetail;
     double _sampleRate = 0.0;
-    QPointer<QObject> _runOwner;
 };
 
 } // namespace velkord::hardware

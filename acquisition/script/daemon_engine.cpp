@@ -1,16 +1,11 @@
 #include "script/daemon_engine.h"
 
-#include "drivers/recording/recording_file.h"
 #include "devices/hardware_device.h"
+#include "drivers/recording/recording_file.h"
 
 #include <QPointer>
 
 namespace velkord::engine {
-
-namespace {
-// The log tag whose value names the workflow step of the run.
-const QString kStartTag = QStringLiteral("start");
-} // namespace
 
 daemon_engine::daemon_engine(velkord::hardware::hardware_device *device, QObject *parent,
     velkor::scr::engine_pool *pool)
@@ -30,26 +25,11 @@ daemon_engine::daemon_engine(velkord::hardware::hardware_device *device, QObject
 
 daemon_engine::~daemon_engine()
 {
-    if (_device)
-        _device->clearRunOwner(this);
     disconnect(_blocksConnection);
-}
-
-bool daemon_engine::evaluate(const QString &program)
-{
-    // Until the script names its step, the device runs at the speed and with the sensor of
-    // the options and with no weight mounted.
-    if (_device && !isStopped()) {
-        _device->setRunOwner(this);
-        _device->setRunHint(QString(), options());
-    }
-    return engine_diagnostic::evaluate(program);
 }
 
 void daemon_engine::stop()
 {
-    if (_device)
-        _device->clearRunOwner(this);
     disconnect(_blocksConnection);
     engine_diagnostic::stop();
 }
@@ -67,13 +47,6 @@ void daemon_engine::receiveBlocks(const QVector<QVector<double>> &blocks)
 velkord::hardware::hardware_device *daemon_engine::device() const
 {
     return _device.data();
-}
-
-void daemon_engine::scriptLogged(const QString &tag, const QString &value)
-{
-    if (tag == kStartTag && _device)
-        _device->setRunHint(value, options());
-    engine_diagnostic::scriptLogged(tag, value);
 }
 
 void daemon_engine::scriptSentData(const QJsonObject &data)

@@ -1,8 +1,8 @@
 #pragma once
 
-// The script engine bound to a device: the device's channels are the script's inputs, its
-// blocks drive the diagnostic, and the run's label and options are passed to it as a run hint.
-// Holds the device weakly: once the device is destroyed it is never touched again.
+// The script engine bound to a device: the device's channels are the script's inputs and its
+// blocks drive the diagnostic. It tells the device nothing of the run (whoever starts the run
+// does). Holds the device weakly: once the device is destroyed it is never touched again.
 
 #include "script/engine_diagnostic.h"
 
@@ -24,8 +24,6 @@ public:
         velkor::scr::engine_pool *pool = nullptr);
     ~daemon_engine() override;
 
-    // Runs the top level; errors are reported later via errorOccurred.
-    bool evaluate(const QString &program) override;
     void stop() override;
     // Takes the device's samples at float32 precision, the precision a run's recording keeps,
     // so that a run measured again from its recording repeats the original bit for bit.
@@ -39,7 +37,6 @@ signals:
     void gotDataFromEngine(const QJsonObject &data);
 
 protected:
-    void scriptLogged(const QString &tag, const QString &value) override;
     void scriptSentData(const QJsonObject &data) override;
 
 private:

@@ -8,17 +8,17 @@
 
 #include "BoundSweep.h"
 #include "accuracy_sweep.h"
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
+#include "devices/description/standard_description.h"
+#include "devices/hardware.h"
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "dsp/Butterworth.h"
 #include "dsp/Integrator.h"
 #include "dsp/PhaseSpectrum.h"
 #include "dsp/SosFilter.h"
-#include "devices/description/devices_item.h"
-#include "devices/description/devices_signals_item.h"
-#include "devices/description/devices_signals_model.h"
-#include "devices/description/standard_description.h"
 #include "script/daemon_engine.h"
-#include "devices/hardware.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -128,6 +128,7 @@ int main(int argc, char **argv)
             { "start_tacho", 0 } };
         velkord::engine::daemon_engine engine(device.get());
         engine.setOptions(options);
+        rotor->setScenario({ 60.0 * hz, true, 0.0, {} }); // the options' speed and sensor
         NaivePhase naive[2]
             = { NaivePhase(device->sampleRate()), NaivePhase(device->sampleRate()) };
         QObject::connect(device.get(), &hardware::hardware_device::blocksReady, &engine,
@@ -189,7 +190,7 @@ int main(int argc, char **argv)
         }
         std::fflush(stdout);
     }
-    device->dropDeleteDevice();
+    device->stop();
 
     std::printf("worst over %zu frequencies, both points:\n", sweep.size());
     std::printf("  corrected (harmonic picker, mark-referenced phase): amplitude %.3f %% "

@@ -8,11 +8,12 @@
 // Usage: bench_sound_accuracy   (skips with the reason when no sound server can start)
 
 #include "accuracy_sweep.h"
+#include "devices/description/standard_description.h"
+#include "devices/hardware.h"
+#include "devices/run_listener.h"
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "pulse_server.h"
-#include "devices/description/standard_description.h"
 #include "script/daemon_engine.h"
-#include "devices/hardware.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -78,7 +79,7 @@ std::vector<double> render(hardware::hardware_device *rotor)
     rotor->start();
     waitFor([&]() { return out.size() >= 4 * frames; }, 20000);
     QObject::disconnect(c);
-    rotor->dropDeleteDevice();
+    rotor->stop();
     return out;
 }
 
@@ -159,7 +160,7 @@ int main(int argc, char **argv)
             const double hz = sweep[first + k];
             options[k]
                 = { { "start_speed", 60.0 * hz }, { "start_vibr_sign", 1 }, { "start_tacho", 0 } };
-            truth->setRunHint(QStringLiteral("DUAL_PHASE_STEP_1"), options[k]);
+            truth->setScenario({ 60.0 * hz, true, 0.0, {} }); // the initial run: no weight
             truthA[k] = truth->vibration(0);
             truthB[k] = truth->vibration(1);
             const QString wav = work.filePath(QStringLiteral("lane%1.wav").arg(k));
@@ -175,6 +176,9 @@ int main(int argc, char **argv)
         for (std::size_t k = 0; k < count; ++k) {
             engines.emplace_back(std::make_unique<engine::daemon_engine>(cards[k].get()));
             engines[k]->setOptions(options[k]);
+            // The card checks its signals against the run's speed, as in a controller's run.
+            if (auto *listener = dynamic_cast<hardware::run_listener *>(cards[k].get()))
+                listener->runStarted(sweep[first + k]);
             QObject::connect(engines[k].get(), &engine::daemon_engine::gotDataFromEngine,
                 [&results, k](const QJsonObject &d) {
                     results[k] = d.value(QStringLiteral("research_data")).toObject();
@@ -229,7 +233,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     for (auto &c : cards)
-        c->dropDeleteDevice();
+        c->stop();
     cards.clear();
     server.stop();
 

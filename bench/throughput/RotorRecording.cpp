@@ -29,7 +29,7 @@ data::signalModels::devices_item *deviceItem(const QString &driver)
 } // namespace
 
 RotorRecording RotorRecording::record(const QString &descriptionFile, const QJsonObject &overrides,
-    const QString &label, const QJsonObject &options, double seconds, QString *error)
+    const drivers::rotor_scenario &scenario, double seconds, QString *error)
 {
     RotorRecording r;
     QFile f(descriptionFile);
@@ -51,7 +51,12 @@ RotorRecording RotorRecording::record(const QString &descriptionFile, const QJso
         *error = QStringLiteral("no virtual rotor from ") + descriptionFile;
         return r;
     }
-    device->setRunHint(label, options);
+    auto *rig = dynamic_cast<drivers::scenario_rig *>(device.get());
+    if (!rig) {
+        *error = descriptionFile + QStringLiteral(" describes no virtual rotor");
+        return r;
+    }
+    rig->setScenario(scenario);
 
     const auto wanted = static_cast<std::size_t>(seconds * device->sampleRate());
     r.sampleRate = device->sampleRate();
@@ -75,7 +80,7 @@ RotorRecording RotorRecording::record(const QString &descriptionFile, const QJso
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     device->start();
     loop.exec();
-    device->dropDeleteDevice();
+    device->stop();
     if (r.channels[0].size() < wanted) {
         *error = QStringLiteral("the virtual rotor stopped delivering");
         return RotorRecording();

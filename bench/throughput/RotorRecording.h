@@ -3,6 +3,8 @@
 // Seconds of the three channels of a virtual rotor made from its shipped description, run as
 // fast as it goes: the samples both implementations of the benchmark process.
 
+#include "drivers/virtual-rotor/rotor_scenario.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -13,8 +15,8 @@ struct RotorRecording
     double sampleRate = 0.0;
     std::vector<double> channels[3]; // tachometer, point A, point B
 
-    // Records `seconds` of device time after the run hint (label, options). Empty on failure,
-    // with the reason in *error.
+    // Records `seconds` of device time of the rotor in that scenario. Empty on failure, with the
+    // reason in *error.
     static RotorRecording record(const QString &descriptionFile, const QJsonObject &overrides,
-        const QString &label, const QJsonObject &options, double seconds, QString *error);
+        const velkord::drivers::rotor_scenario &scenario, double seconds, QString *error);
 };

@@ -39,8 +39,7 @@ int main(int argc, char **argv)
 
     QString error;
     const RotorRecording rec = RotorRecording::record(QStringLiteral(VELKORD_ROTOR_DESCRIPTION),
-        QJsonObject { { "time_scale", 5000 } }, QStringLiteral("DUAL_PHASE_STEP_1"),
-        QJsonObject { { "start_speed", 2940 }, { "start_vibr_sign", 1 } }, kSeconds, &error);
+        QJsonObject { { "time_scale", 5000 } }, { 2940, true, 0.0, {} }, kSeconds, &error);
     if (rec.channels[0].empty()) {
         std::fprintf(stderr, "bench_throughput: %s\n", qPrintable(error));
         return 1;

@@ -142,7 +142,8 @@ private:
     bool run(const QString &label, const QJsonObject &options, reading *out)
     {
         daemon_engine engine(_rotor.get());
-        engine.setOptions(testsupport::runOptionsFor(label, options));
+        engine.setOptions(options);
+        testsupport::beginRunFor(_rotor.get(), label, options);
         QSignalSpy data(&engine, &daemon_engine::gotDataFromEngine);
         QSignalSpy errors(&engine, &daemon_engine::errorOccurred);
         QString script = QString::fromUtf8(kScript);

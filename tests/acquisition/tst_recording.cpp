@@ -1,6 +1,7 @@
 // The recording file (float WAV with its sidecar, through libsndfile) and the recording driver
 // kind that plays one as a device.
 #include "acquisition_fixtures.h"
+#include "devices/run_listener.h"
 #include "drivers/recording/recording_device.h"
 #include "drivers/recording/recording_file.h"
 
@@ -21,6 +22,14 @@ using velkord::hardware::hardware;
 using velkord::hardware::hardware_device;
 
 namespace {
+
+// A run begins on the device, as the controller tells it.
+void run(hardware_device *device)
+{
+    auto *listener = dynamic_cast<velkord::hardware::run_listener *>(device);
+    QVERIFY(listener);
+    listener->runStarted(0.0);
+}
 
 constexpr double kRate = 25600.0;
 
@@ -251,7 +260,7 @@ void tst_recording::playsAsDevice()
     QCOMPARE(device->sampleRate(), kRate);
     QTest::qWait(50);
     QCOMPARE(blocks, 0); // connected, it waits for a run
-    device->setRunHint(QString(), {});
+    run(device.get());
     QTRY_COMPARE(device->state(), velkord::data::customTypes::ADC_STOPPED);
     QCOMPARE(blocks, 7); // the recorded block length
     for (int c = 0; c < 3; ++c) {
@@ -281,7 +290,7 @@ void tst_recording::mapsPortsAndSensitivities()
     });
     device->start();
     QTRY_COMPARE(device->state(), velkord::data::customTypes::ADC_CONNECTED);
-    device->setRunHint("DUAL_PHASE_STEP_3", {});
+    run(device.get());
     QTRY_VERIFY(!first.isEmpty());
     QCOMPARE(first[0][10], double(static_cast<float>(sample(3, 10))) * 2.5 / 1.0);
     QCOMPARE(first[1][10], double(static_cast<float>(sample(2, 10))) * 2.5 / 5.0);
@@ -305,14 +314,14 @@ void tst_recording::pacedByClock()
         = makeDevice(driver(file, 1.0), fixtures::deviceItem("replay"));
     device->start();
     QTRY_COMPARE(device->state(), velkord::data::customTypes::ADC_CONNECTED);
-    device->setRunHint(QString(), {});
+    run(device.get());
     QTest::qWait(300);
     // In real time a third of a second plays a part of the file, not all of it.
     const double played = static_cast<recording_device *>(device.get())->progress();
     QVERIFY2(played > 0.0 && played < 0.9, qPrintable(QString::number(played)));
     QCOMPARE(device->state(), velkord::data::customTypes::ADC_CONNECTED);
     // A new run hears the file from its start.
-    device->setRunHint(QString(), {});
+    run(device.get());
     QVERIFY(static_cast<recording_device *>(device.get())->framesPlayed() == 0);
 }
 

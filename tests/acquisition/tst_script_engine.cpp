@@ -260,25 +260,11 @@ private slots:
         engine.evaluate("velkor.diagnostic.interval = 0.5;\nfunction diagnose() { }");
         rotor.reset();
         QCOMPARE(engine.device(), nullptr);
-        // The start line would pass a run hint to a live device.
+        // The script runs on after the device has gone.
         QVERIFY(engine.evaluate("velkor.log.info('start', 'SINGLE_STEP_3');"));
         QCOMPARE(log.count(), 1);
         QTest::qWait(100);
         QCOMPARE(errors.count(), 0);
-    }
-
-    void startLineMountsTheStepsWeights()
-    {
-        auto rotor = fixtures::makeRotor();
-        daemon_engine engine(rotor.get());
-        engine.setOptions({ { "start_speed", 2400 }, { "start_radius_weigth", 100 },
-            { "run_mounted_weights",
-                QJsonArray { QJsonObject { { "plane", 0 }, { "mass", 2 }, { "angle", 30 } } } } });
-        engine.evaluate("velkor.log.info('start', 'SINGLE_PHASE_STEP_3');");
-        QCOMPARE(rotor->rotationHz(), 40.0);
-        QCOMPARE(rotor->mountedWeights().size(), 1);
-        QCOMPARE(rotor->mountedWeights().at(0).mass, 2.0);
-        QCOMPARE(rotor->mountedWeights().at(0).angle, 30.0);
     }
 
     void clearForgetsTheScript()

@@ -87,8 +87,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return probe->state() != ADCState(1); }, 10000));
         if (probe->state() != ADCState(2))
             QSKIP(qPrintable(QStringLiteral("libsigrok's demo device does not start here: ")
-                + probe->getStateDescription()));
-        probe->dropDeleteDevice();
+                + probe->stateDescription()));
+        probe->stop();
     }
 
     // Several seconds of the demo's sine through point A, divided by the sensitivity: the right
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(waitForState(device.get(), ADCState(2)));
         QCOMPARE(device->sampleRate(), 20000.0);
         QVERIFY(QTest::qWaitFor([&] { return c.pointA.size() >= 3 * 20000; }, 15000));
-        device->dropDeleteDevice();
+        device->stop();
         QCOMPARE(device->state(), ADCState(3));
 
         QVERIFY(c.equalLengths);
@@ -131,7 +131,7 @@ private slots:
         device->start();
         QVERIFY(waitForState(device.get(), ADCState(2)));
         QVERIFY(QTest::qWaitFor([&] { return c.blocks > before + 2; }, 5000));
-        device->dropDeleteDevice();
+        device->stop();
     }
 
     // A per-channel setting reaches the device: A1 turned from the demo's sine into its square
@@ -148,7 +148,7 @@ private slots:
         device->start();
         QVERIFY(waitForState(device.get(), ADCState(2)));
         QVERIFY(QTest::qWaitFor([&] { return c.pointA.size() >= 4000; }, 10000));
-        device->dropDeleteDevice();
+        device->stop();
         QVERIFY2(std::abs(rms(c.pointA) / kDemoAmplitude - 1.0) < 1e-3,
             qPrintable(QString::number(rms(c.pointA))));
     }
@@ -175,7 +175,7 @@ private slots:
         device->start();
         QVERIFY(waitForState(device.get(), ADCState(2)));
         QVERIFY(QTest::qWaitFor([&] { return blocks > atLoss + 2; }, 5000));
-        device->dropDeleteDevice();
+        device->stop();
     }
 
     // The device deleted inside its own report of the loss, while its session thread ends.
@@ -289,7 +289,7 @@ private slots:
         device->start();
         QVERIFY(waitForState(device.get(), ADCState(2)));
         QVERIFY(blocks.wait(5000));
-        device->dropDeleteDevice();
+        device->stop();
     }
 
     // A rotor signal rendered from its physics (a tachometer pulse centred on the mark, a 1x

@@ -2,18 +2,19 @@
 // needed), and through a private PulseAudio server that the test starts: the 1x amplitude and
 // phase of rendered rotor signals, the signal-health messages, the refusals at connect and the
 // input disappearing mid-run.
+#include "devices/description/devices_item.h"
+#include "devices/description/devices_signals_item.h"
+#include "devices/description/devices_signals_model.h"
+#include "devices/description/standard_description.h"
+#include "devices/hardware.h"
+#include "devices/run_listener.h"
 #include "drivers/sound-card/sound_card_device.h"
 #include "drivers/sound-card/sound_card_driver.h"
 #include "drivers/sound-card/tacho_detector.h"
 #include "pulse_server.h"
 #include "rotor_signals.h"
-#include "testsupport.h"
-#include "devices/description/devices_item.h"
-#include "devices/description/devices_signals_item.h"
-#include "devices/description/devices_signals_model.h"
-#include "devices/description/standard_description.h"
 #include "script/daemon_engine.h"
-#include "devices/hardware.h"
+#include "testsupport.h"
 
 #include <QJSValue>
 #include <QJsonArray>
@@ -130,7 +131,7 @@ void tst_sound_card::cleanupTestCase()
 void tst_sound_card::cleanup()
 {
     if (_device)
-        _device->dropDeleteDevice();
+        _device->stop();
     _device.reset();
     if (_player) {
         _player->kill();
@@ -315,6 +316,7 @@ void tst_sound_card::accuracy()
 
     engine::daemon_engine engine(device);
     engine.setOptions({ { "start_speed", rpm } });
+    dynamic_cast<hardware::run_listener *>(device)->runStarted(rpm / 60.0);
     QJsonObject result;
     QString error;
     connect(&engine, &engine::daemon_engine::gotDataFromEngine, this,
@@ -391,8 +393,9 @@ void tst_sound_card::health()
     hardware::hardware_device *device = connectCard({ { "instability_limit", 10 } });
     QVERIFY(device);
     QSignalSpy notices(device, &hardware::hardware_device::notice);
-    device->setRunOwner(this); // a run, as an engine starts it
-    device->setRunHint(QString(), { { "start_speed", s.rpm } });
+    auto *listener = dynamic_cast<hardware::run_listener *>(device);
+    QVERIFY(listener);
+    listener->runStarted(s.rpm / 60.0); // a run, as the controller starts it
     const auto texts = [&notices]() {
         QStringList list;
         for (const QList<QVariant> &n : notices)
@@ -470,8 +473,7 @@ void tst_sound_card::inputUnpluggedMidRun()
     QVERIFY(_server.removeSource(QStringLiteral("rig2")));
     QTRY_COMPARE_WITH_TIMEOUT(device->state(), data::customTypes::ADC_LOST, 4000);
     QCOMPARE(device->error(), hardware::device_error::connection_lost);
-    QVERIFY(
-        device->getStateDescription().startsWith("lost: the connection to the device was lost"));
+    QVERIFY(device->stateDescription().startsWith("lost: the connection to the device was lost"));
     const int after = blocks.size();
     QTest::qWait(300);
     QCOMPARE(blocks.size(), after);

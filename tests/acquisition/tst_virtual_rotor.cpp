@@ -1,19 +1,21 @@
 // The virtual rotor: start and its faults, deletion inside its own status report, blocks in
-// engineering units, and the weights it mounts for each run of the balancing workflow.
+// engineering units, its scenario (speed, sensor kind, mounted weights), and the weights the
+// workflow table mounts for each run of the balancing workflow.
 
 #include "acquisition_fixtures.h"
-#include "drivers/virtual-rotor/rotor_workflow.h"
+#include "drivers/virtual-rotor/rotor_scenario.h"
 #include "workflow_runs.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <cmath>
 #include <complex>
+#include <limits>
 
 using velkord::data::customTypes::ADCState;
 using velkord::drivers::virtual_rotor_device;
-using velkord::drivers::rotor_workflow::weight;
-namespace rotor = velkord::drivers::rotor_workflow;
+using velkord::drivers::rotor_scenario;
+using weight = velkord::drivers::rotor_scenario::weight;
 
 Q_DECLARE_METATYPE(QVector<weight>)
 
@@ -66,7 +68,7 @@ private slots:
         rotor->start();
         QVERIFY(QTest::qWaitFor([&] { return rotor->state() == ADCState::ADC_LOST; }, 10000));
         QCOMPARE(states(status), reports);
-        QVERIFY(rotor->getStateDescription().startsWith("lost: "));
+        QVERIFY(rotor->stateDescription().startsWith("lost: "));
         QCOMPARE(rotor->deviceTime(), deviceTime);
         QCOMPARE(blocks.count(), qRound(deviceTime / 0.05));
         // Nothing more once lost.
@@ -93,7 +95,7 @@ private slots:
         connect(rotor.data(), &virtual_rotor_device::statusChanged, this,
             [&rotor, deleteOn](ADCState s) {
                 if (s == ADCState::ADC_CONNECTED && deleteOn == 3)
-                    rotor->dropDeleteDevice();
+                    rotor->stop();
                 else if (s == deleteOn)
                     delete rotor.data();
             });
@@ -161,7 +163,7 @@ private slots:
         d.insert("speed_drift", QJsonObject { { "ramp", 0.02 }, { "walk", walk } });
         auto rotor = fixtures::makeRotor(d);
         QVERIFY(rotor);
-        rotor->setRunHint("", { { "start_speed", 3000 } });
+        rotor->setScenario({ 3000, false, 0, {} });
         std::vector<double> rises; // sample positions of the pulses' rising edges
         std::int64_t at = 0;
         double previous = 0.0;
@@ -191,16 +193,33 @@ private slots:
             qPrintable(QStringLiteral("%1 Hz, expected %2").arg(measured).arg(expected)));
     }
 
-    void runHintSetsSpeedAndSensor()
+    void scenarioSetsSpeedAndSensor()
     {
         auto rotor = fixtures::makeRotor();
         QCOMPARE(rotor->rotationHz(), 50.0);
-        rotor->setRunHint("", { { "start_speed", 1800 }, { "start_vibr_sign", 1 } });
+        rotor->setScenario({ 1800, true, 0, {} });
         QCOMPARE(rotor->rotationHz(), 30.0);
         QVERIFY(rotor->deliversAcceleration());
-        rotor->setRunHint("", { { "start_speed", 0 }, { "start_vibr_sign", 0 } });
-        QCOMPARE(rotor->rotationHz(), 50.0);
-        QVERIFY(!rotor->deliversAcceleration());
+        // No positive speed: the description's nominal one.
+        for (double rpm : { 0.0, -5.0, std::nan("") }) {
+            rotor->setScenario({ rpm, false, 0, {} });
+            QCOMPARE(rotor->rotationHz(), 50.0);
+            QVERIFY(!rotor->deliversAcceleration());
+        }
+    }
+
+    // Weights the rig cannot carry are left out, so no bad scenario turns into NaN samples.
+    void scenarioLeavesOutImpossibleWeights()
+    {
+        auto rotor = fixtures::makeRotor();
+        const std::complex<double> initial = rotor->unbalance(0);
+        rotor->setScenario({ 3000, false, 100,
+            { { 2, 5, 0 }, { -1, 5, 0 }, { 0, 0, 10 }, { 0, std::nan(""), 0 },
+                { 0, 5, std::numeric_limits<double>::infinity() }, { 0, 1, 90 } } });
+        QCOMPARE(rotor->scenario().weights.size(), 1);
+        QVERIFY(std::abs(rotor->unbalance(0) - initial - std::polar(100.0, M_PI / 2)) < 1e-9);
+        rotor->setScenario({ 3000, false, std::nan(""), { { 0, 1, 90 } } });
+        QVERIFY(rotor->unbalance(0) == initial); // no radius: the weight adds no unbalance
     }
 
     void weightsPerRun_data()
@@ -250,7 +269,6 @@ private slots:
             << "DUAL_PHASE_STEP_7" << QJsonObject {} << QVector<weight> {};
 
         QTest::newRow("unknown label") << "SOMETHING_ELSE" << dual << QVector<weight> {};
-        QTest::newRow("no label") << "" << dual << QVector<weight> {};
     }
 
     void weightsPerRun()
@@ -258,8 +276,8 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QJsonObject, options);
         QFETCH(QVector<weight>, weights);
-        options = testsupport::runOptionsFor(label, options);
-        const QVector<weight> got = rotor::weightsForRun(label, options);
+        const QPair<int, int> run = testsupport::runOf(label);
+        const QVector<weight> got = device::runs::mountedWeights(run.first, run.second, options);
         QCOMPARE(got.size(), weights.size());
         for (int i = 0; i < got.size(); ++i) {
             QCOMPARE(got[i].plane, weights[i].plane);
@@ -271,7 +289,7 @@ private slots:
         auto rotor = fixtures::makeRotor();
         const std::complex<double> initial[2] = { rotor->unbalance(0), rotor->unbalance(1) };
         options.insert("start_radius_weigth", 100);
-        rotor->setRunHint(label, options);
+        testsupport::beginRunFor(rotor.get(), label, options);
         std::complex<double> expected[2] = { initial[0], initial[1] };
         for (const weight &w : weights)
             expected[w.plane] += std::polar(w.mass * 100, w.angle * M_PI / 180);

@@ -43,6 +43,8 @@ private slots:
     void unwritableOutput_data();
     void unwritableOutput();
     void largeProject();
+    void reportInDisplayUnits_data();
+    void reportInDisplayUnits();
     void csvExport();
     void helpAndVersion();
     void windowSavesTheSameReport();
@@ -61,6 +63,9 @@ private:
         return run(testsupport::binDir() + "/velkord_balancer", args, msecs);
     }
     QString writeProject(const QString &name, const QByteArray &text) const;
+    // The window's choice of units in the settings store the program reads.
+    void chooseUnits(const QString &vibration, const QString &mass, const QString &length,
+        bool withRotation) const;
     QString pdfText(const QString &pdf) const;
     void checkPdf(const QString &pdf) const;
 
@@ -169,6 +174,17 @@ QString tst_report::writeProject(const QString &name, const QByteArray &text) co
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         qFatal("cannot write the project");
     return file.fileName();
+}
+
+void tst_report::chooseUnits(
+    const QString &vibration, const QString &mass, const QString &length, bool withRotation) const
+{
+    QSettings store = testsupport::TempSettings::store();
+    store.setValue("units_vibration", vibration);
+    store.setValue("units_mass", mass);
+    store.setValue("units_length", length);
+    store.setValue("angles_with_rotation", withRotation);
+    store.sync();
 }
 
 // The text of the report with its layout's line breaks and spacing folded into single spaces.
@@ -362,8 +378,89 @@ void tst_report::largeProject()
     QVERIFY(pdfText(_dir->filePath("large.pdf")).contains("8.00 г, угол 90.0°"));
 }
 
+// One research through the report in the units the window shows. The research: the one plane
+// project above, A1 uncertain by 0.4 mm/s (so the correction is 8.00 ± 0.50 g ∠ 90.0 ± 2.9° and
+// the predicted residual 0.0725–0.5539 mm/s, see tests/report; K = (A1 − A0)/T moves by δA1/T
+// along A1 (51.34°), 38.66° off K's 90°: 0.4·cos 38.66°/10 = 0.03123 mm/s/g, and
+// 0.4·sin 38.66°/5 rad = 2.9°). Conversions by hand, at the
+// rotation frequency 3000/60 = 50 Hz: 1 oz = 28.349523125 g, 1 in = 25.4 mm, 1 lb = 453.59237 g;
+// displacement µm pk-pk = v_rms·√2·2/(2π·50)·1000 = 9.00316·v_rms; in/s pk = v_rms·√2/25.4.
+//  - µm pk-pk, oz, in, with the rotation: A0 4 → 36.01, A1 6.4031 → 57.65 ± 3.60 at 360 − 51.3 =
+//    308.7°; trial 10 g = 0.353 oz; W = 8 g = 0.282 oz ± 0.4998 g = 0.018 oz at 360 − 90 = 270°;
+//    K = 0.5 ± 0.03123 mm/s/g = 127.618 ± 7.972 µm pk-pk/oz (×28.3495·9.00316) at 270°; 800 ± 49.98
+//    g·mm / (28.3495·25.4) = 1.1110 ± 0.0694 oz·in; permissible 2005.35 g·mm = 2.7849 oz·in; rotor
+//    100 kg = 220.46 lb; radius 100 mm = 3.94 in; residual 0.0725–0.5539 mm/s = 0.65–4.99 µm pk-pk.
+//  - in/s peak, g, mm: A0 4·√2/25.4 = 0.2227, K = 0.5·√2/25.4 = 0.027839 ± 0.001739 in/s pk per g.
+//  - the same choice and --units stored: the stored units.
+//  - a research without a speed cannot tell displacement: its readings stay in mm/s.
+void tst_report::reportInDisplayUnits_data()
+{
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("um pk-pk, oz, in, with rotation")
+        << QStringList { "um pk-pk", "oz", "in", "true" } << QStringList() << 3000.0
+        << QStringList { "Масса ротора, фунт 220.46", "Радиус установки грузов, дюйм 3.94",
+               "Допустимый остаточный дисбаланс, унц·дюйм 2.7849", "Амплитуда, мкм размах", "36.01",
+               "57.65 ± 3.60", "308.7", "0.353 унц, 0.0°",
+               "127.618 ± 7.972 мкм размах/унц, фаза 270.0 ± 2.9°",
+               "Корректирующий груз 0.282 ± 0.018 унц, угол 270.0 ± 2.9°",
+               "Начальный дисбаланс 1.1110 ± 0.0694 унц·дюйм",
+               "Ожидаемый остаток вибрации 0.65–4.99 мкм размах, 1.8–13.8 %",
+               "Вибрация a0, мкм размах: 36.0 ∠ 0.0°" }
+        << QStringList { "мм/с", " г,", "г·мм", "8.00" };
+    QTest::newRow("in/s pk, g, mm")
+        << QStringList { "in/s pk", "g", "mm", "false" } << QStringList() << 3000.0
+        << QStringList { "Амплитуда, дюйм/с пик", "0.2227",
+               "0.027839 ± 0.001739 дюйм/с пик/г, фаза 90.0 ± 2.9°",
+               "Корректирующий груз 8.00 ± 0.50 г, угол 90.0 ± 2.9°",
+               "Начальный дисбаланс 800.0 ± " }
+        << QStringList { "мм/с" };
+    QTest::newRow("stored on the command line")
+        << QStringList { "um pk-pk", "oz", "in", "true" } << QStringList { "--units", "stored" }
+        << 3000.0
+        << QStringList { "Масса ротора, кг 100.00", "Амплитуда, мм/с", "6.403 ± 0.400",
+               "0.50000 ± 0.03123 мм/с/г, фаза 90.0 ± 2.9°",
+               "Корректирующий груз 8.00 ± 0.50 г, угол 90.0 ± 2.9°",
+               "Ожидаемый остаток вибрации 0.072–0.554 мм/с" }
+        << QStringList { "унц", "мкм", "дюйм" };
+    QTest::newRow("no speed for a displacement")
+        << QStringList { "um pk-pk", "oz", "mm", "false" } << QStringList() << 0.0
+        << QStringList { "Амплитуда, мм/с", "6.403 ± 0.400", "0.353 унц, 0.0°" }
+        << QStringList { "мкм" };
+}
+
+void tst_report::reportInDisplayUnits()
+{
+    QFETCH(QStringList, units);
+    QFETCH(QStringList, args);
+    QFETCH(double, speed);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+    chooseUnits(units.at(0), units.at(1), units.at(2), units.at(3) == "true");
+    QJsonObject data = with(onePlane, { { "start_speed", speed } });
+    for (const char *key : { "step1_vibration_a0_u", "step1_phase_a0_u", "step3_phase_a1_u" })
+        data.insert(key, 0.0);
+    data.insert("step3_vibration_a1_u", 0.4);
+    data.remove("step4_input_mass");
+    data.remove("step4_input_phase");
+    const QString input = writeProject("project.json", project("single plane phase", data));
+    const Run result = balancer(QStringList { "--report", input, "units.pdf" } + args);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QString());
+    const QString content = pdfText(_dir->filePath("units.pdf"));
+    for (const QString &s : expected)
+        QVERIFY2(content.contains(s), qPrintable(s + " not in: " + content));
+    for (const QString &s : absent)
+        QVERIFY2(!content.contains(s), qPrintable(s + " in: " + content));
+}
+
+// The runs as data: the stored units whatever the window shows.
 void tst_report::csvExport()
 {
+    chooseUnits("um pk-pk", "oz", "in", true);
     const QString input = writeProject(
         "project.json", project("dual plane phase", with(twoPlanes, twoPlanesControl)));
     const Run result = balancer({ "--export-csv", input, "runs.csv" });
@@ -390,8 +487,11 @@ void tst_report::helpAndVersion()
     QCOMPARE(version.out.trimmed(), "velkord_balancer 0.1.0-build-3");
     const Run help = balancer({ "--help" });
     QCOMPARE(help.exitCode, 0);
-    for (const char *option : { "--report", "--export-csv", "--version" })
+    for (const char *option : { "--report", "--export-csv", "--units", "--version" })
         QVERIFY2(help.out.contains(option), qPrintable(help.out));
+    const Run badUnits = balancer({ "--report", "project.json", "out.pdf", "--units", "mine" });
+    QCOMPARE(badUnits.exitCode, 1);
+    QCOMPARE(badUnits.err.trimmed(), "Неизвестный выбор единиц: mine (settings или stored).");
     // An unknown option is refused as the window would start: on the platform given.
     const Run unknown
         = run(testsupport::binDir() + "/velkord_balancer", { "--no-such-option" }, 30000, true);
@@ -432,6 +532,8 @@ ApplicationWindow {
 
 void tst_report::windowSavesTheSameReport()
 {
+    // Both in the window's units: W1 = 16.2207 g = 0.572 oz (1 oz = 28.349523125 g).
+    chooseUnits("mm/s rms", "oz", "mm", false);
     writeProject(
         "project.json", project("dual plane phase", with(twoPlanes, twoPlanesControl), "Окно"));
     writeProject("window.qml", windowDoc);
@@ -447,7 +549,7 @@ void tst_report::windowSavesTheSameReport()
     const QRegularExpression time("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d");
     const QString fromWindow = pdfText(windowPdf).replace(time, "TIME");
     const QString fromCommand = pdfText(_dir->filePath("command.pdf")).replace(time, "TIME");
-    QVERIFY(fromWindow.contains("16.22 г, угол 170.5°"));
+    QVERIFY2(fromWindow.contains("0.572 унц, угол 170.5°"), qPrintable(fromWindow));
     QCOMPARE(fromWindow, fromCommand);
     const Run a = run("pdfinfo", { windowPdf });
     const Run b = run("pdfinfo", { _dir->filePath("command.pdf") });

@@ -277,7 +277,7 @@ void tst_backend_measurement::timeout()
 void tst_backend_measurement::endedInsideStartHasNoTimeout()
 {
     connectScripted();
-    ScriptedDevice::stateOnRunHint = 3; // the device stops as the script starts
+    ScriptedDevice::stateOnRunStart = 3; // the device stops as the run starts
     _scripts.write("DUAL_PHASE", 1, "velkor.log.info(\"start\", \"DUAL_PHASE_STEP_1\");\n");
     BalancingSession *session = _backend->sessionList().value(_backend->createSession(2));
     session->measure(1);

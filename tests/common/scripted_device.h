@@ -1,32 +1,35 @@
 #pragma once
 
 // A test device that reports whatever status sequence a test asks for: from inside start(),
-// from inside a run hint (that is, while a script is being evaluated), or on demand. It can
-// also feed blocks of silence so that script intervals elapse in device time.
+// from inside the start of a run (as a run is started), or on demand. It follows the runs
+// (run_listener) and can feed blocks of silence so that script intervals elapse in device time.
 
 #include "devices/customTypes.h"
 #include "devices/description/devices_item.h"
 #include "devices/hardware.h"
 #include "devices/hardware_device.h"
+#include "devices/run_listener.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
 #include <cmath>
 
-class ScriptedDevice : public velkord::hardware::hardware_device
+class ScriptedDevice : public velkord::hardware::hardware_device,
+                       public velkord::hardware::run_listener
 {
 public:
     using ADCState = velkord::data::customTypes::ADCState;
 
     // Set by the test before the controller creates the device.
     static inline QList<int> statesOnStart { 2 };
-    static inline int stateOnRunHint = -1;
+    static inline int stateOnRunStart = -1;
     // Observations.
     static inline int alive = 0;
     static inline int dropped = 0;
     static inline ScriptedDevice *last = nullptr;
-    static inline QStringList hints;
+    static inline QList<double> runsStarted; // the expected rotation frequency of each
+    static inline int runsEnded = 0;
 
     explicit ScriptedDevice(velkord::data::signalModels::devices_item *item)
         : hardware_device(item)
@@ -48,17 +51,18 @@ public:
             if (!setState(ADCState(s)))
                 return;
     }
-    void dropDeleteDevice() override
+    void stop() override
     {
         ++dropped;
-        hardware_device::dropDeleteDevice();
+        hardware_device::stop();
     }
-    void setRunHint(const QString &label, const QJsonObject &) override
+    void runStarted(double expectedHz) override
     {
-        hints << label;
-        if (stateOnRunHint >= 0)
-            setState(ADCState(stateOnRunHint));
+        runsStarted << expectedHz;
+        if (stateOnRunStart >= 0)
+            setState(ADCState(stateOnRunStart));
     }
+    void runEnded() override { ++runsEnded; }
 
     void report(int s) { setState(ADCState(s)); }
     // Delivers `seconds` of zeros on every channel.
@@ -80,8 +84,9 @@ public:
         velkord::hardware::hardware::addBuiltinDriver(
             QJsonObject { { "name", "scripted" }, { "kind", "scripted" } });
         statesOnStart = { 2 };
-        stateOnRunHint = -1;
+        stateOnRunStart = -1;
         dropped = 0;
-        hints.clear();
+        runsStarted.clear();
+        runsEnded = 0;
     }
 };

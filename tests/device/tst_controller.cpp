@@ -1,5 +1,6 @@
 // The device controller: device life, state machine, script runs and the event log.
 #include "controller.h"
+#include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "external_scripts.h"
 #include "logfile.h"
 #include "scripted_device.h"
@@ -10,8 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using device::DeviceController;
 using device::ControllerState;
+using device::DeviceController;
 
 class tst_controller : public QObject
 {
@@ -32,6 +33,7 @@ private slots:
     void startRefusals_data();
     void startRefusals();
     void runDeliversDataAndStops();
+    void rigTakesTheRunsScenario();
     void staleDataIsDropped();
     void staleDataIsNotGivenToTheNextRun();
     void twoDataObjectsGiveTwoResults();
@@ -137,10 +139,10 @@ void tst_controller::settingsRecord()
     QCOMPARE(*record.drivers, expected);
     QCOMPARE(record.name, QString());
     QCOMPARE(record.id, QString());
-    QCOMPARE(record.tacho_port, 0);
-    QCOMPARE(record.pointA_sens, 0.1234567891234f);
-    QCOMPARE(record.pointB_port, 7);
-    QCOMPARE(record.auto_start, false);
+    QCOMPARE(record.tachoPort, 0);
+    QCOMPARE(record.pointASens, 0.1234567891234f);
+    QCOMPARE(record.pointBPort, 7);
+    QCOMPARE(record.autoStart, false);
 }
 
 void tst_controller::creationFailure()
@@ -261,9 +263,11 @@ void tst_controller::runDeliversDataAndStops()
     _controller->initDevice();
     _states->clear();
     QSignalSpy results(_controller.get(), &DeviceController::resultReady);
-    _controller->startEngine(1, 11, QJsonObject { { "start_rms", 28 } });
+    _controller->startEngine(1, 11, QJsonObject { { "start_rms", 28 }, { "start_speed", 1800 } });
     QCOMPARE(_controller->state(), device::WORKING);
-    QCOMPARE(ScriptedDevice::hints.last(), QStringLiteral("TEST_STEP"));
+    // The device learns of the run and the speed it expects; the run ends with the result.
+    QCOMPARE(ScriptedDevice::runsStarted, QList<double> { 30.0 });
+    QCOMPARE(ScriptedDevice::runsEnded, 0);
 
     // A second start while running does nothing.
     const QStringList before = testsupport::logMessages();
@@ -386,6 +390,7 @@ void tst_controller::scriptErrorStopsRun()
     _controller->startEngine(0, 14, {});
     QCOMPARE(_controller->state(), device::WORKING); // reported from the event loop
     QTRY_COMPARE(_controller->state(), device::READY);
+    QCOMPARE(ScriptedDevice::runsEnded, 1);
     const QStringList errors = testsupport::logMessages().filter("engine: error in line: ");
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.at(0).startsWith("ERROR engine: error in line: ReferenceError"),
@@ -393,10 +398,50 @@ void tst_controller::scriptErrorStopsRun()
     QVERIFY2(errors.at(0).endsWith(" line: 2"), qPrintable(errors.at(0)));
 }
 
+// The virtual rotor carries what the workflow table mounts for the run the controller starts,
+// at the research's speed and with its sensor kind; the initial run mounts nothing.
+void tst_controller::rigTakesTheRunsScenario()
+{
+    velkord::hardware::hardware::addBuiltinDriver(
+        QJsonObject { { "name", "rig" }, { "kind", "virtual-rotor" }, { "time_scale", 50 } });
+    _store->setValue("device_name", "rig");
+    _states.reset();
+    _controller = std::make_unique<DeviceController>(_store.get());
+    _states = std::make_unique<QSignalSpy>(_controller.get(), &DeviceController::stateChanged);
+    _scripts.write("DUAL_PHASE", 7, sendingScript);
+    _scripts.write("DUAL_PHASE", 1, sendingScript);
+    _controller->initDevice();
+    QTRY_COMPARE(_controller->state(), device::READY);
+    auto *rotor = qobject_cast<velkord::drivers::virtual_rotor_device *>(_controller->device());
+    QVERIFY(rotor);
+
+    // Plane 1's correction as typed, plane 2's as computed (its typed mass is 0).
+    const QJsonObject values { { "start_speed", 1800 }, { "start_vibr_sign", 1 },
+        { "start_radius_weigth", 100 }, { "step6_input_mass_1", 3 }, { "step6_input_angel_1", 40 },
+        { "step6_input_mass_2", 0 }, { "step6_blnc_vibration_2", 2 },
+        { "step6_blnc_phase_2", 250 } };
+    _controller->startEngine(2, 7, values);
+    QCOMPARE(_controller->state(), device::WORKING);
+    QCOMPARE(rotor->rotationHz(), 30.0);
+    QVERIFY(rotor->deliversAcceleration());
+    const auto weights = rotor->scenario().weights;
+    QCOMPARE(weights.size(), 2);
+    QCOMPARE((QList<double> { double(weights[0].plane), weights[0].mass, weights[0].angle }),
+        (QList<double> { 0, 3, 40 }));
+    QCOMPARE((QList<double> { double(weights[1].plane), weights[1].mass, weights[1].angle }),
+        (QList<double> { 1, 2, 250 }));
+    QCOMPARE(rotor->scenario().radius, 100.0);
+
+    _controller->stopEngine();
+    _controller->startEngine(2, 1, values);
+    QVERIFY(rotor->scenario().weights.isEmpty());
+    _controller->stopEngine();
+}
+
 void tst_controller::stoppedDuringEvaluateIsNotWorking()
 {
     _scripts.write("SINGLE", 15, sendingScript);
-    ScriptedDevice::stateOnRunHint = 4; // the device is lost while the script starts
+    ScriptedDevice::stateOnRunStart = 4; // the device is lost as the run starts
     _controller->initDevice();
     _states->clear();
     _controller->startEngine(0, 15, {});

@@ -2,11 +2,11 @@
 // has its built-in script, which names its run with the table's label, no script runs outside
 // the table, and each kind of run mounts what the method puts on the rotor.
 #include "Workflow.h"
+#include "run_setup.h"
 #include "script_source.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QtTest>
 
 class tst_workflow_runs : public QObject
@@ -58,27 +58,22 @@ private slots:
             for (const workflow::Page &page : workflow::pages(mode)) {
                 if (page.operation == 0)
                     continue;
-                const QJsonArray mounted
-                    = device::scripts::mountedWeights(mode, page.operation, values);
+                const auto mounted = device::runs::mountedWeights(mode, page.operation, values);
                 const int expected = page.run == workflow::Run::InitialRun ? 0
                     : page.run == workflow::Run::TrialRun                  ? 1
                                                                            : planes;
                 QCOMPARE(mounted.size(), expected);
-                QCOMPARE(device::scripts::runOptions(mode, page.operation, values)
-                             .value(QStringLiteral("run_mounted_weights"))
-                             .toArray(),
-                    mounted);
             }
         }
         // The four-run method turns its one trial weight: 0°, 120°, 240°.
         const QJsonObject trial { { "step2_input_mass", 4 } };
         for (int operation : { 3, 4, 5 }) {
-            const QJsonArray w = device::scripts::mountedWeights(0, operation, trial);
+            const auto w = device::runs::mountedWeights(0, operation, trial);
             QCOMPARE(w.size(), 1);
-            QCOMPARE(w.at(0).toObject().value("angle").toDouble(), 120.0 * (operation - 3));
+            QCOMPARE(w.at(0).angle, 120.0 * (operation - 3));
         }
-        QVERIFY(device::scripts::mountedWeights(0, 2, trial).isEmpty()); // no run
-        QVERIFY(device::scripts::mountedWeights(7, 1, trial).isEmpty()); // no method
+        QVERIFY(device::runs::mountedWeights(0, 2, trial).isEmpty()); // no run
+        QVERIFY(device::runs::mountedWeights(7, 1, trial).isEmpty()); // no method
     }
 };
 

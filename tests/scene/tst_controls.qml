@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtTest
@@ -29,14 +30,14 @@ TestCase {
     function test_buttonColours_data() {
         // enabled, hovered, pressed, focused
         return [
-            { tag: "disabled light", state: [false, true, true, true], dark: false, border: "#dce5ee", text: "#8a98a9" },
-            { tag: "disabled dark", state: [false, false, false, false], dark: true, border: "#3c5069", text: "#6f839b" },
-            { tag: "hovered light", state: [true, true, false, false], dark: false, border: "#0e9296", text: "#087f83" },
-            { tag: "pressed dark", state: [true, false, true, true], dark: true, border: "#64e0d5", text: "#64e0d5" },
-            { tag: "focused light", state: [true, false, false, true], dark: false, border: "#0e9296", text: "#087f83" },
-            { tag: "focused dark", state: [true, false, false, true], dark: true, border: "#64e0d5", text: "#e3ecf6" },
-            { tag: "rest light", state: [true, false, false, false], dark: false, border: "#9bcacc", text: "#087f83" },
-            { tag: "rest dark", state: [true, false, false, false], dark: true, border: "#617b95", text: "#e3ecf6" }
+            { tag: "disabled light", state: [false, true, true, true], dark: false, border: Theme.frame, text: Theme.faintText },
+            { tag: "disabled dark", state: [false, false, false, false], dark: true, border: Theme.headerDisabledFrame, text: Theme.headerDisabledText },
+            { tag: "hovered light", state: [true, true, false, false], dark: false, border: Theme.accent, text: Theme.accentText },
+            { tag: "pressed dark", state: [true, false, true, true], dark: true, border: Theme.headerAccent, text: Theme.headerAccent },
+            { tag: "focused light", state: [true, false, false, true], dark: false, border: Theme.accent, text: Theme.accentText },
+            { tag: "focused dark", state: [true, false, false, true], dark: true, border: Theme.headerAccent, text: Theme.headerButtonText },
+            { tag: "rest light", state: [true, false, false, false], dark: false, border: Theme.buttonFrame, text: Theme.accentText },
+            { tag: "rest dark", state: [true, false, false, false], dark: true, border: Theme.headerButtonFrame, text: Theme.headerButtonText }
         ]
     }
 
@@ -44,8 +45,8 @@ TestCase {
         const button = createTemporaryObject(buttonComponent, testCase)
         const s = data.state
         const colours = button.colorsFor(s[0], s[1], s[2], s[3], data.dark)
-        compare(colours.border, data.border)
-        compare(colours.text, data.text)
+        compare(color(colours.border), color(data.border))
+        compare(color(colours.text), color(data.text))
     }
 
     function test_buttonGeometry() {
@@ -68,16 +69,16 @@ TestCase {
         button.hoverEnabled = true // hover effects are off on the offscreen platform
         const bg = button.background
         const label = button.contentItem
-        tryCompare(bg.border, "color", Qt.color("#9bcacc"))
+        tryCompare(bg.border, "color", Theme.buttonFrame)
         compare(bg.border.width, 1)
         verify(!label.font.underline)
 
         mouseMove(button, button.width / 2, button.height / 2)
         // Colours change gradually, not at once.
-        verify(!Qt.colorEqual(bg.border.color, "#0e9296"))
-        tryCompare(bg.border, "color", Qt.color("#0e9296"))
+        verify(!Qt.colorEqual(bg.border.color, Theme.accent))
+        tryCompare(bg.border, "color", Theme.accent)
         mouseMove(testCase, 700, 500)
-        tryCompare(bg.border, "color", Qt.color("#9bcacc"))
+        tryCompare(bg.border, "color", Theme.buttonFrame)
 
         // Keyboard focus: thicker border and underlined text; a mouse click gives neither.
         button.forceActiveFocus(Qt.TabFocusReason)
@@ -93,10 +94,10 @@ TestCase {
         button.highlighted = true
         verify(label.font.bold)
         button.darkSurface = true
-        tryCompare(label, "color", Qt.color("#e3ecf6"))
+        tryCompare(label, "color", Theme.headerButtonText)
         button.enabled = false
-        tryCompare(label, "color", Qt.color("#6f839b"))
-        tryCompare(bg.border, "color", Qt.color("#3c5069"))
+        tryCompare(label, "color", Theme.headerDisabledText)
+        tryCompare(bg.border, "color", Theme.headerDisabledFrame)
     }
 
     function test_buttonClickAndKeyboard() {
@@ -118,23 +119,23 @@ TestCase {
         compare([indicator.width, indicator.height, indicator.radius], [24, 24, 6])
         compare(indicator.y, (box.height - indicator.height) / 2)
         compare(box.contentItem.leftPadding, 36)
-        compare(color(box.contentItem.color), color("#20344c"))
-        compare(color(indicator.color), color("#ffffff"))
-        compare(color(indicator.border.color), color("#adc1d1"))
+        compare(color(box.contentItem.color), color(Theme.text))
+        compare(color(indicator.color), color(Theme.surface))
+        compare(color(indicator.border.color), color(Theme.checkFrame))
         compare(indicator.children[0].visible, false)
 
         mouseMove(box, 10, box.height / 2)
         mouseClick(box)
         verify(box.checked)
-        compare(color(indicator.color), color("#0e9296"))
-        compare(color(indicator.border.color), color("#0e9296")) // hovered
+        compare(color(indicator.color), color(Theme.accent))
+        compare(color(indicator.border.color), color(Theme.accent)) // hovered
         compare(indicator.children[0].text, "✓")
         verify(indicator.children[0].visible)
         mouseMove(testCase, 700, 500)
-        compare(color(indicator.border.color), color("#adc1d1"))
+        compare(color(indicator.border.color), color(Theme.checkFrame))
         testCase.forceActiveFocus()
         box.forceActiveFocus(Qt.TabFocusReason)
-        compare(color(indicator.border.color), color("#0e9296"))
+        compare(color(indicator.border.color), color(Theme.accent))
         keyClick(Qt.Key_Space)
         verify(!box.checked)
     }
@@ -152,9 +153,9 @@ TestCase {
         compare([combo.leftPadding, combo.rightPadding], [14, 42])
         verify(combo.enabled)
         compare(combo.contentItem.elide, Text.ElideRight)
-        compare(color(combo.background.color), color("#f5f8fc"))
+        compare(color(combo.background.color), color(Theme.inset))
         compare(combo.background.radius, 10)
-        compare(color(combo.background.border.color), color("#d9e2ed"))
+        compare(color(combo.background.border.color), color(Theme.frame))
         // The chevron sits in the middle of the right inset.
         compare(combo.indicator.width, 16)
         compare(combo.indicator.height, 10)
@@ -166,8 +167,8 @@ TestCase {
         compare(popup.y, combo.height + 6)
         compare(popup.width, combo.width)
         compare(popup.height, 2 * 50 + 16)
-        compare(color(popup.background.color), color("#ffffff"))
-        compare(color(popup.background.border.color), color("#cbdce6"))
+        compare(color(popup.background.color), color(Theme.surface))
+        compare(color(popup.background.border.color), color(Theme.popupFrame))
         const list = popup.contentItem
         verify(list.clip)
         const entry = list.itemAtIndex(1)
@@ -175,9 +176,9 @@ TestCase {
         compare(entry.height, 50)
         keyClick(Qt.Key_Down)
         tryCompare(entry, "highlighted", true)
-        compare(color(entry.contentItem.color), color("#087f83"))
-        compare(color(entry.background.color), color("#e3f3f3"))
-        compare(color(list.itemAtIndex(0).contentItem.color), color("#20344c"))
+        compare(color(entry.contentItem.color), color(Theme.accentText))
+        compare(color(entry.background.color), color(Theme.entryHighlight))
+        compare(color(list.itemAtIndex(0).contentItem.color), color(Theme.text))
         keyClick(Qt.Key_Return)
         tryCompare(popup, "visible", false)
         compare(combo.currentText, "usb-adc")
@@ -227,15 +228,15 @@ TestCase {
         compare(field.implicitHeight, 52)
         compare(field.font.pixelSize, 22)
         compare([field.leftPadding, field.rightPadding, field.topPadding, field.bottomPadding], [14, 14, 10, 10])
-        compare(color(field.color), color("#20344c"))
-        compare(color(field.placeholderTextColor), color("#8a9aad"))
+        compare(color(field.color), color(Theme.text))
+        compare(color(field.placeholderTextColor), color(Theme.faintText))
         compare(field.verticalAlignment, TextInput.AlignVCenter)
         const bg = field.background
         compare(bg.radius, 10)
-        compare([color(bg.color), color(bg.border.color), bg.border.width], [color("#f5f8fc"), color("#d9e2ed"), 1])
+        compare([color(bg.color), color(bg.border.color), bg.border.width], [color(Theme.inset), color(Theme.frame), 1])
         mouseClick(field)
         verify(field.activeFocus)
-        compare([color(bg.color), color(bg.border.color), bg.border.width], [color("#ffffff"), color("#0e9296"), 2])
+        compare([color(bg.color), color(bg.border.color), bg.border.width], [color(Theme.surface), color(Theme.accent), 2])
         keyClick(Qt.Key_4)
         keyClick(Qt.Key_2)
         compare(field.text, "42")
@@ -278,11 +279,11 @@ TestCase {
         compare([item.leftPadding, item.rightPadding, item.topPadding, item.bottomPadding], [16, 16, 12, 12])
         compare(item.contentItem.wrapMode, Text.WordWrap)
         compare(item.contentItem.elide, Text.ElideNone)
-        compare(color(item.contentItem.color), color("#20344c"))
+        compare(color(item.contentItem.color), color(Theme.text))
         compare(color(item.background.color), color(Qt.rgba(0, 0, 0, 0)))
         item.highlighted = true
-        compare(color(item.contentItem.color), color("#087f83"))
-        compare(color(item.background.color), color("#e3f3f3"))
+        compare(color(item.contentItem.color), color(Theme.accentText))
+        compare(color(item.background.color), color(Theme.entryHighlight))
         compare(item.background.radius, 10)
         // A long text wraps and makes the entry taller instead of being cut.
         item.highlighted = false
@@ -301,19 +302,19 @@ TestCase {
         compare(header.text, "Ошибка")
         compare(header.font.pixelSize, 25)
         verify(header.font.bold)
-        compare(color(header.color), color("#20344c"))
+        compare(color(header.color), color(Theme.text))
         compare([header.leftPadding, header.rightPadding, header.topPadding, header.bottomPadding], [28, 28, 26, 8])
         compare(header.wrapMode, Text.WordWrap)
-        compare(color(dialog.background.color), color("#ffffff"))
+        compare(color(dialog.background.color), color(Theme.surface))
         compare(dialog.background.radius, 20)
-        compare(color(dialog.background.border.color), color("#dce5ee"))
+        compare(color(dialog.background.border.color), color(Theme.frame))
         dialog.modal = true
         dialog.open()
         tryCompare(dialog, "opened", true)
         const overlay = dialog.T.Overlay.overlay
         let dim = null
         for (let i = 0; i < overlay.children.length; ++i) {
-            if (overlay.children[i].color !== undefined && Qt.colorEqual(overlay.children[i].color, "#8014263d"))
+            if (overlay.children[i].color !== undefined && Qt.colorEqual(overlay.children[i].color, Theme.scrim))
                 dim = overlay.children[i]
         }
         verify(dim, "modal overlay colour")

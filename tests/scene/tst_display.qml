@@ -228,6 +228,18 @@ Item {
             compare(view.resultLineItems.count, 0)
             compare(view.reportSummary.verdictText.text, "В допуске: остаточный дисбаланс 22.36 г·мм, допустимо 2005 г·мм (G 6.3).")
             compare(withoutSpread(findName(view.reportSummary, "report_step4_blnc_mass").text), "4.47 г ∠ 63.4°")
+            // In the window's units, as the PDF: 4.47 g / 28.349523125 = 0.16 oz at 360 − 63.4°,
+            // the permissible 2005.35 g·mm = 70.74 oz·mm.
+            try {
+                balancer.units.mass = "oz"
+                balancer.units.withRotation = true
+                compare(withoutSpread(findName(view.reportSummary, "report_step4_blnc_mass").text), "0.16 унц ∠ 296.6°")
+                verify(view.reportSummary.verdictText.text.endsWith("унц·мм, допустимо 70.74 унц·мм (G 6.3)."),
+                       view.reportSummary.verdictText.text)
+            } finally {
+                balancer.units.mass = "g"
+                balancer.units.withRotation = false
+            }
             // Graph pages of the report show their plot and no summary.
             const graphPage = view.currentStepEntry.pages[1]
             waitForRendering(view)

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Templates as T
 import QtTest
 
@@ -170,7 +171,7 @@ TestCase {
         // No device is connected in the tests: state 0.
         compare(balancer.deviceState, 0)
         compare(findName(window.header, "deviceStateText").text, "Прибор отключён")
-        compare(String(findName(window.header, "deviceDot").color), String(Qt.color("#8093aa")))
+        compare(String(findName(window.header, "deviceDot").color), String(Theme.deviceOff))
         const connect = findName(window.header, "connectButton")
         compare(connect.text, "Подключить")
         compare(connect.enabled, balancer.deviceAvailable)
@@ -180,15 +181,15 @@ TestCase {
 
     function test_deviceStateTable_data() {
         return [
-            { tag: "disconnected", state: 0, dot: "#8093aa", text: "Прибор отключён", command: "Подключить" },
-            { tag: "ready", state: 1, dot: "#4cdbb0", text: "Прибор готов", command: "Отключить" },
-            { tag: "measuring", state: 2, dot: "#ffcc66", text: "Измерение", command: "Отключить" }
+            { tag: "disconnected", state: 0, dot: Theme.deviceOff, text: "Прибор отключён", command: "Подключить" },
+            { tag: "ready", state: 1, dot: Theme.deviceReady, text: "Прибор готов", command: "Отключить" },
+            { tag: "measuring", state: 2, dot: Theme.deviceMeasuring, text: "Измерение", command: "Отключить" }
         ]
     }
 
     function test_deviceStateTable(data) {
         const info = window.deviceStateInfo(data.state)
-        compare([info.dot, info.text, info.command], [data.dot, data.text, data.command])
+        compare([String(info.dot), info.text, info.command], [String(data.dot), data.text, data.command])
     }
 
     function test_createFromWelcomeCard_data() {
@@ -239,10 +240,10 @@ TestCase {
         compare(tab.font.pixelSize, 18)
         mouseClick(tab)
         compare(window.selected, 0)
-        compare(String(tab.background.color), String(Qt.color("#ffffff")))
-        compare(String(tab.background.border.color), String(Qt.color("#0e9296")))
+        compare(String(tab.background.color), String(Theme.surface))
+        compare(String(tab.background.border.color), String(Theme.accent))
         const other = findText(window.contentItem, "B")
-        compare(String(other.background.color), String(Qt.color("#e0e8f1")))
+        compare(String(other.background.color), String(Theme.tabIdle))
         compare(other.background.border.width, 0)
         compare(other.x - (tab.x + tab.width), 8)
         mouseClick(other)
@@ -265,7 +266,7 @@ TestCase {
         compare(tabTexts(), data.remaining)
         compare(window.selected, data.selected)
         compare(window.currentSession.title, data.current)
-        compare(String(currentTab().background.color), String(Qt.color("#ffffff")))
+        compare(String(currentTab().background.color), String(Theme.surface))
     }
 
     function test_closeOnlyResearch() {
@@ -441,7 +442,7 @@ TestCase {
         click("Подключить")
         tryCompare(balancer, "deviceState", 1, 10000)
         compare(findName(window.header, "deviceStateText").text, "Прибор готов")
-        compare(String(findName(window.header, "deviceDot").color), String(Qt.color("#4cdbb0")))
+        compare(String(findName(window.header, "deviceDot").color), String(Theme.deviceReady))
         compare(findName(window.header, "connectButton").text, "Отключить")
     }
 
@@ -457,7 +458,7 @@ TestCase {
         compare(balancer.deviceState, 2)
         verify(research.busy)
         compare(findName(window.header, "deviceStateText").text, "Измерение")
-        compare(String(findName(window.header, "deviceDot").color), String(Qt.color("#ffcc66")))
+        compare(String(findName(window.header, "deviceDot").color), String(Theme.deviceMeasuring))
         verify(findText(window.busyPopup.contentItem, "Считывание данных с датчиков…"))
         // Neither Escape nor a click beside it dismisses the pop-up.
         keyClick(Qt.Key_Escape)

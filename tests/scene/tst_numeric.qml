@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Layouts
 import QtTest
 import "qrc:/qml"
@@ -64,7 +65,7 @@ TestCase {
         const caption = field.children[0]
         compare(caption.text, "Шаг 1: Вибрация a0, мм/с СКЗ")
         compare(caption.font.pixelSize, 18)
-        compare(String(caption.color), String(Qt.color("#55677d")))
+        compare(String(caption.color), String(Theme.mutedText))
         compare(caption.wrapMode, Text.WordWrap)
         compare(caption.width, 400)
         compare(field.input.width, 400)
@@ -221,7 +222,7 @@ TestCase {
         compare(reason.visible, data.reason !== undefined)
         if (data.reason !== undefined) {
             compare(reason.text, data.reason)
-            compare(String(field.input.background.border.color), String(Qt.color("#c0392b")))
+            compare(String(field.input.background.border.color), String(Theme.invalidFrame))
         }
         // Leaving the field: a number is shown as stored (angles within a turn), a faulty text
         // stays to be put right, still storing nothing.

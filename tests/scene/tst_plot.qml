@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtTest
 import "qrc:/qml/PlotGeometry.js" as Geometry
 
@@ -348,12 +349,12 @@ Item {
             const shape = run.shape
             const mark = shape.marks[2]
             // Point A's 1x peak in blue, B's in red; the mark's dashes in orange, half-way up.
-            tryVerify(() => colorNear(grabPixels(run.canvas), shape.marks[0].dots[0].x, shape.marks[0].dots[0].y, "#1967d2"))
+            tryVerify(() => colorNear(grabPixels(run.canvas), shape.marks[0].dots[0].x, shape.marks[0].dots[0].y, String(Theme.plotSeries[0])))
             const image = grabPixels(run.canvas)
-            verify(colorNear(image, shape.marks[0].dots[1].x, shape.marks[0].dots[1].y, "#c43d34"))
+            verify(colorNear(image, shape.marks[0].dots[1].x, shape.marks[0].dots[1].y, String(Theme.plotSeries[1])))
             let dashes = 0
             for (let y = shape.area.top; y < shape.area.bottom; ++y)
-                dashes += colorNear(image, Math.round(mark.x), y, "#df8a2f") ? 1 : 0
+                dashes += colorNear(image, Math.round(mark.x), y, String(Theme.markLine)) ? 1 : 0
             verify(dashes > 0.3 * (shape.area.bottom - shape.area.top) && dashes < 0.8 * (shape.area.bottom - shape.area.top), dashes)
 
             // The whole measured range at a click: 100 Hz holds all ten harmonics of 10 Hz.
@@ -369,7 +370,7 @@ Item {
             compare([d.cx, d.cy, d.radius], [300, 140, 96])
             compare(Geometry.trialDiagram(200, 280, 0).radius, 64)
             compare(d.dots.map(dot => [dot.position, dot.radius, dot.color, dot.label]),
-                    [[0, 9, "#1967d2", "0°"], [120, 15, "#df3654", "120°"], [240, 9, "#1967d2", "240°"]])
+                    [[0, 9, String(Theme.drawingLine), "0°"], [120, 15, String(Theme.placeMark), "120°"], [240, 9, String(Theme.drawingLine), "240°"]])
             fuzzy(d.dots[0].x, 300)
             fuzzy(d.dots[0].y, 140 - 96)
             fuzzy(d.dots[0].labelY, 140 - 126 + 6)
@@ -440,7 +441,7 @@ Item {
             const solved = createPlot("PolarPlot.qml", { session: session, keys: ["step1_vibration_a0", "step3_vibration_a1", "step4_vibration_a2", "step5_vibration_a3"] })
             compare(solved.effect, { x: 0.3, y: 0.4 })
             const k = g.r / solved.scale.outer
-            tryVerify(() => colorNear(grabPixels(solved.canvas), g.cx + 0.3 * k + 4, g.cy - 0.4 * k, "#20344c"))
+            tryVerify(() => colorNear(grabPixels(solved.canvas), g.cx + 0.3 * k + 4, g.cy - 0.4 * k, String(Theme.plotInk)))
             compare(legendTexts(solved)[4], "T, действие пробного груза: 0.500 мм/с СКЗ ∠ 36.9°")
 
             // A new research has neither circles nor legend.
@@ -476,9 +477,9 @@ Item {
             // The page's position stands out in red on the diagram.
             const d = Geometry.trialDiagram(guide.canvas.width, guide.canvas.height, data.angle)
             const dot = d.dots.find(p => p.position === data.angle)
-            tryVerify(() => colorNear(grabPixels(guide.canvas), dot.x, dot.y, "#df3654"))
+            tryVerify(() => colorNear(grabPixels(guide.canvas), dot.x, dot.y, String(Theme.placeMark)))
             const other = d.dots.find(p => p.position !== data.angle)
-            verify(colorNear(grabPixels(guide.canvas), other.x, other.y, "#1967d2"))
+            verify(colorNear(grabPixels(guide.canvas), other.x, other.y, String(Theme.drawingLine)))
         }
 
         function test_numberText() {

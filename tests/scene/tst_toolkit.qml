@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Templates as T
 import QtTest
 import "qrc:/qml/Toolkit.js" as Toolkit
@@ -325,7 +326,7 @@ TestCase {
         for (const w of drawing.geometry.weights) {
             const at = drawing.mapToItem(rootItem, w.x, w.y)
             const pixel = image.pixel(Math.round(at.x), Math.round(at.y))
-            compare(Qt.colorEqual(pixel, "#df3654"), true, "weight at " + w.x + ", " + w.y + " is " + pixel)
+            compare(Qt.colorEqual(pixel, Theme.placeMark), true, "weight at " + w.x + ", " + w.y + " is " + pixel)
         }
 
         // With the rotation the same correction is at 315°: places 6 (300°) and 1 (0°).

@@ -3,16 +3,18 @@
 // Fixtures of the measurement-script tests: devices with known truth (the virtual rotor and a
 // rig of pure tones), and one script run in a daemon engine bound to such a device.
 
-#include "script/objects/graph_object.h"
-#include "script/objects/signal_node.h"
-#include "script/processing_graph.h"
 #include "devices/description/devices_item.h"
 #include "devices/description/devices_signals_item.h"
 #include "devices/description/devices_signals_model.h"
 #include "devices/description/standard_description.h"
-#include "script/daemon_engine.h"
 #include "devices/hardware.h"
 #include "devices/hardware_device.h"
+#include "devices/run_listener.h"
+#include "run_setup.h"
+#include "script/daemon_engine.h"
+#include "script/objects/graph_object.h"
+#include "script/objects/signal_node.h"
+#include "script/processing_graph.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -86,7 +88,7 @@ public:
     ~connected_device()
     {
         if (_device)
-            _device->dropDeleteDevice();
+            _device->stop();
     }
 
     bool connected() const
@@ -148,7 +150,8 @@ struct run_outcome
 };
 
 // Runs a program in a new daemon engine on the device until the diagnostic stops, an error is
-// reported or the time runs out.
+// reported or the time runs out. The device is told of the run as the controller tells it, as a
+// run outside the workflow (a rig mounts no weight; its speed and sensor are the options').
 inline run_outcome runScript(hw::hardware_device *device, const QString &program,
     const QJsonObject &options, int timeoutMs = 20000)
 {
@@ -172,8 +175,10 @@ inline run_outcome runScript(hw::hardware_device *device, const QString &program
             loop.quit();
         });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    device::runs::begin(device, -1, 0, options);
     engine->evaluate(program);
     loop.exec();
+    device::runs::end(device);
     out.interval = engine->interval();
     return out;
 }
@@ -221,7 +226,7 @@ inline QStringList processingObjects(
 //
 // Driver description: {"name", "kind": "tone-rig", "tacho": [Hz, ...],
 //                      "tones": [{"sensor": 0 | 1, "frequency": Hz, "rms", "lag": degrees}]}
-class tone_rig : public hw::hardware_device
+class tone_rig : public hw::hardware_device, public hw::run_listener
 {
 public:
     static constexpr double kRate = 25600.0;
@@ -265,8 +270,8 @@ public:
         });
     }
 
-    // A run's schedule starts with the first block after the run announced itself.
-    void setRunHint(const QString &, const QJsonObject &) override { _runStart = _produced; }
+    // A run's schedule starts with the first block after the run began.
+    void runStarted(double) override { _runStart = _produced; }
 
 private:
     struct tone

@@ -7,12 +7,12 @@
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
 
+#include "devices/description/standard_description.h"
+#include "devices/hardware.h"
 #include "drivers/virtual-rotor/virtual_rotor_device.h"
 #include "pulse_server.h"
 #include "rotor_signals.h"
-#include "script_source.h"
-#include "devices/description/standard_description.h"
-#include "devices/hardware.h"
+#include "run_setup.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -169,12 +169,11 @@ BalancingSession *tst_sound_balancing::startResearch(
 bool tst_sound_balancing::measure(int operation)
 {
     // What the rotor has mounted for this run, and the signals it then gives.
-    const QJsonObject options
-        = device::scripts::runOptions(_session->mode(), operation, _session->valuesObject());
-    _truth->setRunHint(device::scripts::runLabel(_session->mode(), operation), options);
     auto *rotor = static_cast<velkord::drivers::virtual_rotor_device *>(_truth.get());
+    rotor->setScenario(
+        device::runs::rotorScenario(_session->mode(), operation, _session->valuesObject()));
     testsupport::RotorSignals s;
-    s.rpm = options.value("start_speed").toDouble();
+    s.rpm = _session->valuesObject().value("start_speed").toDouble();
     s.acceleration = rotor->deliversAcceleration();
     const double sensitivity = s.acceleration ? kAccelerationSensitivity : kVelocitySensitivity;
     s.channels = _rig == QLatin1String("rig4") ? 4 : 2;
@@ -304,7 +303,8 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
     QVERIFY(startResearch(1, 0, QStringLiteral("rig2"), 1));
     QSignalSpy states(_backend->deviceController(), &device::DeviceController::stateChanged);
     const QVariantMap before = _session->values();
-    _truth->setRunHint(QStringLiteral("SINGLE_PHASE_STEP_1"), _session->valuesObject());
+    static_cast<velkord::drivers::virtual_rotor_device *>(_truth.get())
+        ->setScenario(device::runs::rotorScenario(1, 1, _session->valuesObject()));
     testsupport::RotorSignals s;
     s.sensors
         = { { 1, static_cast<velkord::drivers::virtual_rotor_device *>(_truth.get())->vibration(0),

@@ -103,7 +103,7 @@ void recording_device::_connect()
     setState(customTypes::ADC_CONNECTED);
 }
 
-void recording_device::setRunHint(const QString &, const QJsonObject &)
+void recording_device::runStarted(double)
 {
     if (state() != customTypes::ADC_CONNECTED || !_reader.rewind())
         return;
@@ -116,12 +116,12 @@ void recording_device::setRunHint(const QString &, const QJsonObject &)
     _timer->start(std::max(0, static_cast<int>(wallMs)));
 }
 
-void recording_device::dropDeleteDevice()
+void recording_device::stop()
 {
     if (_timer)
         _timer->stop();
     _playing = false;
-    hardware_device::dropDeleteDevice();
+    hardware_device::stop();
 }
 
 void recording_device::_tick()

@@ -2,13 +2,14 @@
 
 // Plays a recording as a device: the file's channels are its inputs (a description channel on
 // port p plays file channel p), at the recorded sample rate, in blocks of the recorded length.
-// Connected, it waits for a run: a run hint starts the file from its first frame, paced by a
+// Connected, it waits for a run: each run starts the file from its first frame, paced by a
 // monotonic clock times the time scale (0: as fast as the receivers take it, one batch per turn
 // of the event loop); at the end of the file it reports ADC_STOPPED, queued behind what the
 // receivers of its last blocks have queued.
 
-#include "drivers/recording/recording_file.h"
 #include "devices/hardware_device.h"
+#include "devices/run_listener.h"
+#include "drivers/recording/recording_file.h"
 
 #include <QElapsedTimer>
 #include <QVector>
@@ -17,7 +18,7 @@ class QTimer;
 
 namespace velkord::drivers {
 
-class recording_device : public hardware::hardware_device
+class recording_device : public hardware::hardware_device, public hardware::run_listener
 {
     Q_OBJECT
 public:
@@ -27,8 +28,9 @@ public:
     ~recording_device() override;
 
     void start() override;
-    void dropDeleteDevice() override;
-    void setRunHint(const QString &label, const QJsonObject &options) override;
+    void stop() override;
+    // Plays the file from its first frame (once connected).
+    void runStarted(double expectedHz) override;
 
     // Why the file could not be played (none while it plays).
     recording::recording_error fileError() const;

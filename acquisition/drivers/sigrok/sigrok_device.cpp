@@ -1,9 +1,9 @@
 #include "drivers/sigrok/sigrok_device.h"
 
-#include "drivers/sigrok/sigrok_context.h"
 #include "devices/description/devices_item.h"
 #include "devices/description/devices_signals_item.h"
 #include "devices/description/devices_signals_model.h"
+#include "drivers/sigrok/sigrok_context.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,7 +141,7 @@ void sigrok_device::start()
     _worker = std::thread([this] { _run(); });
 }
 
-void sigrok_device::dropDeleteDevice()
+void sigrok_device::stop()
 {
     _stop = true;
     _join();
@@ -149,7 +149,7 @@ void sigrok_device::dropDeleteDevice()
         std::lock_guard<std::mutex> guard(_mutex);
         _events.clear();
     }
-    hardware_device::dropDeleteDevice();
+    hardware_device::stop();
 }
 
 void sigrok_device::interruptSession()

@@ -4,8 +4,8 @@
 // its own GLib main context; analog packets are cut into blocks there, and blocks and state
 // changes reach the holder on the main thread. Device time is the count of samples delivered.
 
-#include "drivers/sigrok/sigrok_driver.h"
 #include "devices/hardware_device.h"
+#include "drivers/sigrok/sigrok_driver.h"
 
 #include <QVector>
 #include <atomic>
@@ -31,7 +31,7 @@ public:
     ~sigrok_device() override;
 
     void start() override;
-    void dropDeleteDevice() override;
+    void stop() override;
 
     // Ends the libsigrok session from outside, as a driver does when its device goes away; the
     // device then reports itself lost. Any thread.

@@ -7,11 +7,9 @@
 #include <QAudioFormat>
 #include <QAudioSource>
 #include <QDebug>
-#include <QJsonValue>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QTimer>
-#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -227,18 +225,23 @@ void sound_card_device::_release()
     }
 }
 
-void sound_card_device::dropDeleteDevice()
+void sound_card_device::stop()
 {
     _release();
-    hardware_device::dropDeleteDevice();
+    hardware_device::stop();
 }
 
-void sound_card_device::setRunHint(const QString &, const QJsonObject &options)
+void sound_card_device::runStarted(double expectedHz)
 {
-    // Only the speed the run expects, for the tachometer checks; no weights on a real rotor.
-    const double rpm = options.value(QStringLiteral("start_speed")).toVariant().toDouble();
+    _inRun = true;
     if (_health)
-        _health->restart(rpm > 0.0 && std::isfinite(rpm) ? rpm / 60.0 : 0.0, _processed);
+        _health->restart(
+            expectedHz > 0.0 && std::isfinite(expectedHz) ? expectedHz : 0.0, _processed);
+}
+
+void sound_card_device::runEnded()
+{
+    _inRun = false;
 }
 
 bool sound_card_device::_running() const
@@ -358,7 +361,7 @@ bool sound_card_device::_processBlock()
     }
     // The signals are judged during runs only: between runs the rotor may well stand still.
     const QStringList messages
-        = inRun() ? _health->check(checked, n, found, _processed) : QStringList();
+        = _inRun ? _health->check(checked, n, found, _processed) : QStringList();
     for (const QString &message : messages) {
         qDebug().noquote() << "sound-card:" << message;
         if (!notify(message))

@@ -5,12 +5,13 @@
 // sensitivity; the tachometer channel delivers the conditioned mark pulse train that
 // tacho_detector finds in the AC-coupled sensor signal. Every channel is delayed alike by a
 // tenth of a second, so the marks of a block are known before it leaves. Device time is the
-// number of samples received.
+// number of samples received. The signals are checked during runs only (run_listener).
 
+#include "devices/hardware_device.h"
+#include "devices/run_listener.h"
 #include "drivers/sound-card/signal_health.h"
 #include "drivers/sound-card/sound_card_config.h"
 #include "drivers/sound-card/tacho_detector.h"
-#include "devices/hardware_device.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@ class QTimer;
 
 namespace velkord::drivers {
 
-class sound_card_device : public hardware::hardware_device
+class sound_card_device : public hardware::hardware_device, public hardware::run_listener
 {
     Q_OBJECT
 public:
@@ -33,8 +34,10 @@ public:
     ~sound_card_device() override;
 
     void start() override;
-    void dropDeleteDevice() override;
-    void setRunHint(const QString &label, const QJsonObject &options) override;
+    void stop() override;
+    // The checks start afresh, against the expected speed (the tachometer checks).
+    void runStarted(double expectedHz) override;
+    void runEnded() override;
     std::complex<double> inputResponse(int channel, double hz) const override;
 
     // Seconds of samples received since the device connected.
@@ -65,6 +68,7 @@ private:
     QTimer *_watchdog = nullptr;
     QElapsedTimer _sinceData;
     bool _streaming = false; // samples have arrived
+    bool _inRun = false; // between runStarted and runEnded
     int _audioChannels = 0;
     int _blockSamples = 1;
     int _delayBlocks = 2;

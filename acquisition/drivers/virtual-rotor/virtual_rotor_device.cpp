@@ -5,9 +5,7 @@
 #include "devices/description/devices_signals_model.h"
 
 #include <QDebug>
-#include <QJsonValue>
 #include <QTimer>
-#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -35,7 +33,7 @@ virtual_rotor_device::virtual_rotor_device(
     setSampleRate(_config.sampleRate);
     _blockSamples
         = std::max(1, static_cast<int>(std::lround(_config.blockSeconds * _config.sampleRate)));
-    _rpm = _config.nominalRpm;
+    _scenario.rpm = _config.nominalRpm;
     _updateVibration();
 }
 
@@ -76,11 +74,11 @@ void virtual_rotor_device::_connect()
     setState(customTypes::ADC_CONNECTED);
 }
 
-void virtual_rotor_device::dropDeleteDevice()
+void virtual_rotor_device::stop()
 {
     if (_timer)
         _timer->stop();
-    hardware_device::dropDeleteDevice();
+    hardware_device::stop();
 }
 
 void virtual_rotor_device::_tick()
@@ -132,13 +130,13 @@ void virtual_rotor_device::_generate(int n, QVector<QVector<double>> *blocks)
         in.resize(n);
 
     const double fs = _config.sampleRate;
-    const double omega0 = kTwoPi * _rpm / 60.0;
+    const double omega0 = kTwoPi * _scenario.rpm / 60.0;
     const double pulse = _config.tachoPulseDegrees * kDegree;
     const double jitterA = std::exp(-1.0 / (fs * _config.jitterSeconds));
     const double jitterB = _config.speedJitter * std::sqrt(1.0 - jitterA * jitterA);
     const double walkStep = _config.driftWalk / std::sqrt(fs);
     // Noise keeps its ratio to the 1x component when the sensor delivers acceleration.
-    const double noise = _config.noise * (_acceleration ? omega0 : 1.0);
+    const double noise = _config.noise * (_scenario.acceleration ? omega0 : 1.0);
     double amplitude[2], lag[2];
     for (int s = 0; s < 2; ++s) {
         amplitude[s] = kSqrt2 * std::abs(_vibration[s]);
@@ -165,7 +163,7 @@ void virtual_rotor_device::_generate(int n, QVector<QVector<double>> *blocks)
 
         for (int s = 0; s < 2; ++s) {
             double v;
-            if (_acceleration)
+            if (_scenario.acceleration)
                 v = -amplitude[s] * omega * std::sin(_angle - lag[s]);
             else
                 v = amplitude[s] * std::cos(_angle - lag[s]);
@@ -174,7 +172,7 @@ void virtual_rotor_device::_generate(int n, QVector<QVector<double>> *blocks)
                     continue;
                 const double a = kSqrt2 * h.amplitude;
                 const double x = h.order * _angle - h.phase * kDegree;
-                v += _acceleration ? -a * h.order * omega * std::sin(x) : a * std::cos(x);
+                v += _scenario.acceleration ? -a * h.order * omega * std::sin(x) : a * std::cos(x);
             }
             if (noise > 0.0)
                 v += noise * _gauss(_rng);
@@ -206,18 +204,26 @@ void virtual_rotor_device::_generate(int n, QVector<QVector<double>> *blocks)
     }
 }
 
-void virtual_rotor_device::setRunHint(const QString &label, const QJsonObject &options)
+void virtual_rotor_device::setScenario(const rotor_scenario &scenario)
 {
-    const double speed = options.value(QStringLiteral("start_speed")).toVariant().toDouble();
-    _rpm = speed > 0.0 && std::isfinite(speed) ? speed : _config.nominalRpm;
+    _scenario.rpm
+        = scenario.rpm > 0.0 && std::isfinite(scenario.rpm) ? scenario.rpm : _config.nominalRpm;
+    _scenario.acceleration = scenario.acceleration;
+    _scenario.radius = std::isfinite(scenario.radius) ? scenario.radius : 0.0;
+    _scenario.weights.clear();
+    for (const rotor_scenario::weight &w : scenario.weights) {
+        if ((w.plane == 0 || w.plane == 1) && w.mass != 0.0 && std::isfinite(w.mass)
+            && std::isfinite(w.angle))
+            _scenario.weights.append(w);
+    }
     _runSeconds = 0.0; // each run's drift starts from its speed
     _walk = 0.0;
-    _acceleration = options.value(QStringLiteral("start_vibr_sign")).toVariant().toInt() == 1;
-    const double radius
-        = options.value(QStringLiteral("start_radius_weigth")).toVariant().toDouble();
-    _radius = std::isfinite(radius) ? radius : 0.0;
-    _weights = rotor_workflow::weightsForRun(label, options);
     _updateVibration();
+}
+
+rotor_scenario virtual_rotor_device::scenario() const
+{
+    return _scenario;
 }
 
 void virtual_rotor_device::_updateVibration()
@@ -233,9 +239,9 @@ std::complex<double> virtual_rotor_device::unbalance(int plane) const
     if (plane < 0 || plane > 1)
         return {};
     std::complex<double> u = _config.unbalance[plane];
-    for (const rotor_workflow::weight &w : _weights) {
+    for (const rotor_scenario::weight &w : _scenario.weights) {
         if (w.plane == plane)
-            u += std::polar(w.mass * _radius, w.angle * kDegree);
+            u += std::polar(w.mass * _scenario.radius, w.angle * kDegree);
     }
     return u;
 }
@@ -245,19 +251,14 @@ std::complex<double> virtual_rotor_device::vibration(int sensor) const
     return sensor >= 0 && sensor < 2 ? _vibration[sensor] : std::complex<double>();
 }
 
-QVector<rotor_workflow::weight> virtual_rotor_device::mountedWeights() const
-{
-    return _weights;
-}
-
 double virtual_rotor_device::rotationHz() const
 {
-    return _rpm / 60.0;
+    return _scenario.rpm / 60.0;
 }
 
 bool virtual_rotor_device::deliversAcceleration() const
 {
-    return _acceleration;
+    return _scenario.acceleration;
 }
 
 double virtual_rotor_device::deviceTime() const

@@ -2,11 +2,12 @@
 
 // The simulated two-plane rotor rig: a tachometer (input 0) and vibration sensors at points A
 // (input 1) and B (input 2). Paced by a monotonic clock scaled by the time scale; delivers one
-// block per channel every block_seconds of device time.
+// block per channel every block_seconds of device time. What it has mounted, its speed and its
+// sensor kind are its scenario, set from outside for each run.
 
-#include "drivers/virtual-rotor/rotor_workflow.h"
-#include "drivers/virtual-rotor/virtual_rotor_config.h"
 #include "devices/hardware_device.h"
+#include "drivers/virtual-rotor/rotor_scenario.h"
+#include "drivers/virtual-rotor/virtual_rotor_config.h"
 
 #include <QElapsedTimer>
 #include <QVector>
@@ -17,7 +18,7 @@ class QTimer;
 
 namespace velkord::drivers {
 
-class virtual_rotor_device : public hardware::hardware_device
+class virtual_rotor_device : public hardware::hardware_device, public scenario_rig
 {
     Q_OBJECT
 public:
@@ -26,8 +27,9 @@ public:
     ~virtual_rotor_device() override;
 
     void start() override;
-    void dropDeleteDevice() override;
-    void setRunHint(const QString &label, const QJsonObject &options) override;
+    void stop() override;
+    void setScenario(const rotor_scenario &scenario) override;
+    rotor_scenario scenario() const override;
     // Inputs 0 tachometer, 1 point A, 2 point B.
     int inputCount() const override { return 3; }
 
@@ -36,7 +38,6 @@ public:
     std::complex<double> vibration(int sensor) const;
     // Total unbalance of plane 0 or 1 (g·mm), initial plus mounted weights.
     std::complex<double> unbalance(int plane) const;
-    QVector<rotor_workflow::weight> mountedWeights() const;
     double rotationHz() const;
     bool deliversAcceleration() const;
     // Seconds of samples delivered since the device connected.
@@ -58,15 +59,12 @@ private:
     std::mt19937_64 _rng;
     std::normal_distribution<double> _gauss { 0.0, 1.0 };
 
-    double _rpm = 0.0;
-    bool _acceleration = false;
-    QVector<rotor_workflow::weight> _weights;
-    double _radius = 0.0; // mm, of the mounted weights
+    rotor_scenario _scenario; // as mounted: weights checked, the speed the rotor turns at
     std::complex<double> _vibration[2];
     double _angle = 0.0; // rotation angle at the next sample, radians in [0, 2 pi)
     double _deviation = 0.0; // relative speed deviation (jitter state)
     double _walk = 0.0; // relative speed drift of the random walk since the run started
-    double _runSeconds = 0.0; // device time since the run hint, for the ramp
+    double _runSeconds = 0.0; // device time since the scenario was set, for the ramp
     static constexpr double kMaxDrift = 0.5; // the drift stays within half the speed
 };
 
