@@ -26,8 +26,9 @@ Rectangle {
     property int choice: 0
     readonly property var correction: choices[Math.min(choice, choices.length - 1)] || null
     readonly property var correctionSet: correction ? sets.find(s => s.indexOf(correction) >= 0) : null
-    readonly property real mass: correction ? shown[correction.mass] : NaN
-    readonly property real angle: correction ? shown[correction.angle] : NaN
+    // NaN while a value is missing or cannot be shown in the chosen units.
+    readonly property real mass: correction && typeof shown[correction.mass] === "number" ? shown[correction.mass] : NaN
+    readonly property real angle: correction && typeof shown[correction.angle] === "number" ? shown[correction.angle] : NaN
     readonly property string massUnit: units.revision >= 0 ? units.unitOf("step2_input_mass") : ""
     readonly property string lengthUnit: units.revision >= 0 ? units.unitOf("start_radius_weigth") : ""
 

@@ -50,7 +50,12 @@ ColumnLayout {
         if (!values || values[key] === undefined || values[key] === null)
             return ""
         // In the window's units, rounded as the kind of value deserves.
-        return Format.fieldText(key, units.toDisplay(key, values[key], values))
+        const shown = units.toDisplay(key, values[key], values)
+        // Typed data converted to other units: 6 significant digits (a radius of 100 mm reads
+        // 3.93701 in), not the 16 of the conversion; as typed in its own units.
+        if (typeof shown === "number" && shown !== values[key] && Format.kindOf(key) === "plain")
+            return Format.fieldText(key, Number(shown.toPrecision(6)))
+        return Format.fieldText(key, shown)
     }
 
     // The value the research held when this edit began: while the text is no number (empty,

@@ -197,6 +197,12 @@ TestCase {
         const radius = numericFields(view).find(f => f.fieldKey === "start_radius_weigth")
         typeInto(radius, "2")
         compare(session.values["start_radius_weigth"], 50.8)
+
+        // A typed value converted shows 6 significant digits: 100 mm = 3.937007874 in.
+        radius.input.focus = false
+        session.setValue("start_radius_weigth", 100)
+        tryCompare(radius.input, "text", "3.93701")
+        compare(session.values["start_radius_weigth"], 100)
     }
 
     function test_angleConvention() {
