@@ -495,7 +495,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
             return;
         }
     }
-    auto *engine = new velkord::engine::daemon_engine(_device);
+    auto *engine = new velkord::engine::daemon_engine(_device, nullptr, &_enginePool);
     _engine = engine;
     const quint64 run = ++_run;
     _runResults = 0;

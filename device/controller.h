@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "devices/customTypes.h"
+#include "script/engine_pool.h"
 
 namespace velkord::hardware {
 class hardware;
@@ -104,6 +105,7 @@ private:
     QMetaObject::Connection _statusConnection;
     QMetaObject::Connection _noticeConnection;
     velkord::engine::daemon_engine *_engine = nullptr;
+    velkor::scr::engine_pool _enginePool; // the runs' script engines are made once
     int _operation = -1;
     quint64 _run = 0; // counts runs, so data queued by an earlier run is never taken
     int _runResults = 0; // data objects the current run has delivered

@@ -68,14 +68,7 @@ void AmplitudeSpectrum::process(const double *in, std::size_t n)
                 x[k] = d.buffer[k] * d.layout.window[k];
         }
         d.transform.execute();
-        const std::complex<double> *X = d.transform.output();
-        double *row = d.history.data() + d.next * d.layout.lines;
-        for (std::size_t k = 0; k < d.layout.lines; ++k)
-            row[k] = std::norm(X[k]);
-        d.next = (d.next + 1) % d.layout.average;
-        d.used = std::min(d.used + 1, d.layout.average);
-        ++d.blocks;
-        _update();
+        addTransform(d.transform.output());
 
         // Keep the overlapping tail for the next block.
         const std::size_t keep = block - std::min(block, d.layout.hop);
@@ -83,6 +76,18 @@ void AmplitudeSpectrum::process(const double *in, std::size_t n)
             d.buffer.end() - static_cast<std::ptrdiff_t>(keep), d.buffer.end(), d.buffer.begin());
         d.filled = keep;
     }
+}
+
+void AmplitudeSpectrum::addTransform(const std::complex<double> *X)
+{
+    Impl &d = *_d;
+    double *row = d.history.data() + d.next * d.layout.lines;
+    for (std::size_t k = 0; k < d.layout.lines; ++k)
+        row[k] = std::norm(X[k]);
+    d.next = (d.next + 1) % d.layout.average;
+    d.used = std::min(d.used + 1, d.layout.average);
+    ++d.blocks;
+    _update();
 }
 
 void AmplitudeSpectrum::_update()

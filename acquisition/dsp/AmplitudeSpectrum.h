@@ -33,6 +33,10 @@ public:
     AmplitudeSpectrum &operator=(const AmplitudeSpectrum &) = delete;
 
     void process(const double *in, std::size_t n);
+    // One block transformed elsewhere (a phase spectrum of the same signal with the same blocks
+    // and window): its first lines, as the FFT of the windowed block gives them. Used in place
+    // of process(), so each block is transformed once.
+    void addTransform(const std::complex<double> *bins);
     void reset();
 
     // Divides every line by the response (its gain is capped at 3 dB of boost, so lines

@@ -38,6 +38,12 @@ public:
     std::int64_t position() const { return _index; }
 
     void reset() { *this = CrossingDetector(_span, _level); }
+    // Starts afresh with the next sample at an absolute index (a stream taken up midway).
+    void skipTo(std::int64_t position)
+    {
+        reset();
+        _index = position;
+    }
 
     // rising(t) and falling(t) receive the crossing times in samples.
     template <class Rising, class Falling>

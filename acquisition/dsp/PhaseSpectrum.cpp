@@ -1,5 +1,6 @@
 #include "dsp/PhaseSpectrum.h"
 
+#include "dsp/AmplitudeSpectrum.h"
 #include "dsp/CrossingDetector.h"
 #include "dsp/OrderTracker.h"
 #include "dsp/SpectrumLayout.h"
@@ -30,6 +31,239 @@ struct Segment
     double rate;
 };
 
+// What a block of the marks reference leaves for its lines: the stretches of its angle, its
+// rotation frequency and its transform.
+struct MarkBlock
+{
+    std::vector<Segment> segments;
+    double frequency = 0.0;
+    std::vector<Complex> bins;
+};
+
+// Lines are computed in chunks of this many, each started afresh (exactly as one pass over all
+// lines restarts its rotations every 256 lines): a chunk gives the same values alone.
+constexpr std::size_t kChunk = 256;
+
+// out[q - from] += sum over the block of exp(j h theta(n)) exp(-j 2 pi k n / N),
+// k = sign * (q + offset), h = order[q - from], for the lines from .. to - 1 (from a multiple of
+// kChunk). Each segment is a geometric series, stepped from line to line by rotations.
+void accumulate(const std::vector<Segment> &segments, std::size_t block,
+    const std::vector<int> &order, std::size_t from, std::size_t to, std::vector<Complex> &out,
+    int sign, int offset)
+{
+    const double n = static_cast<double>(block);
+    const double w = kTwoPi / n;
+    for (const Segment &s : segments) {
+        const double a = static_cast<double>(s.first);
+        const double len = static_cast<double>(s.last - s.first + 1);
+        const Complex stepU = std::polar(1.0, -sign * w);
+        const Complex stepUL = std::polar(1.0, -sign * w * len);
+        const Complex stepUA = std::polar(1.0, -sign * w * a);
+        int h = 0;
+        Complex u, uL, uA;
+        double delta = 0.0;
+        for (std::size_t q = from; q < to; ++q) {
+            const double k = sign * (static_cast<double>(q) + offset);
+            if (order[q - from] != h || (q & (kChunk - 1)) == 0) {
+                h = order[q - from];
+                delta = h * s.rate - w * k;
+                u = std::polar(1.0, delta);
+                uL = std::polar(1.0, delta * len);
+                uA = std::polar(1.0, delta * a - h * s.rate * s.anchor);
+            } else {
+                delta -= sign * w;
+            }
+            const Complex den = 1.0 - u;
+            const double den2 = std::norm(den);
+            Complex g;
+            if (den2 > 1e-12) {
+                g = (1.0 - uL) * std::conj(den) / den2; // plain division goes through a slow path
+            } else {
+                // Near a whole turn per sample difference: the stable closed form.
+                const double half = std::remainder(delta, kTwoPi) / 2.0;
+                const double ratio = std::abs(std::sin(half)) > 1e-300
+                    ? std::sin(len * half) / std::sin(half)
+                    : len;
+                g = std::polar(ratio, (len - 1.0) * half);
+            }
+            out[q - from] += uA * g;
+            u *= stepU;
+            uL *= stepUL;
+            uA *= stepUA;
+        }
+    }
+}
+
+double wrapLag(double lag, PhaseSpectrum::Range range, PhaseSpectrum::Unit unit)
+{
+    if (range == PhaseSpectrum::Range::Positive) {
+        lag = std::fmod(lag, kTwoPi);
+        if (lag < 0.0)
+            lag += kTwoPi;
+        if (lag >= kTwoPi)
+            lag = 0.0;
+    } else {
+        lag = std::remainder(lag, kTwoPi);
+        if (lag <= -kPi)
+            lag += kTwoPi;
+    }
+    return unit == PhaseSpectrum::Unit::Degrees ? lag * 180.0 / kPi : lag;
+}
+
+} // namespace
+
+// The lines of the marks reference over the blocks of one moment: each chunk computed when a
+// line of it is first read.
+class PhaseSpectrum::MarkLines : public PhaseSpectrum::Lines
+{
+public:
+    MarkLines(const SpectrumLayout &layout, Range range, Unit unit, const Response &response,
+        std::vector<std::shared_ptr<const MarkBlock>> blocks, std::size_t latest)
+        : _lines(layout.lines)
+        , _block(layout.block)
+        , _df(layout.df)
+        , _hann(!layout.window.empty())
+        , _range(range)
+        , _unit(unit)
+        , _blocks(std::move(blocks))
+        , _values(layout.lines, 0.0)
+        , _done((layout.lines + kChunk - 1) / kChunk, _blocks.empty())
+    {
+        if (_blocks.empty())
+            return;
+        for (const auto &b : _blocks)
+            _meanFrequency += b->frequency;
+        _meanFrequency /= static_cast<double>(_blocks.size());
+        _latestFrequency = _blocks[latest]->frequency;
+        // The response at each harmonic the lines are read at, now: a snapshot needs nothing of
+        // the chain that fed it (which may be gone when it is read).
+        if (response) {
+            const int orders = orderOf(_lines - 1, _df, _latestFrequency);
+            _responses.resize(static_cast<std::size_t>(orders) + 1);
+            for (int h = 1; h <= orders; ++h)
+                _responses[static_cast<std::size_t>(h)] = response(h * _meanFrequency);
+        }
+    }
+
+    std::size_t size() const override { return _lines; }
+    double value(std::size_t q) const override
+    {
+        _compute(q / kChunk);
+        return _values[q];
+    }
+    const std::vector<double> &values() const override
+    {
+        for (std::size_t c = 0; c < _done.size(); ++c)
+            _compute(c);
+        return _values;
+    }
+
+private:
+    static int orderOf(std::size_t q, double df, double frequency)
+    {
+        const double ratio = static_cast<double>(q) * df / frequency;
+        return std::max(1, static_cast<int>(std::lround(ratio)));
+    }
+
+    void _compute(std::size_t chunk) const
+    {
+        if (_done[chunk])
+            return;
+        _done[chunk] = true;
+        const std::size_t from = chunk * kChunk, to = std::min(_lines, from + kChunk);
+        const std::size_t m = to - from;
+        std::vector<double> sums(5 * m, 0.0);
+        std::vector<int> order(m);
+        std::vector<Complex> plus(m), minus(m);
+        std::vector<std::vector<Complex>> shifted(_hann ? 4 : 0, std::vector<Complex>(m));
+        for (const auto &b : _blocks) {
+            for (std::size_t q = from; q < to; ++q)
+                order[q - from] = orderOf(q, _df, b->frequency);
+            std::fill(plus.begin(), plus.end(), Complex());
+            std::fill(minus.begin(), minus.end(), Complex());
+            if (!_hann) {
+                accumulate(b->segments, _block, order, from, to, plus, 1, 0);
+                accumulate(b->segments, _block, order, from, to, minus, -1, 0);
+            } else {
+                // Hann: the window's spectrum has three lines, 1/2 at 0 and -1/4 either side.
+                for (auto &v : shifted)
+                    std::fill(v.begin(), v.end(), Complex());
+                accumulate(b->segments, _block, order, from, to, plus, 1, 0);
+                accumulate(b->segments, _block, order, from, to, shifted[0], 1, -1);
+                accumulate(b->segments, _block, order, from, to, shifted[1], 1, 1);
+                accumulate(b->segments, _block, order, from, to, minus, -1, 0);
+                accumulate(b->segments, _block, order, from, to, shifted[2], -1, 1);
+                accumulate(b->segments, _block, order, from, to, shifted[3], -1, -1);
+                for (std::size_t i = 0; i < m; ++i) {
+                    plus[i] = 0.5 * plus[i] - 0.25 * (shifted[0][i] + shifted[1][i]);
+                    minus[i] = 0.5 * minus[i] - 0.25 * (shifted[2][i] + shifted[3][i]);
+                }
+            }
+            // The h-th harmonic a cos(h theta) + b sin(h theta) has the spectrum a Rc + b Rs;
+            // the normal equations of that fit, summed over blocks, give a and b free of leakage.
+            for (std::size_t i = 0; i < m; ++i) {
+                const Complex x = b->bins[from + i];
+                const Complex rc = 0.5 * (plus[i] + std::conj(minus[i]));
+                const Complex rs = Complex(0.0, -0.5) * (plus[i] - std::conj(minus[i]));
+                double *s = sums.data() + 5 * i;
+                s[0] += std::norm(rc);
+                s[1] += (rc * std::conj(rs)).real();
+                s[2] += std::norm(rs);
+                s[3] += (rc * std::conj(x)).real();
+                s[4] += (rs * std::conj(x)).real();
+            }
+        }
+        for (std::size_t q = from; q < to; ++q) {
+            const double *s = sums.data() + 5 * (q - from);
+            const double det = s[0] * s[2] - s[1] * s[1];
+            if (!(det > 1e-14 * s[0] * s[2]) || !std::isfinite(det)) {
+                _values[q] = 0.0;
+                continue;
+            }
+            const double a = (s[2] * s[3] - s[1] * s[4]) / det;
+            const double bb = (s[0] * s[4] - s[1] * s[3]) / det;
+            Complex z(a, -bb); // a cos + b sin = Re(z exp(j h theta))
+            if (!_responses.empty()) {
+                const Complex h
+                    = _responses[static_cast<std::size_t>(orderOf(q, _df, _latestFrequency))];
+                if (std::isfinite(std::abs(h)) && std::abs(h) > 1e-300)
+                    z /= h;
+            }
+            _values[q] = wrapLag(-std::arg(z), _range, _unit);
+        }
+    }
+
+    std::size_t _lines, _block;
+    double _df;
+    bool _hann;
+    Range _range;
+    Unit _unit;
+    std::vector<Complex> _responses; // at each harmonic h of the mean speed, [h]
+    std::vector<std::shared_ptr<const MarkBlock>> _blocks; // in ring order
+    double _meanFrequency = 0.0;
+    double _latestFrequency = 0.0;
+    mutable std::vector<double> _values;
+    mutable std::vector<bool> _done;
+};
+
+namespace {
+
+// The lines of the signal reference, computed with each block.
+class FixedLines : public PhaseSpectrum::Lines
+{
+public:
+    explicit FixedLines(const std::vector<double> &values)
+        : _values(values)
+    {
+    }
+    std::size_t size() const override { return _values.size(); }
+    double value(std::size_t q) const override { return _values[q]; }
+    const std::vector<double> &values() const override { return _values; }
+
+private:
+    std::vector<double> _values;
+};
+
 } // namespace
 
 struct PhaseSpectrum::Impl
@@ -49,22 +283,17 @@ struct PhaseSpectrum::Impl
         } else {
             tracker = std::make_unique<OrderTracker>(l.fs, static_cast<int>(l.average));
         }
-        stride = reference == Reference::Signal ? 2 : 5;
-        history.assign(l.average * l.lines * stride, 0.0);
-        frequency.assign(l.average, 0.0);
-        order.assign(l.lines, 1);
-        plus.resize(l.lines);
-        minus.resize(l.lines);
-        if (!l.window.empty()) {
-            shifted.resize(4);
-            for (auto &s : shifted)
-                s.resize(l.lines);
-        }
+        if (reference == Reference::Signal)
+            history.assign(l.average * l.lines * 2, 0.0);
+        else
+            records.resize(l.average);
     }
 
     void block();
     bool buildSegments();
-    void accumulate(std::vector<Complex> &out, int sign, int offset) const;
+    // Scans the reference's samples first .. first + n - 1 (of this call) for marks.
+    template <class Rising, class Falling>
+    void scanMarks(const double *x, std::size_t n, Rising &rising, Falling &falling);
 
     SpectrumLayout layout;
     Range range;
@@ -93,16 +322,52 @@ struct PhaseSpectrum::Impl
     std::unique_ptr<OrderTracker> tracker; // the harmonics against the angle, Marks only
 
     Response response;
-    std::size_t stride;
-    std::vector<double> history; // per block and line: normal equations or cross-spectrum
-    std::vector<double> frequency; // rotation frequency of each block in the ring
-    std::vector<int> order; // harmonic each line is read at
-    std::vector<Complex> plus, minus;
-    std::vector<std::vector<Complex>> shifted; // neighbour lines for the Hann window
+    std::vector<double> shift; // Signal: the response's phase per line (NaN: none)
+    std::vector<double> history; // Signal: cross-spectrum per block and line
+    std::vector<std::shared_ptr<MarkBlock>> records; // Marks: ring of the blocks' material
+    std::shared_ptr<const Lines> lines; // Marks: the lines since the last block, once read
+    AmplitudeSpectrum *companion = nullptr;
+
+    // Marks found in the current call of process(), with the reference sample that gave each,
+    // for the spectra that follow this one's marks.
+    struct FoundMark
+    {
+        std::int64_t at;
+        double mark;
+    };
+    std::vector<FoundMark> journal;
+    std::int64_t journalFrom = 0, journalTo = 0;
+    const PhaseSpectrum *leader = nullptr;
+    std::int64_t scanned = 0; // reference samples seen since the start
+
     std::size_t next = 0;
     std::size_t used = 0;
     std::size_t blocks = 0;
 };
+
+template <class Rising, class Falling>
+void PhaseSpectrum::Impl::scanMarks(
+    const double *x, std::size_t n, Rising &rising, Falling &falling)
+{
+    const std::int64_t from = scanned;
+    const std::int64_t to = from + static_cast<std::int64_t>(n);
+    scanned = to;
+    if (leader) {
+        const Impl &l = *leader->_d;
+        if (l.journalFrom <= from && to <= l.journalTo) {
+            for (const FoundMark &f : l.journal)
+                if (f.at >= from && f.at < to) {
+                    marks.push_back(f.mark);
+                    journal.push_back(f);
+                }
+            return;
+        }
+        // Out of step with the leader (it stopped): find the marks again from here on.
+        leader = nullptr;
+        detector.skipTo(from);
+    }
+    detector.scan(x, n, rising, falling);
+}
 
 bool PhaseSpectrum::Impl::buildSegments()
 {
@@ -174,54 +439,6 @@ bool PhaseSpectrum::Impl::buildSegments()
     return true;
 }
 
-// out[q] += sum over the block of exp(j h theta(n)) exp(-j 2 pi k n / N), k = sign * (q + offset),
-// h = order[q]. Each segment is a geometric series, stepped from line to line by rotations.
-void PhaseSpectrum::Impl::accumulate(std::vector<Complex> &out, int sign, int offset) const
-{
-    const double n = static_cast<double>(layout.block);
-    const double w = kTwoPi / n;
-    const std::size_t lines = layout.lines;
-    for (const Segment &s : segments) {
-        const double a = static_cast<double>(s.first);
-        const double len = static_cast<double>(s.last - s.first + 1);
-        const Complex stepU = std::polar(1.0, -sign * w);
-        const Complex stepUL = std::polar(1.0, -sign * w * len);
-        const Complex stepUA = std::polar(1.0, -sign * w * a);
-        int h = 0;
-        Complex u, uL, uA;
-        double delta = 0.0;
-        for (std::size_t q = 0; q < lines; ++q) {
-            const double k = sign * (static_cast<double>(q) + offset);
-            if (order[q] != h || (q & 255) == 0) {
-                h = order[q];
-                delta = h * s.rate - w * k;
-                u = std::polar(1.0, delta);
-                uL = std::polar(1.0, delta * len);
-                uA = std::polar(1.0, delta * a - h * s.rate * s.anchor);
-            } else {
-                delta -= sign * w;
-            }
-            const Complex den = 1.0 - u;
-            const double den2 = std::norm(den);
-            Complex g;
-            if (den2 > 1e-12) {
-                g = (1.0 - uL) * std::conj(den) / den2; // plain division goes through a slow path
-            } else {
-                // Near a whole turn per sample difference: the stable closed form.
-                const double half = std::remainder(delta, kTwoPi) / 2.0;
-                const double ratio = std::abs(std::sin(half)) > 1e-300
-                    ? std::sin(len * half) / std::sin(half)
-                    : len;
-                g = std::polar(ratio, (len - 1.0) * half);
-            }
-            out[q] += uA * g;
-            u *= stepU;
-            uL *= stepUL;
-            uA *= stepUA;
-        }
-    }
-}
-
 void PhaseSpectrum::Impl::block()
 {
     const std::size_t lines = layout.lines;
@@ -229,6 +446,11 @@ void PhaseSpectrum::Impl::block()
     double *x = t0.input();
     for (std::size_t k = 0; k < n; ++k)
         x[k] = layout.window.empty() ? buf0[k] : buf0[k] * layout.window[k];
+    const Complex *X0 = t0.output();
+    if (companion) {
+        t0.execute();
+        companion->addTransform(X0);
+    }
     if (reference == Reference::Marks) {
         if (!buildSegments())
             return; // no rotation seen: nothing to refer the phase to
@@ -237,11 +459,11 @@ void PhaseSpectrum::Impl::block()
             trackerKnots.push_back({ marks[kept[i]], turns[i] });
         tracker->addBlock(buf0.data(), n, blockStart, trackerKnots);
     }
-    t0.execute();
-    const Complex *X0 = t0.output();
-    double *row = history.data() + next * lines * stride;
+    if (!companion)
+        t0.execute();
 
     if (reference == Reference::Signal) {
+        double *row = history.data() + next * lines * 2;
         double *y = t1->input();
         for (std::size_t k = 0; k < n; ++k)
             y[k] = layout.window.empty() ? buf1[k] : buf1[k] * layout.window[k];
@@ -252,45 +474,16 @@ void PhaseSpectrum::Impl::block()
             row[2 * q] = c.real();
             row[2 * q + 1] = c.imag();
         }
-        frequency[next] = 0.0;
     } else {
-        for (std::size_t q = 0; q < lines; ++q) {
-            const double ratio = static_cast<double>(q) * layout.df / blockFrequency;
-            order[q] = std::max(1, static_cast<int>(std::lround(ratio)));
-        }
-        std::fill(plus.begin(), plus.end(), Complex());
-        std::fill(minus.begin(), minus.end(), Complex());
-        if (layout.window.empty()) {
-            accumulate(plus, 1, 0);
-            accumulate(minus, -1, 0);
-        } else {
-            // Hann: the window's spectrum has three lines, 1/2 at 0 and -1/4 either side.
-            for (auto &s : shifted)
-                std::fill(s.begin(), s.end(), Complex());
-            accumulate(plus, 1, 0);
-            accumulate(shifted[0], 1, -1);
-            accumulate(shifted[1], 1, 1);
-            accumulate(minus, -1, 0);
-            accumulate(shifted[2], -1, 1);
-            accumulate(shifted[3], -1, -1);
-            for (std::size_t q = 0; q < lines; ++q) {
-                plus[q] = 0.5 * plus[q] - 0.25 * (shifted[0][q] + shifted[1][q]);
-                minus[q] = 0.5 * minus[q] - 0.25 * (shifted[2][q] + shifted[3][q]);
-            }
-        }
-        // The h-th harmonic a cos(h theta) + b sin(h theta) has the spectrum a Rc + b Rs; the
-        // normal equations of that fit, summed over blocks, give a and b free of leakage.
-        for (std::size_t q = 0; q < lines; ++q) {
-            const Complex rc = 0.5 * (plus[q] + std::conj(minus[q]));
-            const Complex rs = Complex(0.0, -0.5) * (plus[q] - std::conj(minus[q]));
-            double *r = row + 5 * q;
-            r[0] = std::norm(rc);
-            r[1] = (rc * std::conj(rs)).real();
-            r[2] = std::norm(rs);
-            r[3] = (rc * std::conj(X0[q])).real();
-            r[4] = (rs * std::conj(X0[q])).real();
-        }
-        frequency[next] = blockFrequency;
+        // The lines are computed from this when read; a snapshot still holding the slot's last
+        // block keeps it.
+        std::shared_ptr<MarkBlock> &r = records[next];
+        if (!r || r.use_count() > 1)
+            r = std::make_shared<MarkBlock>();
+        r->segments = segments;
+        r->frequency = blockFrequency;
+        r->bins.assign(X0, X0 + lines);
+        this->lines.reset();
     }
     next = (next + 1) % layout.average;
     used = std::min(used + 1, layout.average);
@@ -311,6 +504,10 @@ void PhaseSpectrum::process(const double *src0, const double *src1, std::size_t 
 {
     Impl &d = *_d;
     const std::size_t block = d.layout.block;
+    auto found = [&d](double mark) {
+        d.marks.push_back(mark);
+        d.journal.push_back({ d.detector.position(), mark });
+    };
     // The pulse is the shorter part of a turn: above the level for a positive pulse train,
     // below it for one that dips at the mark. Its centre is the mark.
     auto restart = [&d] {
@@ -319,30 +516,32 @@ void PhaseSpectrum::process(const double *src0, const double *src1, std::size_t 
             d.rise = d.fall = -1.0;
         }
     };
-    auto rising = [&d, &restart](double t) {
+    auto rising = [&d, &restart, &found](double t) {
         restart();
         if (d.fall >= 0.0 && d.rise >= 0.0) {
             const double low = t - d.fall, high = d.fall - d.rise;
             if (low < high)
-                d.marks.push_back(0.5 * (d.fall + t));
+                found(0.5 * (d.fall + t));
         }
         d.rise = t;
     };
-    auto falling = [&d, &restart](double t) {
+    auto falling = [&d, &restart, &found](double t) {
         restart();
         if (d.rise >= 0.0 && d.fall >= 0.0) {
             const double high = t - d.rise, low = d.rise - d.fall;
             if (high <= low)
-                d.marks.push_back(0.5 * (d.rise + t));
+                found(0.5 * (d.rise + t));
         }
         d.fall = t;
     };
+    d.journal.clear();
+    d.journalFrom = d.scanned;
     // While the chain settles the marks are found already, so the first block has its mark
     // before it.
     std::size_t i = std::min(n, d.settle);
     if (i > 0) {
         if (d.reference == Reference::Marks)
-            d.detector.scan(src1, i, rising, falling);
+            d.scanMarks(src1, i, rising, falling);
         d.settle -= i;
         d.blockStart += static_cast<std::int64_t>(i);
     }
@@ -353,7 +552,7 @@ void PhaseSpectrum::process(const double *src0, const double *src1, std::size_t 
         if (d.reference == Reference::Signal)
             std::copy(src1 + i, src1 + i + take, d.buf1.begin() + at);
         else
-            d.detector.scan(src1 + i, take, rising, falling);
+            d.scanMarks(src1 + i, take, rising, falling);
         d.filled += take;
         i += take;
         if (d.filled < block)
@@ -371,65 +570,72 @@ void PhaseSpectrum::process(const double *src0, const double *src1, std::size_t 
         d.filled = keep;
         d.blockStart += static_cast<std::int64_t>(block - keep);
     }
+    d.journalTo = d.scanned;
 }
 
 void PhaseSpectrum::_update()
 {
-    const Impl &d = *_d;
+    Impl &d = *_d;
+    if (d.reference == Reference::Marks) {
+        d.lines.reset();
+        _dataStale = true; // computed when read
+        return;
+    }
     const std::size_t lines = d.layout.lines;
     if (d.used == 0) {
         std::fill(_data.begin(), _data.end(), 0.0);
         return;
     }
-    double meanFrequency = 0.0;
-    for (std::size_t b = 0; b < d.used; ++b)
-        meanFrequency += d.frequency[b];
-    meanFrequency /= static_cast<double>(d.used);
-
     for (std::size_t q = 0; q < lines; ++q) {
-        double s[5] = { 0.0, 0.0, 0.0, 0.0, 0.0 };
+        double s[2] = { 0.0, 0.0 };
         for (std::size_t b = 0; b < d.used; ++b) {
-            const double *r = d.history.data() + (b * lines + q) * d.stride;
-            for (std::size_t k = 0; k < d.stride; ++k)
-                s[k] += r[k];
+            const double *r = d.history.data() + (b * lines + q) * 2;
+            s[0] += r[0];
+            s[1] += r[1];
         }
-        double lag; // radians
-        if (d.reference == Reference::Signal) {
-            lag = std::atan2(s[1], s[0]);
-            if (d.response) {
-                const double shift = std::arg(d.response(static_cast<double>(q) * d.layout.df));
-                if (std::isfinite(shift))
-                    lag += shift;
-            }
-        } else {
-            const double det = s[0] * s[2] - s[1] * s[1];
-            if (!(det > 1e-14 * s[0] * s[2]) || !std::isfinite(det)) {
-                _data[q] = 0.0;
-                continue;
-            }
-            const double a = (s[2] * s[3] - s[1] * s[4]) / det;
-            const double b = (s[0] * s[4] - s[1] * s[3]) / det;
-            Complex z(a, -b); // a cos + b sin = Re(z exp(j h theta))
-            if (d.response) {
-                const Complex h = d.response(d.order[q] * meanFrequency);
-                if (std::isfinite(std::abs(h)) && std::abs(h) > 1e-300)
-                    z /= h;
-            }
-            lag = -std::arg(z);
-        }
-        if (d.range == Range::Positive) {
-            lag = std::fmod(lag, kTwoPi);
-            if (lag < 0.0)
-                lag += kTwoPi;
-            if (lag >= kTwoPi)
-                lag = 0.0;
-        } else {
-            lag = std::remainder(lag, kTwoPi);
-            if (lag <= -kPi)
-                lag += kTwoPi;
-        }
-        _data[q] = d.unit == Unit::Degrees ? lag * 180.0 / kPi : lag;
+        double lag = std::atan2(s[1], s[0]); // radians
+        if (d.response && std::isfinite(d.shift[q]))
+            lag += d.shift[q];
+        _data[q] = wrapLag(lag, d.range, d.unit);
     }
+}
+
+std::shared_ptr<const PhaseSpectrum::Lines> PhaseSpectrum::lines() const
+{
+    Impl &d = *_d;
+    if (d.reference == Reference::Signal)
+        return std::make_shared<FixedLines>(_data);
+    if (!d.lines) {
+        std::vector<std::shared_ptr<const MarkBlock>> blocks(
+            d.records.begin(), d.records.begin() + static_cast<std::ptrdiff_t>(d.used));
+        const std::size_t latest = (d.next + d.layout.average - 1) % d.layout.average;
+        d.lines = std::make_shared<MarkLines>(
+            d.layout, d.range, d.unit, d.response, std::move(blocks), d.used ? latest : 0);
+    }
+    return d.lines;
+}
+
+const std::vector<double> &PhaseSpectrum::data() const
+{
+    if (_dataStale) {
+        _data = lines()->values();
+        _dataStale = false;
+    }
+    return _data;
+}
+
+void PhaseSpectrum::setCompanion(AmplitudeSpectrum *amplitude)
+{
+    _d->companion = amplitude;
+}
+
+void PhaseSpectrum::followMarks(const PhaseSpectrum *leader)
+{
+    Impl &d = *_d;
+    d.leader = leader && leader != this && leader->_d->reference == Reference::Marks
+            && d.reference == Reference::Marks
+        ? leader
+        : nullptr;
 }
 
 void PhaseSpectrum::reset()
@@ -443,8 +649,12 @@ void PhaseSpectrum::reset()
     d.fall = -1.0;
     d.generation = 0;
     d.marks.clear();
+    d.journal.clear();
+    d.journalFrom = d.journalTo = d.scanned = 0;
     d.next = d.used = d.blocks = 0;
     std::fill(d.history.begin(), d.history.end(), 0.0);
+    for (auto &r : d.records)
+        r.reset();
     if (d.tracker)
         d.tracker->reset();
     _update();
@@ -462,9 +672,17 @@ void PhaseSpectrum::setMarkLevel(double level)
 
 void PhaseSpectrum::setSourceResponse(Response response)
 {
-    _d->response = std::move(response);
-    if (_d->tracker)
-        _d->tracker->setSourceResponse(_d->response);
+    Impl &d = *_d;
+    d.response = std::move(response);
+    if (d.tracker)
+        d.tracker->setSourceResponse(d.response);
+    if (d.reference == Reference::Signal) {
+        // The response's phase per line, once.
+        d.shift.assign(d.layout.lines, std::nan(""));
+        if (d.response)
+            for (std::size_t q = 0; q < d.layout.lines; ++q)
+                d.shift[q] = std::arg(d.response(static_cast<double>(q) * d.layout.df));
+    }
     _update();
 }
 

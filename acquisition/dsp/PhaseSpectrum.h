@@ -13,6 +13,9 @@
 // shape nor on where the tone falls between lines.
 //
 // With the kind Signal it is the argument of the averaged cross-spectrum of the two signals.
+//
+// The lines of the marks reference are computed when they are read (data(), lines()), only
+// those read, and once per block: a measurement reads its harmonics from the order tracker.
 
 #include "dsp/Window.h"
 
@@ -24,6 +27,7 @@
 
 namespace velkor::dsp {
 
+class AmplitudeSpectrum;
 class OrderTracker;
 
 class PhaseSpectrum
@@ -56,7 +60,27 @@ public:
     // AmplitudeSpectrum; the marks are found during them.
     void setSettling(std::size_t samples);
 
-    const std::vector<double> &data() const { return _data; }
+    // Every line (computed on the first read after a block).
+    const std::vector<double> &data() const;
+    // The lines as they are now, computed as far as they are read: a snapshot that later blocks
+    // leave alone.
+    class Lines
+    {
+    public:
+        virtual ~Lines() = default;
+        virtual std::size_t size() const = 0;
+        virtual double value(std::size_t line) const = 0;
+        virtual const std::vector<double> &values() const = 0;
+    };
+    std::shared_ptr<const Lines> lines() const;
+
+    // Hands every block's transform of src0 to an amplitude spectrum of the same signal with
+    // the same blocks (rate, resolution, overlap, window, settling), which then is not fed
+    // itself: one FFT per block for both.
+    void setCompanion(AmplitudeSpectrum *amplitude);
+    // Takes the marks from another phase spectrum of the same reference signal and mark level,
+    // processed before this one with the same samples, instead of finding them again.
+    void followMarks(const PhaseSpectrum *leader);
     double resolution() const;
     double acqTime() const;
     // The order tracker fed with the same blocks and marks (Marks reference; null otherwise): the
@@ -70,8 +94,10 @@ private:
     void _update();
 
     struct Impl;
+    class MarkLines;
     std::unique_ptr<Impl> _d;
-    std::vector<double> _data;
+    mutable std::vector<double> _data;
+    mutable bool _dataStale = false;
 };
 
 } // namespace velkor::dsp

@@ -7,8 +7,9 @@
 
 namespace velkord::engine {
 
-daemon_engine::daemon_engine(velkord::hardware::hardware_device *device, QObject *parent)
-    : velkor::scr::engine_diagnostic(parent)
+daemon_engine::daemon_engine(velkord::hardware::hardware_device *device, QObject *parent,
+    velkor::scr::engine_pool *pool)
+    : velkor::scr::engine_diagnostic(parent, pool)
     , _device(device)
 {
     if (!device)

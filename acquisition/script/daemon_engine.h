@@ -20,7 +20,8 @@ class daemon_engine : public velkor::scr::engine_diagnostic
 {
     Q_OBJECT
 public:
-    explicit daemon_engine(velkord::hardware::hardware_device *device, QObject *parent = nullptr);
+    explicit daemon_engine(velkord::hardware::hardware_device *device, QObject *parent = nullptr,
+        velkor::scr::engine_pool *pool = nullptr);
     ~daemon_engine() override;
 
     void stop() override;

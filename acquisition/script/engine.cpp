@@ -1,5 +1,6 @@
 #include "script/engine.h"
 
+#include "script/engine_pool.h"
 #include "script/processing_graph.h"
 #include "script/script_error.h"
 #include "script/script_root.h"
@@ -21,6 +22,25 @@ const QString kBootstrapFile = QStringLiteral("velkor-bootstrap.js");
 // Proxies make every unknown member of the script-visible objects an error instead of a
 // silent undefined (a mistyped parameter would otherwise give a wrong measurement).
 const char kBootstrap[] = R"JS((function (unknownText) {
+    // Taken now, so that a script that replaces them cannot change how a run is undone.
+    var R = Reflect, ownKeys = Reflect.ownKeys, describe = Reflect.getOwnPropertyDescriptor,
+        define = Reflect.defineProperty, remove = Reflect.deleteProperty,
+        protoOf = Reflect.getPrototypeOf, setProto = Reflect.setPrototypeOf,
+        extensible = Reflect.isExtensible, same = Object.is;
+    function isObject(v) {
+        return v !== null && (typeof v === 'object' || typeof v === 'function');
+    }
+    function contains(list, v) {
+        for (var i = 0; i < list.length; ++i)
+            if (same(list[i], v))
+                return true;
+        return false;
+    }
+    function sameDescriptor(a, b) {
+        return same(a.value, b.value) && same(a.get, b.get) && same(a.set, b.set)
+            && a.writable === b.writable && a.enumerable === b.enumerable
+            && a.configurable === b.configurable;
+    }
     function fail(name, p) {
         throw new TypeError(unknownText.replace('%1', name).replace('%2', String(p)));
     }
@@ -44,6 +64,73 @@ const char kBootstrap[] = R"JS((function (unknownText) {
                     return true;
                 }
             });
+        },
+        buffer: function (values) {
+            return new Float64Array(values).buffer;
+        },
+        lazy: function (object, key, target, method) {
+            function settle(v) {
+                Object.defineProperty(object, key,
+                    { value: v, writable: true, enumerable: true, configurable: true });
+                return v;
+            }
+            Object.defineProperty(object, key, {
+                get: function () { return settle(target[method]()); },
+                set: settle, enumerable: true, configurable: true
+            });
+        },
+        // The global object and the built-ins reachable from it (three levels deep), as they
+        // are before any script: their own properties, prototypes and extensibility.
+        snapshot: function (global) {
+            var seen = [], records = [];
+            function visit(o, depth) {
+                // A built-in function deeper down is kept as its holder's value, not itself.
+                if (!isObject(o) || (depth >= 2 && typeof o === 'function') || contains(seen, o))
+                    return;
+                seen[seen.length] = o;
+                var keys = ownKeys(o), descriptors = [];
+                for (var i = 0; i < keys.length; ++i)
+                    descriptors[i] = describe(o, keys[i]);
+                records[records.length] = { object: o, proto: protoOf(o), extensible: extensible(o),
+                    keys: keys, descriptors: descriptors };
+                if (depth >= 2)
+                    return;
+                visit(protoOf(o), depth + 1);
+                for (var j = 0; j < descriptors.length; ++j) {
+                    visit(descriptors[j].value, depth + 1);
+                    visit(descriptors[j].get, depth + 1);
+                    visit(descriptors[j].set, depth + 1);
+                }
+            }
+            visit(global, 0);
+            return records;
+        },
+        // Undoes what scripts did to them; false when that is not possible. A global a
+        // script declared (var, function) cannot be deleted: its value is dropped.
+        restore: function (records) {
+            for (var i = 0; i < records.length; ++i) {
+                var r = records[i], o = r.object;
+                if (extensible(o) !== r.extensible)
+                    return false;
+                if (protoOf(o) !== r.proto && !setProto(o, r.proto))
+                    return false;
+                var now = ownKeys(o);
+                for (var j = 0; j < now.length; ++j) {
+                    if (contains(r.keys, now[j]) || remove(o, now[j]))
+                        continue;
+                    var d = describe(o, now[j]);
+                    if (!('value' in d) || !d.writable
+                        || !define(o, now[j], { value: undefined }))
+                        return false;
+                }
+                for (var k = 0; k < r.keys.length; ++k) {
+                    var cur = describe(o, r.keys[k]);
+                    if (cur === undefined || !sameDescriptor(cur, r.descriptors[k]))
+                        if (!define(o, r.keys[k], r.descriptors[k]))
+                            return false;
+                }
+            }
+            return true;
         },
         tag: function (values, df, kind, source) {
             Object.defineProperty(values, 'df', { value: df });
@@ -106,8 +193,9 @@ template <typename Call> bool engine::_watched(Call call)
     return false;
 }
 
-engine::engine(QObject *parent)
+engine::engine(QObject *parent, engine_pool *pool)
     : QObject(parent)
+    , _pool(pool)
 {
     _graph = new processing_graph(this);
     _install();
@@ -118,22 +206,62 @@ engine::~engine()
     // Everything holding script values goes before the script engine.
     delete _root;
     _root = nullptr;
-    _helpers = QJSValue();
-    delete _js;
+    _releaseJs();
+}
+
+void engine::_releaseJs()
+{
+    if (!_js)
+        return;
+    engine_pool::lease kept { _js, _helpers, _pristine };
     _js = nullptr;
+    _helpers = QJSValue();
+    _pristine = QJSValue();
+    bool restored = false;
+    if (_pool && kept.pristine.isArray()) {
+        // Nothing of the run may reach the next one: a pending error, the watchdog's stop, the
+        // script's globals and what it did to the built-ins.
+        kept.js->setInterrupted(false);
+        if (kept.js->hasError())
+            kept.js->catchError();
+        const QJSValue ok
+            = kept.helpers.property(QStringLiteral("restore")).call({ kept.pristine });
+        restored = ok.isBool() && ok.toBool() && !kept.js->hasError();
+        if (kept.js->hasError())
+            kept.js->catchError();
+    }
+    if (restored) {
+        _pool->give(std::move(kept));
+        return;
+    }
+    kept.helpers = QJSValue();
+    kept.pristine = QJSValue();
+    delete kept.js;
 }
 
 void engine::_install()
 {
     delete _root;
     _root = nullptr;
-    _helpers = QJSValue();
-    delete _js;
-    _js = new QJSEngine(this);
-    _js->installExtensions(QJSEngine::ConsoleExtension);
-    _helpers = _js->evaluate(QString::fromUtf8(kBootstrap), kBootstrapFile)
-                   .call({ QJSValue(scriptErrorText(script_error::unknown_member,
-                       QStringLiteral("%1"), QStringLiteral("%2"))) });
+    _releaseJs();
+    if (_pool) {
+        engine_pool::lease l = _pool->take();
+        if (l.js) {
+            _js = l.js;
+            _js->setParent(this);
+            _helpers = l.helpers;
+            _pristine = l.pristine;
+        }
+    }
+    if (!_js) {
+        _js = new QJSEngine(this);
+        _js->installExtensions(QJSEngine::ConsoleExtension);
+        _helpers = _js->evaluate(QString::fromUtf8(kBootstrap), kBootstrapFile)
+                       .call({ QJSValue(scriptErrorText(script_error::unknown_member,
+                           QStringLiteral("%1"), QStringLiteral("%2"))) });
+        if (_pool)
+            _pristine = _helpers.property(QStringLiteral("snapshot")).call({ _js->globalObject() });
+    }
     _root = new script_root(this);
     _root->setInputs();
     _js->globalObject().setProperty(
@@ -267,6 +395,17 @@ QString engine::valueText(const QJSValue &value) const
             return json.toString();
     }
     return value.toString();
+}
+
+QJSValue engine::linesBuffer(const QJSValue &array)
+{
+    return _helpers.property(QStringLiteral("buffer")).call({ array });
+}
+
+void engine::defineLazy(QJSValue object, const QString &key, QObject *target, const char *method)
+{
+    _helpers.property(QStringLiteral("lazy"))
+        .call({ object, key, _js->newQObject(target), QString::fromLatin1(method) });
 }
 
 QJSValue engine::taggedArray(

@@ -4,12 +4,14 @@
 // inputs, processing objects, log and options. Script errors are reported through errorOccurred,
 // always from the event loop, never from inside the call that ran the script.
 
+#include "script/engine_pool.h"
 #include "script/script_watchdog.h"
 
 #include <QJSEngine>
 #include <QJSValue>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <complex>
@@ -25,7 +27,9 @@ class engine : public QObject
 {
     Q_OBJECT
 public:
-    explicit engine(QObject *parent = nullptr);
+    // With a pool the QJSEngine comes from it when it keeps one, and goes back to it, restored,
+    // when this engine ends (see engine_pool).
+    explicit engine(QObject *parent = nullptr, engine_pool *pool = nullptr);
     ~engine() override;
 
     // The object the scripts see as velkor.options.
@@ -72,6 +76,11 @@ public:
     // order tracker through it).
     QJSValue taggedArray(
         const std::vector<double> &values, double df, const QString &kind, int source);
+    // An array's elements as numbers in an ArrayBuffer of doubles (one native conversion).
+    QJSValue linesBuffer(const QJSValue &array);
+    // Makes object[key] a value computed on its first read by target's invokable method (a
+    // C++-owned object that outlives the script value).
+    void defineLazy(QJSValue object, const QString &key, QObject *target, const char *method);
 
     // Called by the script-visible objects.
     void logFromScript(const QString &tag, const QString &value);
@@ -101,12 +110,16 @@ protected:
 
 private:
     void _install();
+    // Hands the QJSEngine back to the pool, restored, or deletes it.
+    void _releaseJs();
     // Runs one call into the script under the watchdog; false when the watchdog stopped it.
     template <typename Call> bool _watched(Call call);
     void _queueError(const QJSValue &error);
 
     QJSEngine *_js = nullptr;
-    QJSValue _helpers; // bootstrap functions: wrap, tag
+    QPointer<engine_pool> _pool;
+    QJSValue _helpers; // bootstrap functions: wrap, tag, lazy, snapshot, restore
+    QJSValue _pristine; // the snapshot of the fresh engine (with a pool)
     script_root *_root = nullptr;
     processing_graph *_graph = nullptr;
     QJsonObject _options;

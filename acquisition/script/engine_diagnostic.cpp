@@ -10,8 +10,8 @@
 
 namespace velkor::scr {
 
-engine_diagnostic::engine_diagnostic(QObject *parent)
-    : engine(parent)
+engine_diagnostic::engine_diagnostic(QObject *parent, engine_pool *pool)
+    : engine(parent, pool)
 {
     init();
 }

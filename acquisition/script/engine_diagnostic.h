@@ -20,7 +20,7 @@ class engine_diagnostic : public engine
 {
     Q_OBJECT
 public:
-    explicit engine_diagnostic(QObject *parent = nullptr);
+    explicit engine_diagnostic(QObject *parent = nullptr, engine_pool *pool = nullptr);
     ~engine_diagnostic() override;
 
     // Resets the device time and the diagnostic (no interval, not stopped).

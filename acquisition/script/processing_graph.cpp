@@ -104,8 +104,10 @@ bool processing_graph::feed(
     const int n = blocks.isEmpty() ? 0 : blocks.first().size();
     for (int i = 0; i < _inputs.size(); ++i)
         _inputs.at(i)->setBlock(i < blocks.size() ? &blocks.at(i) : nullptr, n);
-    if (_needed.size() != static_cast<std::size_t>(_objects.size()))
+    if (_needed.size() != static_cast<std::size_t>(_objects.size())) {
         _findNeeded();
+        _share();
+    }
     // Indexes, not iterators: a measure may not add objects, but stay safe if one does.
     for (int i = 0; i < _objects.size(); ++i) {
         graph_object *o = _objects.at(i);
@@ -137,6 +139,47 @@ void processing_graph::_findNeeded()
         _needed[static_cast<std::size_t>(i)] = needed;
         if (needed)
             o->sources(read);
+    }
+}
+
+void processing_graph::_share()
+{
+    std::vector<pfc_object *> phases;
+    std::vector<ausp_object *> amplitudes;
+    for (graph_object *o : qAsConst(_objects)) {
+        if (o->isPrepared())
+            continue;
+        if (auto *pfc = qobject_cast<pfc_object *>(o))
+            phases.push_back(pfc);
+        else if (auto *ausp = qobject_cast<ausp_object *>(o))
+            amplitudes.push_back(ausp);
+    }
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        pfc_object *pfc = phases[i];
+        const pfc_object::params &p = pfc->parameters();
+        // A spectrum frozen after its first average stops early: it can feed nobody.
+        if (!p.isSingle) {
+            for (auto it = amplitudes.begin(); it != amplitudes.end(); ++it) {
+                const ausp_object::params &a = (*it)->parameters();
+                if ((*it)->source() == pfc->src0() && a.resolution == p.resolution
+                    && a.overlap == p.overlap && a.window == p.window) {
+                    pfc->setCompanion(*it);
+                    (*it)->setFedByPhase(true);
+                    amplitudes.erase(it);
+                    break;
+                }
+            }
+        }
+        if (p.reference != pfc_object::Marks)
+            continue;
+        for (std::size_t j = 0; j < i; ++j) {
+            const pfc_object::params &l = phases[j]->parameters();
+            if (phases[j]->src1() == pfc->src1() && l.reference == pfc_object::Marks && !l.isSingle
+                && l.markLevel == p.markLevel) {
+                pfc->setMarkLeader(phases[j]);
+                break;
+            }
+        }
     }
 }
 

@@ -63,6 +63,10 @@ public:
 
 private:
     void _findNeeded();
+    // Pairs the spectra that have had no block yet: an amplitude spectrum takes the transforms
+    // of a phase spectrum of the same signal and blocks, a phase spectrum the marks of an
+    // earlier one on the same tachometer.
+    void _share();
 
     engine *_owner;
     double _sampleRate = 0.0;

@@ -1,5 +1,6 @@
 #include "script/script_root.h"
 
+#include "dsp/AmplitudeSpectrum.h"
 #include "dsp/OrderTracker.h"
 #include "script/engine.h"
 #include "script/objects/ausp_object.h"
@@ -19,6 +20,7 @@
 #include <QMetaProperty>
 #include <QSet>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace velkor::scr {
@@ -352,20 +354,46 @@ QJSValue script_root::create_spec_tools(const QJSValue &params)
     if (!r.ok())
         return QJSValue();
     const QJSValue data = r.value(QStringLiteral("data"));
-    if (!data.isArray()) {
+    // The spectrum itself in place of its data: its lines as they are now, computed only as far
+    // as they are read.
+    const QJSValue nodeId = data.isObject() ? data.property(QStringLiteral("node_id")) : QJSValue();
+    graph_object *spectrum = nodeId.isNumber() ? _owner->graph()->object(nodeId.toInt()) : nullptr;
+    const auto *ausp = qobject_cast<const ausp_object *>(spectrum);
+    const auto *pfcData = qobject_cast<const pfc_object *>(spectrum);
+    if (!data.isArray() && !ausp && !pfcData) {
         r.fail(scriptErrorText(script_error::bad_parameter, function, QStringLiteral("data"),
             scriptErrorText(script_error::reason_not_lines)));
         return QJSValue();
     }
     spec_tools_object::params p;
-    const int lines = data.property(QStringLiteral("length")).toInt();
-    p.data.reserve(static_cast<std::size_t>(lines));
-    for (int i = 0; i < lines; ++i)
-        p.data.push_back(data.property(static_cast<quint32>(i)).toNumber());
-    const QJSValue taggedDf = data.property(QStringLiteral("df"));
-    p.df = r.number(QStringLiteral("df"), taggedDf.isNumber() ? taggedDf.toNumber() : 0.0,
-        !taggedDf.isNumber());
-    QString mode = data.property(QStringLiteral("spectrum_kind")).toString();
+    double spectrumDf = 0.0;
+    bool dfRequired = false;
+    QString mode;
+    QJSValue source;
+    if (ausp) {
+        p.data = ausp->spectrum()->data();
+        spectrumDf = ausp->resolution();
+        mode = QStringLiteral("amplitude");
+        source = nodeId;
+    } else if (pfcData) {
+        p.lines = pfcData->lines();
+        spectrumDf = pfcData->resolution();
+        mode = QStringLiteral("phase");
+        source = nodeId;
+    } else {
+        // One native conversion instead of a property read per line.
+        const QByteArray values
+            = _owner->jsEngine()->fromScriptValue<QByteArray>(_owner->linesBuffer(data));
+        p.data.resize(static_cast<std::size_t>(values.size()) / sizeof(double));
+        std::memcpy(p.data.data(), values.constData(), p.data.size() * sizeof(double));
+        const QJSValue taggedDf = data.property(QStringLiteral("df"));
+        dfRequired = !taggedDf.isNumber();
+        spectrumDf = taggedDf.isNumber() ? taggedDf.toNumber() : 0.0;
+        mode = data.property(QStringLiteral("spectrum_kind")).toString();
+        source = data.property(QStringLiteral("spectrum_source"));
+    }
+    p.lineCount = p.lines ? p.lines->size() : p.data.size();
+    p.df = r.number(QStringLiteral("df"), spectrumDf, dfRequired);
     if (r.has(QStringLiteral("mode")))
         mode = r.value(QStringLiteral("mode")).toString();
     if (mode != QLatin1String("phase") && mode != QLatin1String("amplitude")
@@ -375,7 +403,6 @@ QJSValue script_root::create_spec_tools(const QJSValue &params)
         return QJSValue();
     }
     p.phaseData = mode == QLatin1String("phase");
-    const QJSValue source = data.property(QStringLiteral("spectrum_source"));
     if (source.isNumber()) {
         if (const dsp::OrderTracker *tracker = _owner->graph()->trackerOf(source.toInt())) {
             p.trackedHz = tracker->frequency();

@@ -135,6 +135,9 @@ int main(int argc, char **argv)
     int delivered = 0;
     QObject::connect(backend->deviceController(), &device::DeviceController::resultReady,
         [&](int, const QJsonObject &result) {
+            // The live progress reports of a run are no result.
+            if (!result.contains(QStringLiteral("research_data")))
+                return;
             lastResult = result;
             ++delivered;
         });

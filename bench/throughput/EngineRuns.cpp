@@ -1,8 +1,9 @@
 #include "EngineRuns.h"
 
 #include "devices/description/standard_description.h"
-#include "script/daemon_engine.h"
 #include "devices/hardware_device.h"
+#include "script/daemon_engine.h"
+#include "script/engine_pool.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -51,6 +52,24 @@ private:
 
 } // namespace
 
+double EngineRuns::startCost(const RotorRecording &rec, const QString &script, int runs)
+{
+    PlaybackDevice device(rec);
+    device.start();
+    const QJsonObject options { { "start_speed", 2940 }, { "start_vibr_sign", 1 },
+        { "start_tacho", 0 }, { "start_rms", 0.1 } };
+    velkor::scr::engine_pool pool; // as the device controller keeps one
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < runs; ++r) {
+        velkord::engine::daemon_engine engine(&device, nullptr, &pool);
+        engine.setOptions(options);
+        engine.evaluate(script);
+        engine.stop();
+    }
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
+}
+
 EngineRuns EngineRuns::measure(const RotorRecording &rec, const QString &script, int runs)
 {
     EngineRuns result;
@@ -58,15 +77,20 @@ EngineRuns EngineRuns::measure(const RotorRecording &rec, const QString &script,
     device.start();
     const QJsonObject options { { "start_speed", 2940 }, { "start_vibr_sign", 1 },
         { "start_tacho", 0 }, { "start_rms", 0.1 } };
+    velkor::scr::engine_pool pool; // as the device controller keeps one
     const auto t0 = std::chrono::steady_clock::now();
     for (int r = 0; r < runs; ++r) {
         const std::size_t from = device.position();
         bool done = false;
         QString error;
         {
-            velkord::engine::daemon_engine engine(&device);
+            velkord::engine::daemon_engine engine(&device, nullptr, &pool);
             QObject::connect(&engine, &velkord::engine::daemon_engine::gotDataFromEngine,
-                [&done](const QJsonObject &) { done = true; });
+                [&done](const QJsonObject &data) {
+                    // The live progress reports come before: the run ends with its result.
+                    if (data.contains(QStringLiteral("research_data")))
+                        done = true;
+                });
             QObject::connect(&engine, &velkor::scr::engine::errorOccurred,
                 [&error](const QJSValue &e) { error = e.toString(); });
             engine.setOptions(options);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The shipped two-plane script through the script engine on recorded samples: a new engine per
-// run, as the program makes one for each measurement, fed the blocks as fast as it takes them.
+// run, as the program makes one for each measurement (its QJSEngine kept between runs), fed the
+// blocks as fast as it takes them.
 
 #include "RotorRecording.h"
 
@@ -15,4 +16,7 @@ struct EngineRuns
     QString error; // empty when every run sent its result
 
     static EngineRuns measure(const RotorRecording &rec, const QString &script, int runs);
+    // Wall seconds per run of starting one without samples: making the engine, the script's
+    // top level, ending it.
+    static double startCost(const RotorRecording &rec, const QString &script, int runs);
 };

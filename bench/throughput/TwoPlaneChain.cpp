@@ -23,6 +23,8 @@ TwoPlaneChain::Chain::Chain(double fs, std::size_t maxBlock, bool minimal)
     };
     amplitude.setSourceResponse(response);
     phase.setSourceResponse(response);
+    // One transform per block for both spectra, as the engine pairs them.
+    phase.setCompanion(&amplitude);
 }
 
 TwoPlaneChain::TwoPlaneChain(double fs, std::size_t maxBlock, bool minimal)
@@ -31,6 +33,8 @@ TwoPlaneChain::TwoPlaneChain(double fs, std::size_t maxBlock, bool minimal)
 {
     for (auto &p : _points)
         p = std::make_unique<Chain>(fs, maxBlock, minimal);
+    // The marks are found once, on point A's phase spectrum.
+    _points[1]->phase.followMarks(&_points[0]->phase);
 }
 
 void TwoPlaneChain::process(const double *tacho, const double *a, const double *b, std::size_t n)
@@ -44,7 +48,6 @@ void TwoPlaneChain::process(const double *tacho, const double *a, const double *
         if (!_minimal)
             c.displacementFilter.process(inputs[i], c.displacement.data(), n);
         c.rms.process(c.velocity.data(), n);
-        c.amplitude.process(c.velocity.data(), n);
         c.phase.process(c.velocity.data(), tacho, n);
     }
 }

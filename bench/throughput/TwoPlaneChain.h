@@ -5,7 +5,8 @@
 // integration) and the displacement chain (band-pass 151/298 Hz order 4), and on the velocity
 // chain the RMS, amplitude spectrum and phase spectrum against the tachometer. Minimal: only
 // what a measurement reads (no displacement chain, the phase spectrum's order tracker without
-// its lines), the plain-loop limit of the script engine.
+// its lines), the plain-loop limit of the script engine. The spectra of a point share each
+// block's transform and the points share the marks, as the engine has them.
 
 #include "dsp/AmplitudeSpectrum.h"
 #include "dsp/FrequencyMeter.h"

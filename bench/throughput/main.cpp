@@ -93,58 +93,88 @@ int main(int argc, char **argv)
         engineBest = std::min(engineBest, engine.seconds / engine.signalSeconds);
     }
 
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("samples.f64"));
-    QFile out(file);
-    if (!dir.isValid() || !out.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "bench_throughput: cannot write the samples\n");
-        return 1;
-    }
-    for (const auto &c : rec.channels)
-        out.write(reinterpret_cast<const char *>(c.data()),
-            static_cast<qint64>(c.size() * sizeof(double)));
-    out.close();
+    const double startCost = EngineRuns::startCost(rec, script, 20);
+    const double limit = minimal / kSeconds; // seconds per second of signal
 
-    QProcess py;
-    py.start(python(),
-        { QStringLiteral(VELKORD_BENCH_NUMPY_SCRIPT), file,
-            QString::number(rec.sampleRate, 'g', 17), QString::number(kBlock),
-            QString::number(kRepeats) });
-    if (!py.waitForFinished(600000) || py.exitCode() != 0) {
-        std::fprintf(stderr, "bench_throughput: the NumPy/SciPy chain failed: %s\n",
-            py.readAllStandardError().constData());
-        return 1;
+    // The NumPy/SciPy reference, when python3 has both.
+    QProcess probe;
+    probe.start(python(), { QStringLiteral("-c"), QStringLiteral("import numpy, scipy") });
+    const bool haveNumpy = probe.waitForFinished(60000)
+        && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    double npStream = 0.0, npBatch = 0.0;
+    QJsonObject np;
+    if (haveNumpy) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("samples.f64"));
+        QFile out(file);
+        if (!dir.isValid() || !out.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "bench_throughput: cannot write the samples\n");
+            return 1;
+        }
+        for (const auto &c : rec.channels)
+            out.write(reinterpret_cast<const char *>(c.data()),
+                static_cast<qint64>(c.size() * sizeof(double)));
+        out.close();
+        QProcess py;
+        py.start(python(),
+            { QStringLiteral(VELKORD_BENCH_NUMPY_SCRIPT), file,
+                QString::number(rec.sampleRate, 'g', 17), QString::number(kBlock),
+                QString::number(kRepeats) });
+        if (!py.waitForFinished(600000) || py.exitCode() != 0) {
+            std::fprintf(stderr, "bench_throughput: the NumPy/SciPy chain failed: %s\n",
+                py.readAllStandardError().constData());
+            return 1;
+        }
+        np = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+        npStream = np.value(QStringLiteral("seconds_streaming")).toDouble();
+        npBatch = np.value(QStringLiteral("seconds_batch")).toDouble();
     }
-    const QJsonObject np = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-    const double npStream = np.value(QStringLiteral("seconds_streaming")).toDouble();
-    const double npBatch = np.value(QStringLiteral("seconds_batch")).toDouble();
 
-    std::printf("results (C++ | NumPy):  F %.4f | %.4f Hz\n", freq,
-        np.value(QStringLiteral("freq")).toDouble());
-    std::printf("  A: %.4f | %.4f mm/s  %.3f | %.3f deg   B: %.4f | %.4f mm/s  %.3f | %.3f deg\n",
-        a.amplitude, np.value(QStringLiteral("amp_a")).toDouble(), a.phase,
-        np.value(QStringLiteral("phase_a")).toDouble(), b.amplitude,
-        np.value(QStringLiteral("amp_b")).toDouble(), b.phase,
-        np.value(QStringLiteral("phase_b")).toDouble());
+    if (haveNumpy) {
+        std::printf("results (C++ | NumPy):  F %.4f | %.4f Hz\n", freq,
+            np.value(QStringLiteral("freq")).toDouble());
+        std::printf(
+            "  A: %.4f | %.4f mm/s  %.3f | %.3f deg   B: %.4f | %.4f mm/s  %.3f | %.3f deg\n",
+            a.amplitude, np.value(QStringLiteral("amp_a")).toDouble(), a.phase,
+            np.value(QStringLiteral("phase_a")).toDouble(), b.amplitude,
+            np.value(QStringLiteral("amp_b")).toDouble(), b.phase,
+            np.value(QStringLiteral("phase_b")).toDouble());
+    } else {
+        std::printf("results (C++):  F %.4f Hz  A: %.4f mm/s %.3f deg  B: %.4f mm/s %.3f deg\n",
+            freq, a.amplitude, a.phase, b.amplitude, b.phase);
+    }
     std::printf("C++ (ours):             %8.2f ms per second of signal  -> %7.0fx real time\n",
         1e3 * best / kSeconds, kSeconds / best);
-    std::printf("NumPy/SciPy, 50 ms blocks: %5.2f ms per second of signal  -> %7.0fx real time\n",
-        1e3 * npStream / kSeconds, kSeconds / npStream);
-    std::printf("NumPy/SciPy, whole signal: %5.2f ms per second of signal  -> %7.0fx real time\n",
-        1e3 * npBatch / kSeconds, kSeconds / npBatch);
-    std::printf("ratio: ours is %.1fx faster than NumPy/SciPy in blocks, %.1fx than on the whole "
-                "signal (goal: >= 100x real time and faster than NumPy)\n",
-        npStream / best, npBatch / best);
-    const bool met = kSeconds / best >= 100.0 && best < std::min(npStream, npBatch);
-    std::printf("throughput goal: %s\n", met ? "met" : "NOT met");
-    const double limit = minimal / kSeconds; // seconds per second of signal
-    std::printf("shipped DUAL_PHASE/STEP_1 through the engine, %d runs (new engine each): %.2f ms "
+    if (haveNumpy) {
+        std::printf(
+            "NumPy/SciPy, 50 ms blocks: %5.2f ms per second of signal  -> %7.0fx real time\n",
+            1e3 * npStream / kSeconds, kSeconds / npStream);
+        std::printf(
+            "NumPy/SciPy, whole signal: %5.2f ms per second of signal  -> %7.0fx real time\n",
+            1e3 * npBatch / kSeconds, kSeconds / npBatch);
+        std::printf("ratio: ours is %.1fx faster than NumPy/SciPy in blocks, %.1fx than on the "
+                    "whole signal (goal: >= 100x real time and faster than NumPy)\n",
+            npStream / best, npBatch / best);
+        const bool met = kSeconds / best >= 100.0 && best < std::min(npStream, npBatch);
+        std::printf("throughput goal: %s\n", met ? "met" : "NOT met");
+    } else {
+        std::printf("NumPy/SciPy reference skipped: %s has no numpy and scipy (Debian "
+                    "python3-numpy, python3-scipy)\n",
+            qPrintable(python()));
+    }
+    std::printf("shipped DUAL_PHASE/STEP_1 through the engine, %d runs (new engine each, QJSEngine reused): %.2f ms "
                 "per second of signal\n",
         engine.runs, 1e3 * engineBest);
+    std::printf("  starting a run (engine, the script's top level): %.2f ms per run, %.2f ms "
+                "per second of signal\n",
+        1e3 * startCost, 1e3 * startCost * engine.runs / engine.signalSeconds);
     std::printf(
         "plain-loop limit (only what is read):      %.2f ms per second of signal\n", 1e3 * limit);
-    std::printf("ratio: the engine takes %.2fx the plain-loop limit (goal: within 2x), %.2fx the "
-                "NumPy chain on the whole signal (goal: below 1)\n",
-        engineBest / limit, engineBest / (npBatch / kSeconds));
+    std::printf(
+        "ratio: the engine takes %.2fx the plain-loop limit (goal: within 2x)", engineBest / limit);
+    if (haveNumpy)
+        std::printf(", %.2fx the NumPy chain on the whole signal (goal: below 1)",
+            engineBest / (npBatch / kSeconds));
+    std::printf("\n");
     return 0;
 }

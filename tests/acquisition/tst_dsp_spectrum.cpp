@@ -3,6 +3,7 @@
 #include "dsp/AmplitudeSpectrum.h"
 #include "dsp/Butterworth.h"
 #include "dsp/Integrator.h"
+#include "dsp/OrderTracker.h"
 #include "dsp/PhaseSpectrum.h"
 #include "dsp/SosFilter.h"
 #include "dsp/SpectrumTools.h"
@@ -60,6 +61,8 @@ private slots:
     void phaseSignalReference();
     void phaseNeedsMarks();
     void phaseSurvivesTachoFaults();
+    void sharedWorkGivesTheSameLines_data();
+    void sharedWorkGivesTheSameLines();
 };
 
 void tst_dsp_spectrum::layout()
@@ -363,4 +366,73 @@ void tst_dsp_spectrum::phaseSurvivesTachoFaults()
 }
 
 QTEST_GUILESS_MAIN(tst_dsp_spectrum)
+void tst_dsp_spectrum::sharedWorkGivesTheSameLines_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("rectangular") << int(Window::Rectangular);
+    QTest::newRow("hann") << int(Window::Hann);
+}
+
+// Work done once for several spectra changes no value, bit for bit, against spectra that do it
+// all themselves: an amplitude spectrum fed the phase spectrum's transforms, a phase spectrum
+// that takes another's marks, and lines read one at a time from a snapshot. A regression pin of
+// equality, not of values. The rotor wanders (0.5 %), so the marks and the line orders change
+// from block to block.
+void tst_dsp_spectrum::sharedWorkGivesTheSameLines()
+{
+    QFETCH(int, window);
+    const Window w = static_cast<Window>(window);
+    const std::size_t n = static_cast<std::size_t>(9.0 * kFs);
+    const std::vector<double> theta = rotation(n, 48.7, 0.005);
+    std::vector<double> a = toneAt(theta, 1, 2.0, 40.0), b = toneAt(theta, 1, 0.7, 200.0);
+    add(a, toneAt(theta, 2, 0.5, 10.0));
+    add(a, noise(n, 0.3, 7));
+    add(b, noise(n, 0.3, 8));
+    const std::vector<double> t = tachoAt(theta);
+    const auto response = [](double hz) { return std::polar(1.0 + 1e-4 * hz, 1e-3 * hz); };
+
+    AmplitudeSpectrum ownAmplitude(kFs, 1000.0, 0.5, 3, 0.0, w),
+        fedAmplitude(kFs, 1000.0, 0.5, 3, 0.0, w);
+    PhaseSpectrum leaderA(kFs, 1000.0, 0.5, 3, 0.0, w), ownB(kFs, 1000.0, 0.5, 3, 0.0, w),
+        followerB(kFs, 1000.0, 0.5, 3, 0.0, w), ownA(kFs, 1000.0, 0.5, 3, 0.0, w);
+    for (AmplitudeSpectrum *s : { &ownAmplitude, &fedAmplitude }) {
+        s->setSourceResponse(response);
+        s->setSettling(3000);
+    }
+    for (PhaseSpectrum *s : { &leaderA, &ownB, &followerB, &ownA }) {
+        s->setSourceResponse(response);
+        s->setSettling(3000);
+    }
+    leaderA.setCompanion(&fedAmplitude);
+    followerB.followMarks(&leaderA);
+    int compared = 0;
+    for (std::size_t at = 0; at < n; at += 1280) {
+        const std::size_t m = std::min<std::size_t>(1280, n - at);
+        ownAmplitude.process(a.data() + at, m);
+        ownA.process(a.data() + at, t.data() + at, m);
+        ownB.process(b.data() + at, t.data() + at, m);
+        leaderA.process(a.data() + at, t.data() + at, m);
+        followerB.process(b.data() + at, t.data() + at, m);
+        if (ownA.blockCount() == 0)
+            continue;
+        // A line read alone first, before the others: its chunk computed on its own.
+        const auto lines = followerB.lines();
+        const double alone = lines->value(1500);
+        const double first = lines->value(97);
+        QCOMPARE(fedAmplitude.blockCount(), ownAmplitude.blockCount());
+        QVERIFY(fedAmplitude.data() == ownAmplitude.data());
+        QVERIFY(leaderA.data() == ownA.data());
+        QVERIFY(followerB.data() == ownB.data());
+        QCOMPARE(alone, ownB.data()[1500]);
+        QCOMPARE(first, ownB.data()[97]);
+        QVERIFY(followerB.tracker()->harmonic(1) == ownB.tracker()->harmonic(1));
+        ++compared;
+    }
+    QVERIFY(compared > 50);
+    // The 1x reads what was put in, with the response's phase at the speed taken out (the
+    // signal never went through it): the comparison is of working spectra.
+    const double f = ownB.tracker()->frequency();
+    QVERIFY(std::abs(angleDiff(phaseAt(ownB, f), 200.0 + 1e-3 * f * 180.0 / kPi)) < 2.0);
+}
+
 #include "tst_dsp_spectrum.moc"

@@ -43,14 +43,25 @@ var points = [1, 2].map(function (i) {
     return {rms: rms, ausp: ausp, pfc: pfc};
 });
 velkor.diagnostic.interval = points[0].ausp.acq_time + 0.1;
-function first(spectrum, f, tolerance) {
-    var tools = velkor.create_spec_tools({data: spectrum.data, df: spectrum.resolution,
+function tools(data, df, f, tolerance) {
+    var t = velkor.create_spec_tools({data: data, df: df,
         base: {factor: 100, visible: true, color: 0x00ff00},
         peaks: {color: 0xff0000, visible: true, level: 0.000001}, harms: {tolerance: tolerance}});
-    var row = tools.harms.add(f, 1, 0x0000ff, 1);
+    var row = t.harms.add(f, 2, 0x0000ff, 1);
     row.name = "F1";
-    var json = tools.to_json();
+    t.harms.add(f * 1.37, 1, 0x0000ff, 1); // no rotation harmonic: read from the lines
+    return t.to_json();
+}
+function first(spectrum, f, tolerance) {
+    var json = tools(spectrum.data, spectrum.resolution, f, tolerance);
     if (json.harms.rows[0].name !== "F1") throw new Error("row name lost");
+    if (json.base.data.length !== spectrum.data.length || !(json.peaks.list.length > 0))
+        throw new Error("lines or peaks missing");
+    // The spectrum itself in place of its data: the same lines, peaks and harmonics, however
+    // little of them is computed before they are read.
+    var direct = tools(spectrum, undefined, f, tolerance);
+    if (JSON.stringify(direct) !== JSON.stringify(json))
+        throw new Error("the spectrum reads otherwise than its data");
     return json.harms.rows[0].harms[0].ampl;
 }
 function diagnose() {

@@ -4,6 +4,7 @@
 
 #include "acquisition_fixtures.h"
 #include "script/daemon_engine.h"
+#include "script/engine_pool.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -287,6 +288,97 @@ private slots:
         QCOMPARE(data.at(0).at(0).toJsonObject(),
             (QJsonObject { { "k", 1 }, { "input", "pointA" }, { "old", "undefined" } }));
         QCOMPARE(errors.count(), 0);
+    }
+
+    // The device controller keeps one pool: the next run's engine gets the last run's QJSEngine
+    // back. Nothing of a run reaches the next: its globals, what it did to the built-ins, its
+    // options, its error.
+    void pooledRunsStayApart_data()
+    {
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("fresh");
+        QTest::newRow("declared global") << "typeof kept"
+                                         << "undefined";
+        QTest::newRow("implicit global") << "typeof leaked"
+                                         << "undefined";
+        QTest::newRow("its diagnose()") << "typeof diagnose"
+                                        << "undefined";
+        QTest::newRow("added to a prototype") << "typeof [].extra + typeof ({}).sneaky"
+                                              << "undefinedundefined";
+        QTest::newRow("replaced built-in") << "Math.max(1, 2) + JSON.stringify([1])"
+                                           << "2[1]";
+        QTest::newRow("deleted built-in") << "' a '.trim()"
+                                          << "a";
+        QTest::newRow("changed prototype chain")
+            << "Object.getPrototypeOf(Array.prototype) === Object.prototype"
+            << "true";
+        QTest::newRow("options") << "velkor.options.run + typeof velkor.options.first"
+                                 << "2undefined";
+        QTest::newRow("its objects") << "velkor.analog_inputs.length"
+                                     << "3";
+    }
+
+    void pooledRunsStayApart()
+    {
+        QFETCH(QString, probe);
+        QFETCH(QString, fresh);
+        auto rotor = fixtures::makeRotor();
+        QVERIFY(fixtures::startAndWait(rotor.get()));
+        velkor::scr::engine_pool pool;
+        {
+            daemon_engine first(rotor.get(), nullptr, &pool);
+            QSignalSpy errors(&first, &daemon_engine::errorOccurred);
+            first.setOptions({ { "run", 1 }, { "first", true } });
+            first.evaluate("var kept = 41; leaked = 42;\n"
+                           "velkor.diagnostic.interval = 0.1;\n"
+                           "function diagnose() { velkor.sendData({ leaked: true }); }\n"
+                           "Array.prototype.extra = 1; Object.prototype.sneaky = 2;\n"
+                           "Math.max = function () { return 0; }; JSON.stringify = null;\n"
+                           "delete String.prototype.trim;\n"
+                           "Object.setPrototypeOf(Array.prototype, null);\n"
+                           "var rms = velkor.add_value_rms(velkor.analog_inputs[1]);\n"
+                           "throw new Error('the first run fails');");
+            QVERIFY(errors.wait(5000));
+        }
+        daemon_engine second(rotor.get(), nullptr, &pool);
+        QCOMPARE(pool.reuses(), 1);
+        QSignalSpy errors(&second, &daemon_engine::errorOccurred);
+        QSignalSpy data(&second, &daemon_engine::gotDataFromEngine);
+        second.setOptions({ { "run", 2 } });
+        QVERIFY(second.evaluate("var seen = String(" + probe + ");"));
+        QCOMPARE(second.jsEngine()->globalObject().property("seen").toString(), fresh);
+        QTest::qWait(300);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(data.count(), 0);
+    }
+
+    // What cannot be undone (a frozen built-in, a property that can be neither deleted nor
+    // written) costs the reuse: the next run gets a new QJSEngine.
+    void unrestorableEngineIsNotReused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("probe");
+        QTest::newRow("frozen prototype") << "Object.freeze(Array.prototype);"
+                                          << "Object.isFrozen(Array.prototype)";
+        QTest::newRow("fixed property")
+            << "Object.defineProperty(Object.prototype, 'fixed', { value: 1 });"
+            << "'fixed' in {}";
+    }
+
+    void unrestorableEngineIsNotReused()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, probe);
+        auto rotor = fixtures::makeRotor();
+        velkor::scr::engine_pool pool;
+        {
+            daemon_engine first(rotor.get(), nullptr, &pool);
+            QVERIFY(first.evaluate(code));
+        }
+        daemon_engine second(rotor.get(), nullptr, &pool);
+        QCOMPARE(pool.reuses(), 0);
+        QVERIFY(second.evaluate("var seen = String(" + probe + ");"));
+        QCOMPARE(second.jsEngine()->globalObject().property("seen").toString(), QString("false"));
     }
 
     void stopEndsTheRun()

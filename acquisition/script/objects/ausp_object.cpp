@@ -64,6 +64,8 @@ void ausp_object::prepare()
 
 void ausp_object::process()
 {
+    if (_fed)
+        return;
     const std::vector<double> &in = _source->output();
     _spectrum->process(in.data(), in.size());
 }

@@ -59,6 +59,11 @@ public:
     // Blocks in the current average.
     int blocks() const;
     signal_node *source() const { return _source; }
+    const params &parameters() const { return _p; }
+    dsp::AmplitudeSpectrum *spectrum() const { return _spectrum.get(); }
+    // A phase spectrum of the same signal and blocks hands this one its transforms: it is not
+    // fed itself (set before the first block).
+    void setFedByPhase(bool fed) { _fed = fed; }
 
     void process() override;
     void sources(std::vector<const graph_object *> &out) const override;
@@ -70,6 +75,7 @@ private:
     signal_node *_source;
     params _p;
     std::unique_ptr<dsp::AmplitudeSpectrum> _spectrum;
+    bool _fed = false;
 };
 
 } // namespace velkor::scr

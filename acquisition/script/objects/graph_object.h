@@ -26,6 +26,8 @@ public:
 
     // Builds the processing state when the parameters changed; throws std::invalid_argument.
     void ensurePrepared();
+    // Whether the processing state is built (the object has had a block since it changed).
+    bool isPrepared() const { return _prepared; }
     // Processes the current block (sources have processed theirs already).
     virtual void process() = 0;
     // The signals this object reads.

@@ -1,6 +1,5 @@
 #include "script/objects/pfc_object.h"
 
-#include "dsp/PhaseSpectrum.h"
 #include "script/objects/ausp_object.h"
 #include "script/objects/signal_node.h"
 #include "script/processing_graph.h"
@@ -82,6 +81,13 @@ void pfc_object::prepare()
     _spectrum->reset();
     if (_p.markLevel != 0.0)
         _spectrum->setMarkLevel(_p.markLevel);
+    _spectrum->setCompanion(_companion ? _companion->spectrum() : nullptr);
+    _spectrum->followMarks(_leader ? _leader->_spectrum.get() : nullptr);
+}
+
+std::shared_ptr<const dsp::PhaseSpectrum::Lines> pfc_object::lines() const
+{
+    return _spectrum->lines();
 }
 
 void pfc_object::process()

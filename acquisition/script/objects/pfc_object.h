@@ -7,16 +7,18 @@
 
 #include "script/objects/graph_object.h"
 
+#include "dsp/PhaseSpectrum.h"
+
 #include <QJSValue>
 #include <memory>
 
 namespace velkor::dsp {
 class OrderTracker;
-class PhaseSpectrum;
 } // namespace velkor::dsp
 
 namespace velkor::scr {
 
+class ausp_object;
 class signal_node;
 
 class pfc_object : public graph_object
@@ -72,6 +74,15 @@ public:
     signal_node *src0() const { return _src0; }
     // The order tracker of the marks reference (null for the signal reference).
     const dsp::OrderTracker *tracker() const;
+    signal_node *src1() const { return _src1; }
+    const params &parameters() const { return _p; }
+    // The lines as they are now, computed as far as they are read.
+    std::shared_ptr<const dsp::PhaseSpectrum::Lines> lines() const;
+    // Set before the first block: the amplitude spectrum of src0 with the same blocks that this
+    // one's transforms feed, and the phase spectrum of the same tachometer whose marks this
+    // one takes (processed before it).
+    void setCompanion(ausp_object *amplitude) { _companion = amplitude; }
+    void setMarkLeader(const pfc_object *leader) { _leader = leader; }
 
     void process() override;
     void sources(std::vector<const graph_object *> &out) const override;
@@ -84,6 +95,8 @@ private:
     signal_node *_src1;
     params _p;
     std::unique_ptr<dsp::PhaseSpectrum> _spectrum;
+    ausp_object *_companion = nullptr;
+    const pfc_object *_leader = nullptr;
 };
 
 } // namespace velkor::scr

@@ -57,23 +57,38 @@ bool spec_tools_object::_tracked(double hz, double *value, double *freq, double 
     return true;
 }
 
-QJSValue spec_tools_object::to_json() const
+const std::vector<double> &spec_tools_object::_data() const
 {
-    QJsonObject base { { QStringLiteral("factor"), _p.baseFactor },
-        { QStringLiteral("visible"), _p.baseVisible }, { QStringLiteral("color"), _p.baseColor } };
+    return _p.lines ? _p.lines->values() : _p.data;
+}
+
+QJSValue spec_tools_object::baseLines() const
+{
     QJsonArray lines;
     const double scale = _p.baseFactor / 100.0;
-    for (double v : _p.data)
+    for (double v : _data())
         lines.append(v * scale);
-    base.insert(QStringLiteral("data"), lines);
+    return _owner->jsEngine()->toScriptValue(lines);
+}
 
+QJSValue spec_tools_object::peakList() const
+{
     QJsonArray peakList;
-    for (const dsp::SpectrumPeak &peak : dsp::findPeaks(_p.data, _p.df, _p.peaksLevel))
+    for (const dsp::SpectrumPeak &peak : dsp::findPeaks(_data(), _p.df, _p.peaksLevel))
         peakList.append(QJsonObject {
             { QStringLiteral("freq"), peak.freq }, { QStringLiteral("ampl"), peak.ampl } });
+    return _owner->jsEngine()->toScriptValue(peakList);
+}
+
+QJSValue spec_tools_object::to_json() const
+{
+    // The lines and the peaks are built when read: a measurement reads the harmonics only.
+    const QJsonObject base { { QStringLiteral("factor"), _p.baseFactor },
+        { QStringLiteral("visible"), _p.baseVisible }, { QStringLiteral("color"), _p.baseColor },
+        { QStringLiteral("data"), QJsonValue() } };
     const QJsonObject peaks { { QStringLiteral("color"), _p.peaksColor },
         { QStringLiteral("visible"), _p.peaksVisible }, { QStringLiteral("level"), _p.peaksLevel },
-        { QStringLiteral("list"), peakList } };
+        { QStringLiteral("list"), QJsonValue() } };
 
     QJsonArray rows;
     const dsp::PickMode mode = _p.phaseData ? dsp::PickMode::Value : dsp::PickMode::Amplitude;
@@ -87,7 +102,7 @@ QJSValue spec_tools_object::to_json() const
         }
         // The lines end at the spectrum's upper frequency: a rotation above it has no 1x line,
         // and reading the nearest one would give a silent 0.
-        const double lastLine = _p.df * double(std::max<std::size_t>(_p.data.size(), 1) - 1);
+        const double lastLine = _p.df * double(std::max<std::size_t>(_p.lineCount, 1) - 1);
         if (row->freq() > lastLine + _harms->tolerance() + _p.df / 2) {
             _owner->throwScriptError(scriptErrorText(script_error::bad_parameter,
                 QStringLiteral("harms row '%1'").arg(row->name()), QStringLiteral("frequency"),
@@ -101,8 +116,24 @@ QJSValue spec_tools_object::to_json() const
             return QJSValue();
         }
         if (row->count() > 0) {
-            for (dsp::Harmonic h : dsp::pickHarmonics(
-                     _p.data, _p.df, row->freq(), row->count(), _harms->tolerance(), mode)) {
+            // The tracker's harmonics need no lines: they are read only for the others.
+            bool allTracked = true;
+            for (int k = 1; k <= row->count() && allTracked; ++k) {
+                double value = 0.0, freq = 0.0, u = 0.0;
+                allTracked = _tracked(k * row->freq(), &value, &freq, &u);
+            }
+            std::vector<dsp::Harmonic> found;
+            if (allTracked) {
+                for (int k = 1; k <= row->count(); ++k) {
+                    dsp::Harmonic h;
+                    h.order = k;
+                    found.push_back(h);
+                }
+            } else {
+                found = dsp::pickHarmonics(
+                    _data(), _p.df, row->freq(), row->count(), _harms->tolerance(), mode);
+            }
+            for (dsp::Harmonic h : found) {
                 double value = 0.0, freq = 0.0, u = std::nan("");
                 if (_tracked(h.order * row->freq(), &value, &freq, &u)) {
                     h.ampl = value;
@@ -127,7 +158,13 @@ QJSValue spec_tools_object::to_json() const
 
     const QJsonObject result { { QStringLiteral("df"), _p.df }, { QStringLiteral("base"), base },
         { QStringLiteral("peaks"), peaks }, { QStringLiteral("harms"), harms } };
-    return _owner->jsEngine()->toScriptValue(result);
+    QJSValue value = _owner->jsEngine()->toScriptValue(result);
+    auto *self = const_cast<spec_tools_object *>(this);
+    _owner->defineLazy(
+        value.property(QStringLiteral("base")), QStringLiteral("data"), self, "baseLines");
+    _owner->defineLazy(
+        value.property(QStringLiteral("peaks")), QStringLiteral("list"), self, "peakList");
+    return value;
 }
 
 } // namespace velkor::scr

@@ -4,9 +4,12 @@
 // (the lines themselves, scaled by factor percent), the peaks at or above a level, and harmonic
 // rows picked with the harmonic picker. to_json() gives all of it as one object.
 
+#include "dsp/PhaseSpectrum.h"
+
 #include <QJSValue>
 #include <QObject>
 #include <complex>
+#include <memory>
 #include <vector>
 
 namespace velkor::scr {
@@ -23,6 +26,9 @@ public:
     struct params
     {
         std::vector<double> data;
+        // In place of data: a phase spectrum's lines, computed as far as they are read.
+        std::shared_ptr<const dsp::PhaseSpectrum::Lines> lines;
+        std::size_t lineCount = 0;
         double df = 0.0;
         bool phaseData = false; // lines are values (a phase spectrum), not amplitudes
         double baseFactor = 100.0;
@@ -48,8 +54,12 @@ public:
     double df() const { return _p.df; }
 
     Q_INVOKABLE QJSValue to_json() const;
+    // The parts of to_json() built when the script reads them.
+    Q_INVOKABLE QJSValue baseLines() const;
+    Q_INVOKABLE QJSValue peakList() const;
 
 private:
+    const std::vector<double> &_data() const;
     // The tracked value of the harmonic at hz (amplitude, or the lag in the data's unit and
     // range); false when hz is no tracked multiple of the rotation.
     bool _tracked(double hz, double *value, double *freq, double *uncertainty) const;
