@@ -296,13 +296,17 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 spacing: Theme.spacing
 
+                // The title takes what the state and the buttons leave; a narrow window elides it
+                // rather than push the buttons out of sight.
                 Label {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 120
                     text: Application.displayName
                     color: Theme.headerTitle
                     font.pixelSize: window.compactHeight ? 22 : 26
                     font.bold: true
+                    elide: Text.ElideRight
                 }
-                Item { Layout.fillWidth: true }
                 Rectangle {
                     objectName: "deviceDot"
                     implicitWidth: 10
@@ -313,7 +317,8 @@ ApplicationWindow {
                 Label {
                     objectName: "deviceStateText"
                     Layout.rightMargin: 8
-                    Layout.maximumWidth: Math.max(160, window.width * 0.4)
+                    // A long notice elides within what the title's least width leaves.
+                    Layout.maximumWidth: Math.max(160, window.width - 880)
                     text: window.deviceStateInfo(Balancer.deviceState).text
                           + (window.deviceNotice.length > 0 ? "  ·  " + window.deviceNotice : "")
                     color: window.deviceNotice.length > 0 ? Theme.headerNotice : Theme.headerStatus

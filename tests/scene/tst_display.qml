@@ -314,8 +314,16 @@ Item {
             waitForRendering(w.contentItem)
             const view = findName(w.contentItem, "researchViews").children[w.selected]
             const bounds = { width: w.width, height: w.height }
-            for (const text of ["Настройки", "Подключить", "+  Новое исследование", "Открыть", "Сохранить", "Закрыть"])
+            const headerTexts = ["Настройки", "Единицы", "Подключить", "+  Новое исследование", "Открыть",
+                                 "Сохранить", "Закрыть", "Записи сигналов"]
+            for (const text of headerTexts)
                 verify(inside(findText(w.contentItem.Window.contentItem, text), bounds), text)
+            // A long notice of the device elides instead of pushing the buttons out.
+            w.deviceNotice = "Вход «USB Audio» отключён во время работы; выберите другой вход в настройках прибора"
+            waitForRendering(w.contentItem)
+            for (const text of headerTexts)
+                verify(inside(findText(w.contentItem.Window.contentItem, text), bounds), "with a notice: " + text)
+            w.deviceNotice = ""
             for (let page = 0; page < view.pages.length; ++page) {
                 view.go(page)
                 waitForRendering(w.contentItem)
