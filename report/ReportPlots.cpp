@@ -59,7 +59,7 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
         return QColor(palette.property(QLatin1String(name)).toString());
     };
     PlotColours colours { colour("gridLine"), colour("gridAxis"), colour("gridLabel"),
-        colour("spectrumAxis"), colour("signalLine"), colour("ink") };
+        colour("spectrumAxis"), colour("signalLine"), colour("ink"), colour("harmonicLabel") };
     QList<Plot> plots;
     // As the window draws them: the values, captions and rings in the display units, the
     // four-run construction turned with the angle convention.
@@ -226,7 +226,7 @@ QList<Plot> buildPlots(const ResearchSummary &summary, PlotScripts &scripts)
                 plot.texts << PlotText { text(mark, "label"),
                     { mark.property(QStringLiteral("x")).toNumber() - 6,
                         mark.property(QStringLiteral("labelY")).toNumber() },
-                    colours.line, 12, false };
+                    colours.harmonic, 12, false };
             }
             plots << plot;
         }

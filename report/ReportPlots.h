@@ -40,6 +40,7 @@ struct PlotColours
     QColor spectrumAxis;
     QColor line;
     QColor title;
+    QColor harmonic; // the labels of the rotation's harmonics on a spectrum
 };
 
 // One plot of the report in the units of the window's canvas (its size, its shapes), taken

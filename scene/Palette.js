@@ -24,3 +24,8 @@ var gridLine = "#cbd5e1"
 var gridAxis = "#94a3b8"
 var gridLabel = "#526070"
 var spectrumAxis = "#8593a3"
+
+// The rotation's harmonics on a spectrum (their lines and labels) and the tachometer marks on a
+// trace.
+var markLine = "#df8a2f"
+var harmonicLabel = "#b45f06"

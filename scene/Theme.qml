@@ -87,8 +87,8 @@ QtObject {
     readonly property color spectrumAxis: Palette.spectrumAxis
     readonly property color signalLine: Palette.signalLine
     // Harmonics of the rotation on a spectrum, tachometer marks on a trace.
-    readonly property color markLine: "#df8a2f"
-    readonly property color harmonicLabel: "#b45f06"
+    readonly property color markLine: Palette.markLine
+    readonly property color harmonicLabel: Palette.harmonicLabel
     readonly property color drawingLine: Palette.drawingLine
     readonly property color placeMark: Palette.placeMark
     readonly property color rotorHub: Palette.gridAxis
