@@ -29,7 +29,7 @@ Column {
         model: forecast.ranges
         Label {
             required property var modelData
-            width: parent.width
+            width: parent ? parent.width : 0 // no parent while the delegate goes
             text: Uncertainty.residualText(modelData, Balancer.units.unitOf("step1_vibration_a0"),
                                            /_a$/.test(modelData.prefix) ? "А" : /_b$/.test(modelData.prefix) ? "B" : "")
             font.pixelSize: Theme.fontBody

@@ -25,6 +25,10 @@ DesignDialog {
     readonly property var span: Geometry.timeWindow(viewer ? viewer.duration : 0, windowLength, windowPosition)
     readonly property var spectrumPoints: visible && viewer && viewer.loaded
                                           ? viewer.spectrum(spectrumChannel).filter(p => p.frequency <= spectrumUpper) : []
+    // The spectrum in canvas pixels, drawn as the run's spectra are (PlotGeometry.spectrumShape).
+    readonly property var spectrumShape: Geometry.spectrumShape(
+        spectrumPoints.length > 0 ? [{ points: spectrumPoints }] : [], 0,
+        spectrumCanvas.width, spectrumCanvas.height, spectrumUpper)
     readonly property alias traces: traces
     readonly property alias spectrumCanvas: spectrumCanvas
 
@@ -232,34 +236,39 @@ DesignDialog {
                 onWidthChanged: requestPaint()
                 Connections {
                     target: dialog
-                    function onSpectrumPointsChanged() { spectrumCanvas.requestPaint() }
+                    function onSpectrumShapeChanged() { spectrumCanvas.requestPaint() }
                 }
                 onPaint: {
                     const ctx = getContext("2d")
                     ctx.reset()
-                    if (dialog.spectrumPoints.length === 0)
+                    const shape = dialog.spectrumShape
+                    if (shape.lines.length === 0)
                         return
-                    const shape = Geometry.spectrumShape(dialog.spectrumPoints, width, height)
-                    ctx.strokeStyle = Theme.spectrumAxis
+                    const area = shape.area
                     ctx.lineWidth = 1
-                    ctx.beginPath()
-                    ctx.moveTo(shape.axisTop.x, shape.axisTop.y)
-                    ctx.lineTo(shape.axisOrigin.x, shape.axisOrigin.y)
-                    ctx.lineTo(shape.axisRight.x, shape.axisRight.y)
-                    ctx.stroke()
-                    ctx.font = "14px sans-serif"
+                    ctx.font = "13px sans-serif"
                     ctx.fillStyle = Theme.plotLabel
+                    ctx.textAlign = "right"
+                    for (const tick of shape.yTicks)
+                        ctx.fillText(tick.text, area.left - 6, tick.y + 4)
                     ctx.textAlign = "center"
+                    for (const tick of shape.xTicks)
+                        ctx.fillText(tick.text, tick.x, area.bottom + 17)
                     ctx.fillText(shape.title.text, shape.title.x, shape.title.y)
-                    ctx.textAlign = "start"
-                    for (const label of shape.labels)
-                        ctx.fillText(label.text, label.x, label.y)
+                    ctx.strokeStyle = Theme.spectrumAxis
+                    ctx.beginPath()
+                    ctx.moveTo(area.left, area.top)
+                    ctx.lineTo(area.left, area.bottom)
+                    ctx.lineTo(area.right, area.bottom)
+                    ctx.stroke()
+                    const line = shape.lines[0].points
                     ctx.strokeStyle = Theme.signalLine
                     ctx.lineWidth = 1.5
+                    ctx.lineJoin = "round"
                     ctx.beginPath()
-                    ctx.moveTo(shape.line[0].x, shape.line[0].y)
-                    for (let i = 1; i < shape.line.length; ++i)
-                        ctx.lineTo(shape.line[i].x, shape.line[i].y)
+                    ctx.moveTo(line[0].x, line[0].y)
+                    for (let i = 1; i < line.length; ++i)
+                        ctx.lineTo(line[i].x, line[i].y)
                     ctx.stroke()
                 }
             }

@@ -491,5 +491,30 @@ Item {
             verify(/^123[.,]457$/.test(guide.numberText(123.456789)), guide.numberText(123.456789))
             compare(guide.numberText(5), "5")
         }
+
+        // The signals dialog draws a recording's spectrum as the run's spectra are drawn: a line
+        // up to the chosen frequency, on the ticks of the plot's own geometry.
+        function test_recordingSpectrum() {
+            const lines = [0.1, 0.1, 4, 0.1, 0.5, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1]
+            const viewer = {
+                loaded: true, label: "SINGLE_PHASE_STEP_1", startTime: "2026-12-21T05:00:00",
+                driver: "virtual-rotor", sampleRate: 1000, duration: 2, channels: ["tacho", "pointA"],
+                trace: function () { return [] }, range: function () { return [-1, 1] },
+                marks: function () { return [] },
+                spectrum: function () { return lines.map((a, i) => ({ frequency: 25 * i, amplitude: a })) }
+            }
+            const dialog = createPlot("RecordingDialog.qml", { viewer: viewer })
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            // Up to 200 Hz: the lines at 0 to 200 Hz, the peak of 4 at 50 Hz.
+            const shape = dialog.spectrumShape
+            compare(shape.lines.length, 1)
+            compare(shape.lines[0].points.length, 9)
+            compare(shape.maxX, 200)
+            verify(shape.maxY >= 4, shape.maxY)
+            const peak = shape.lines[0].points[2]
+            verify(shape.lines[0].points.every(p => p.y >= peak.y), "the peak is the highest point")
+            dialog.close()
+        }
     }
 }
