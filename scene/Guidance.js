@@ -35,8 +35,9 @@ function _numbered(lines) {
 
 // {heading, lines} for the run of that mode and operation; null when the page has none.
 // `values` and `unitText` ({mass, length}) as the window shows them (grams and millimetres by
-// default).
-function runGuide(mode, operation, values, unitText) {
+// default); `shownAngle` turns a fixed mark stored against the rotation into the window's
+// convention (as stored by default).
+function runGuide(mode, operation, values, unitText, shownAngle) {
     values = values || {}
     _massUnit = unitText && unitText.mass ? unitText.mass : qsTr("г")
     _lengthUnit = unitText && unitText.length ? unitText.length : qsTr("мм")
@@ -49,7 +50,7 @@ function runGuide(mode, operation, values, unitText) {
                                    qsTr("Установите датчик вибрации в точке А.")].concat(_run(qsTr("вибрацию А0")))) }
     if (mode === 0 && operation === 7)
         return { heading: qsTr("Снимите пробный груз, установите корректирующий"),
-                 lines: _numbered([stop + " " + qsTr("Снимите пробный груз с отметки 240°."),
+                 lines: _numbered([stop + " " + qsTr("Снимите пробный груз с отметки %1°.").arg(Format.plain(shownAngle ? shownAngle(240) : 240)),
                                    qsTr("Установите корректирующий груз %1.").arg(_weight(values, "step6_blnc_mass", "step6_blnc_angel")) + radius]
                                   .concat(_run(qsTr("вибрацию после балансировки")))) }
     if (mode === 1 && operation === 1)

@@ -37,7 +37,10 @@ Item {
     // Plain flags, so that the field lists built from them are not rebuilt on every value change.
     readonly property bool knownCoefficients: values["flag_input_dci_values"] === true
     readonly property bool measurementEnabled: Balancer.deviceAvailable && Balancer.deviceState === Balancer.Ready && !busy
-    readonly property var runGuidance: Guidance.runGuide(mode, page.operation || 0, values)
+    // In the window's units and angle convention, as the fields beside it.
+    readonly property var runGuidance: Guidance.runGuide(mode, page.operation || 0, shownValues,
+        units.revision >= 0 ? { mass: units.unitOf("step2_input_mass"), length: units.unitOf("start_radius_weigth") } : {},
+        angle => units.shownAngle(angle))
     // The operator may fold the rotor parameters away to give the page more room.
     property bool sideCollapsed: false
     readonly property bool low: height < 640

@@ -457,10 +457,6 @@
         <translation>Remove the trial weight, fit the correction weight</translation>
     </message>
     <message>
-        <source>Снимите пробный груз с отметки 240°.</source>
-        <translation>Remove the trial weight from the 240° mark.</translation>
-    </message>
-    <message>
         <source>Установите корректирующий груз %1.</source>
         <translation>Fit the correction weight %1.</translation>
     </message>
@@ -563,6 +559,10 @@
     <message>
         <source>вибрацию контрольного пуска в точках А и B</source>
         <translation>the check run vibration at points A and B</translation>
+    </message>
+    <message>
+        <source>Снимите пробный груз с отметки %1°.</source>
+        <translation>Remove the trial weight from the %1° mark.</translation>
     </message>
 </context>
 <context>

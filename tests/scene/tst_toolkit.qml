@@ -226,6 +226,13 @@ TestCase {
         typeInto(angle, "30")
         compare(session.values["step2_input_angel"], 330)
         compare(angle.input.text, "30")
+        // The trial run's guide says the same: 30° with the rotation, in the chosen mass unit.
+        verify(session.setValue("step2_input_mass", 28.349523125))
+        balancer.units.mass = "oz"
+        view.go(view.pages.findIndex(p => p.operation === 3))
+        compare(view.page.operation, 3)
+        verify(view.runGuidance.lines[0].indexOf("1.00 унц на отметке 30.0°") >= 0, view.runGuidance.lines[0])
+        balancer.units.mass = "g"
         // The plots follow: a phase of 90° against is drawn at 270°.
         verify(session.setValue("step1_vibration_a0", 2))
         verify(session.setValue("step1_phase_a0", 90))
