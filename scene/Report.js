@@ -214,7 +214,10 @@ var _controlKeys = ["step7_vibration_result", "step5_vibration_result", "step7_v
 var _residualKeys = ["", "step5_disblnc_residual", "step7_disblnc_residual_summ"]
 
 // The verdict: {text, state} with state "pass", "fail" or "open" (nothing to judge yet).
-function verdict(values, mode, unitOf) {
+// `judged` is the control run's verdict of the balancing tools (Balancer.tools.verdict), whose
+// rule the window's verdict line and the PDF follow: two planes are judged each against half
+// the permissible unbalance.
+function verdict(values, mode, unitOf, judged) {
     if (!_has(values, _controlKeys[mode] || ""))
         return { state: "open", text: qsTr("Контрольный пуск не проведён: результат балансировки не подтверждён.") }
     var permissible = values.start_acceptable_residual_imbalance
@@ -233,10 +236,17 @@ function verdict(values, mode, unitOf) {
     if (!Format.isNumber(permissible))
         return { state: "open", text: qsTr("Допустимый остаточный дисбаланс не рассчитан: проверьте исходные данные.") }
     var residual = values[residualKey]
-    var numbers = qsTr("остаточный дисбаланс %1 %2, допустимо %3 %2 (G %4).")
-            .arg(Format.significant(residual, 4)).arg(_unit(unitOf, residualKey, qsTr("г·мм")))
-            .arg(Format.significant(permissible, 4)).arg(Format.plain(values.start_balancing_accuracy))
-    if (residual <= permissible)
+    var unit = _unit(unitOf, residualKey, qsTr("г·мм"))
+    var perPlane = mode === 2 && judged && judged.available === true
+    var numbers = perPlane
+            ? qsTr("остаточный дисбаланс %1 / %2 %3 на плоскость, допустимо %4 %3 (G %5).")
+              .arg(Format.significant(values.step7_disblnc_residual_1, 4))
+              .arg(Format.significant(values.step7_disblnc_residual_2, 4)).arg(unit)
+              .arg(Format.significant(permissible / 2, 4)).arg(Format.plain(values.start_balancing_accuracy))
+            : qsTr("остаточный дисбаланс %1 %2, допустимо %3 %2 (G %4).")
+              .arg(Format.significant(residual, 4)).arg(unit)
+              .arg(Format.significant(permissible, 4)).arg(Format.plain(values.start_balancing_accuracy))
+    if (judged && judged.available === true ? judged.withinTolerance === true : residual <= permissible)
         return { state: "pass", text: qsTr("В допуске: ") + numbers }
     return { state: "fail", text: qsTr("Вне допуска: ") + numbers + " "
                                   + qsTr("Установите дополнительную коррекцию и повторите контрольный пуск.") }

@@ -1711,6 +1711,10 @@ with phase</translation>
         <source>остаточный дисбаланс %1 %2, допустимо %3 %2 (G %4).</source>
         <translation>residual unbalance %1 %2, permissible %3 %2 (G %4).</translation>
     </message>
+    <message>
+        <source>остаточный дисбаланс %1 / %2 %3 на плоскость, допустимо %4 %3 (G %5).</source>
+        <translation>residual unbalance %1 / %2 %3 per plane, permissible %4 %3 (G %5).</translation>
+    </message>
 </context>
 <context>
     <name>ResearchReport</name>

@@ -216,6 +216,21 @@ Item {
                     { state: "pass", text: "Вибрация снижена на 75.0 %. По пороговому СКЗ балансировка больше не требуется." })
         }
 
+        // Two planes are judged each against half the permissible unbalance, by the balancing
+        // tools' rule the verdict line and the PDF follow: planes at 700 and 200 g·mm against
+        // 1000 g·mm are out of tolerance (700 > 1000 / 2), though their sum of 900 is below 1000.
+        function test_twoPlaneVerdictPerPlane() {
+            const values = { step7_vibration_a_result: 1, step7_vibration_b_result: 1,
+                             step7_disblnc_residual_1: 700, step7_disblnc_residual_2: 200,
+                             step7_disblnc_residual_summ: 900, start_acceptable_residual_imbalance: 1000,
+                             start_balancing_accuracy: 6.3 }
+            const judged = balancer.tools.verdict(values, 2)
+            compare(judged.withinTolerance, false)
+            const v = Report.verdict(values, 2, null, judged)
+            compare(v.state, "fail")
+            verify(v.text.startsWith("Вне допуска: остаточный дисбаланс 700.0 / 200.0 г·мм на плоскость, допустимо 500.0 г·мм (G 6.3)."), v.text)
+        }
+
         // The report page as the operator reaches it: a click on the report step shows the
         // summary with its verdict, in place of a list of keys.
         function test_reportPage() {
