@@ -133,7 +133,11 @@ bool RecordingStore::exportForProject(const BalancingSession *session, const QSt
         if (source.isEmpty() || !QFileInfo::exists(source))
             continue;
         const QString target = folder + QLatin1Char('/') + QFileInfo(source).fileName();
-        if (QFileInfo(source) != QFileInfo(target)) {
+        // A copy made by an earlier save stays: recordings are never written again, and a copy
+        // comes into place whole (renamed from its part file), so one of the same size is it.
+        const bool copied = QFileInfo::exists(target) && QFileInfo::exists(sidecarPath(target))
+            && QFileInfo(target).size() == QFileInfo(source).size();
+        if (QFileInfo(source) != QFileInfo(target) && !copied) {
             if (!QDir().mkpath(folder)) {
                 *reason = QStringLiteral("cannot make the folder %1").arg(folder);
                 return false;

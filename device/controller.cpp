@@ -1,5 +1,6 @@
 #include "controller.h"
 
+#include "Workflow.h"
 #include "data_folders.h"
 #include "devices/description/devices_item.h"
 #include "devices/description/devices_signals_item.h"
@@ -12,7 +13,6 @@
 #include "script_source.h"
 #include "settings_data.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -484,7 +484,7 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
     }
     // Two planes need two sensors: with point B on point A's input (a stereo sound card set up
     // for one plane) both readings would be point A's and the correction plainly wrong.
-    if (mode == 2) {
+    if (mode == workflow::Mode::DualPlanePhase) {
         const device::data::settings_data record(_settings);
         if (record.pointAPort == record.pointBPort) {
             _fail(QStringLiteral("startEngine::points A and B share port ")
@@ -501,8 +501,9 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
     _runResults = 0;
     _engine->setOptions(options);
     _operation = operation;
-    qDebug() << "controller::startEngine::options" << runOptions(options);
-    _info(QStringLiteral("run options: ") + compact(runOptions(options)));
+    const QJsonObject plainOptions = runOptions(options);
+    qDebug() << "controller::startEngine::options" << plainOptions;
+    _info(QStringLiteral("run options: ") + compact(plainOptions));
 
     connect(
         engine, &velkord::engine::daemon_engine::gotDataFromEngine, this,
@@ -527,9 +528,9 @@ void DeviceController::startEngine(int mode, int operation, const QJsonObject &o
     connect(
         engine, &velkord::engine::daemon_engine::logMessage, engine,
         [this](const QString &first, const QString &second) {
-            qDebug() << "controller: engine: " << first << " : " << scriptLogText(second);
-            _info(
-                QStringLiteral("engine: ") + first + QStringLiteral(" : ") + scriptLogText(second));
+            const QString text = scriptLogText(second);
+            qDebug() << "controller: engine: " << first << " : " << text;
+            _info(QStringLiteral("engine: ") + first + QStringLiteral(" : ") + text);
         },
         Qt::DirectConnection);
     connect(

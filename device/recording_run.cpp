@@ -1,8 +1,6 @@
 #include "recording_run.h"
 
-#include "devices/description/devices_item.h"
-#include "devices/description/devices_signals_item.h"
-#include "devices/description/devices_signals_model.h"
+#include "devices/description/standard_description.h"
 #include "drivers/recording/recording_device.h"
 #include "drivers/recording/recording_file.h"
 #include "run_setup.h"
@@ -39,19 +37,9 @@ replay_error fileProblem(recording_error e)
 // sensitivities, so the device plays the samples unchanged.
 models::devices_item *replayDescription(const velkord::drivers::recording::recording_info &info)
 {
-    auto *item = new models::devices_item;
-    item->setDeviceName(QStringLiteral("recording"));
-    auto *model = new models::devices_signals_model;
-    const char *names[recording_run::kChannels] = { "tacho", "pointA", "pointB" };
-    for (int c = 0; c < recording_run::kChannels; ++c) {
-        auto *signal = new models::devices_signals_item;
-        signal->setName(QLatin1String(names[c]));
-        signal->port = c;
-        signal->sensitivity = info.sensitivities.value(c, 1.0);
-        signal->enabled = true;
-        model->append(signal);
-    }
-    item->setSignalModel(model);
+    auto *item = models::standardDescription(QStringLiteral("recording"), QString());
+    for (int c = 0; c < recording_run::kChannels; ++c)
+        item->signalModel->item(c)->sensitivity = info.sensitivities.value(c, 1.0);
     return item;
 }
 

@@ -58,6 +58,12 @@ function mass(value) {
     return fixed(value, 2)
 }
 
+// A typed value converted to other units: to 6 significant digits (a radius of 100 mm is
+// 3.93701 in), not the 16 of the conversion. Anything that is no number as it is.
+function typed(value) {
+    return isNumber(value) ? Number(value.toPrecision(6)) : value
+}
+
 // Typed numbers as the engine writes them (5, 0.25); anything else as text.
 function plain(value) {
     if (typeof value === "number")

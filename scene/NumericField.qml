@@ -51,10 +51,9 @@ ColumnLayout {
             return ""
         // In the window's units, rounded as the kind of value deserves.
         const shown = units.toDisplay(key, values[key], values)
-        // Typed data converted to other units: 6 significant digits (a radius of 100 mm reads
-        // 3.93701 in), not the 16 of the conversion; as typed in its own units.
-        if (typeof shown === "number" && shown !== values[key] && Format.kindOf(key) === "plain")
-            return Format.fieldText(key, Number(shown.toPrecision(6)))
+        // Typed data converted to other units (Format.typed); as typed in its own units.
+        if (shown !== values[key] && Format.kindOf(key) === "plain")
+            return Format.fieldText(key, Format.typed(shown))
         return Format.fieldText(key, shown)
     }
 

@@ -20,7 +20,7 @@ function _unit(unitOf, key, stored) {
 
 // A typed start value as typed; converted to other units, to 6 significant digits.
 function _typed(values, key, unitOf, stored) {
-    var value = unitOf && Format.isNumber(values[key]) ? Number(values[key].toPrecision(6)) : values[key]
+    var value = unitOf ? Format.typed(values[key]) : values[key]
     return Format.plain(value) + " " + _unit(unitOf, key, stored)
 }
 

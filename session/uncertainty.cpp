@@ -265,6 +265,8 @@ void writeUncertainties(int mode, int step, json_data_model &values, int draws)
     }
     json_data_model scratch;
     scratch.load_research_data(QJsonObject { { QStringLiteral("research_data"), inputs } });
+    // Nobody listens to the scratch store: one notification at the end, not one per draw.
+    const json_data_model::batch quiet(scratch);
     const std::vector<double> y0 = outputs(values, p, values);
     const std::size_t m = y0.size();
     // Covariance of the outputs.

@@ -274,11 +274,6 @@ void engine::setOptions(const QJsonObject &options)
     _root->setOptions(_js->toScriptValue(options));
 }
 
-QJsonObject engine::options() const
-{
-    return _options;
-}
-
 void engine::setInputResponse(std::function<std::complex<double>(int input, double hz)> response)
 {
     _graph->setInputResponse(std::move(response));
@@ -419,7 +414,7 @@ QJSValue engine::taggedArray(
 
 void engine::logFromScript(const QString &tag, const QString &value)
 {
-    scriptLogged(tag, value);
+    emit logMessage(tag, value);
 }
 
 void engine::dataFromScript(const QJsonObject &data)
@@ -430,11 +425,6 @@ void engine::dataFromScript(const QJsonObject &data)
 QJSValue engine::diagnosticValue()
 {
     return QJSValue();
-}
-
-void engine::scriptLogged(const QString &tag, const QString &value)
-{
-    emit logMessage(tag, value);
 }
 
 void engine::scriptSentData(const QJsonObject &) { }

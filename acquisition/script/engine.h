@@ -34,7 +34,6 @@ public:
 
     // The object the scripts see as velkor.options.
     void setOptions(const QJsonObject &options);
-    QJsonObject options() const;
 
     // Sets the inputs the script sees as velkor.analog_inputs (channel names in block order) and
     // their sample rate. Call before evaluate.
@@ -44,7 +43,7 @@ public:
 
     // Runs a program's top level. Returns false when it raised an error; the error itself is
     // reported later through errorOccurred.
-    virtual bool evaluate(const QString &program);
+    bool evaluate(const QString &program);
 
     // How long one call into a script (its top level, one diagnose()) may run before it is
     // stopped as an error; 10 s unless changed (tests shorten it). Applies to later calls.
@@ -104,8 +103,7 @@ protected:
     // Queues errorOccurred for a failure found outside the script's own code.
     void reportFailure(const QString &message, int line);
 
-    // Hooks for derived engines.
-    virtual void scriptLogged(const QString &tag, const QString &value);
+    // Hook for derived engines.
     virtual void scriptSentData(const QJsonObject &data);
 
 private:

@@ -186,11 +186,6 @@ recording_error recording_device::fileError() const
     return _fileError;
 }
 
-const recording::recording_info &recording_device::info() const
-{
-    return _reader.info();
-}
-
 long long recording_device::framesPlayed() const
 {
     return _played;

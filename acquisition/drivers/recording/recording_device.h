@@ -34,8 +34,6 @@ public:
 
     // Why the file could not be played (none while it plays).
     recording::recording_error fileError() const;
-    // The recording's sidecar, once opened.
-    const recording::recording_info &info() const;
     // Frames delivered since the run started, and their share of the file (0 to 1).
     long long framesPlayed() const;
     double progress() const;

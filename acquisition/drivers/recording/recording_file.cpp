@@ -226,11 +226,6 @@ QString recording_writer::file() const
     return _d->path;
 }
 
-long long recording_writer::frames() const
-{
-    return _d->info.frames;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 struct recording_reader::Impl
@@ -324,11 +319,6 @@ bool recording_reader::rewind()
         return false;
     _d->position = 0;
     return true;
-}
-
-long long recording_reader::position() const
-{
-    return _d->position;
 }
 
 QVector<float> recording_reader::channel(int index)

@@ -83,7 +83,6 @@ public:
 
     bool isOpen() const;
     QString file() const;
-    long long frames() const;
 
 private:
     struct Impl;
@@ -106,7 +105,6 @@ public:
     int read(int frames, QVector<QVector<double>> *blocks);
     // Back to the first frame.
     bool rewind();
-    long long position() const;
     // The whole of one channel (does not move the read position).
     QVector<float> channel(int index);
 
