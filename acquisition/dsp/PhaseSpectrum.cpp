@@ -94,7 +94,9 @@ void accumulate(const std::vector<Segment> &segments, std::size_t block,
     }
 }
 
-double wrapLag(double lag, PhaseSpectrum::Range range, PhaseSpectrum::Unit unit)
+} // namespace
+
+double PhaseSpectrum::wrapLag(double lag, Range range, Unit unit)
 {
     if (range == PhaseSpectrum::Range::Positive) {
         lag = std::fmod(lag, kTwoPi);
@@ -109,8 +111,6 @@ double wrapLag(double lag, PhaseSpectrum::Range range, PhaseSpectrum::Unit unit)
     }
     return unit == PhaseSpectrum::Unit::Degrees ? lag * 180.0 / kPi : lag;
 }
-
-} // namespace
 
 // The lines of the marks reference over the blocks of one moment: each chunk computed when a
 // line of it is first read.
@@ -229,7 +229,7 @@ private:
                 if (std::isfinite(std::abs(h)) && std::abs(h) > 1e-300)
                     z /= h;
             }
-            _values[q] = wrapLag(-std::arg(z), _range, _unit);
+            _values[q] = PhaseSpectrum::wrapLag(-std::arg(z), _range, _unit);
         }
     }
 
@@ -596,7 +596,7 @@ void PhaseSpectrum::_update()
         double lag = std::atan2(s[1], s[0]); // radians
         if (d.response && std::isfinite(d.shift[q]))
             lag += d.shift[q];
-        _data[q] = wrapLag(lag, d.range, d.unit);
+        _data[q] = PhaseSpectrum::wrapLag(lag, d.range, d.unit);
     }
 }
 

@@ -37,6 +37,9 @@ public:
     enum class Unit { Degrees, Radians };
     enum class Reference { Signal, Marks };
     using Response = std::function<std::complex<double>(double hz)>;
+    // A lag in radians into the range and unit asked for: the one angle convention of the phase
+    // lines and the tracked harmonics.
+    static double wrapLag(double lag, Range range, Unit unit);
 
     // Throws std::invalid_argument like AmplitudeSpectrum.
     PhaseSpectrum(double fs, double upperHz, double resolutionHz, int average, double overlap,

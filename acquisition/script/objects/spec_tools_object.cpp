@@ -1,5 +1,6 @@
 #include "script/objects/spec_tools_object.h"
 
+#include "dsp/PhaseSpectrum.h"
 #include "dsp/SpectrumTools.h"
 #include "script/engine.h"
 #include "script/objects/harm_row.h"
@@ -44,14 +45,10 @@ bool spec_tools_object::_tracked(double hz, double *value, double *freq, double 
         *uncertainty = u.first;
     } else {
         *uncertainty = _p.phaseRadians ? u.second : u.second * 180.0 / kPi;
-        double lag = -std::arg(z); // (-pi, pi]
-        if (lag <= -kPi)
-            lag += 2.0 * kPi;
-        if (!_p.phaseSymmetric && lag < 0.0)
-            lag += 2.0 * kPi;
-        if (!_p.phaseSymmetric && lag >= 2.0 * kPi)
-            lag = 0.0;
-        *value = _p.phaseRadians ? lag : lag * 180.0 / kPi;
+        using dsp::PhaseSpectrum;
+        *value = PhaseSpectrum::wrapLag(-std::arg(z),
+            _p.phaseSymmetric ? PhaseSpectrum::Range::Symmetric : PhaseSpectrum::Range::Positive,
+            _p.phaseRadians ? PhaseSpectrum::Unit::Radians : PhaseSpectrum::Unit::Degrees);
     }
     *freq = static_cast<double>(order) * f;
     return true;
