@@ -20,7 +20,7 @@ ColumnLayout {
     // The values the field shows and converts with, read key by key so that a change elsewhere
     // in a large research costs it little: its own, the speed (vibration units) and the machine
     // class (the zone in the caption).
-    readonly property var usedKeys: [fieldKey, "start_speed", "start_machine_group", "start_foundation"]
+    readonly property var usedKeys: [fieldKey, fieldKey + "_u", "start_speed", "start_machine_group", "start_foundation"]
     readonly property var usedValues: session && session.revision >= 0 ? pickValues() : ({})
     readonly property string caption: Toolkit.fieldCaption(units, Balancer.tools, Labels.label(fieldKey, session ? session.mode === WorkflowTable.SinglePlane : false, session ? session.mode : undefined),
                                                            fieldKey, usedValues, units.revision)
@@ -143,9 +143,9 @@ ColumnLayout {
     Text {
         objectName: "uncertainty"
         readonly property var stored: field.session && field.units.revision >= 0
-                                      ? Uncertainty.uncertaintyOf(field.session.values, field.fieldKey) : undefined
+                                      ? Uncertainty.uncertaintyOf(field.usedValues, field.fieldKey) : undefined
         readonly property var shown: stored === undefined ? undefined
-                                     : field.units.toDisplay(field.fieldKey + "_u", stored, field.session.values)
+                                     : field.units.toDisplay(field.fieldKey + "_u", stored, field.usedValues)
         Layout.fillWidth: true
         visible: text.length > 0 && !field.invalid
         text: shown === undefined ? ""
