@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
 #include <complex>
 #include <deque>
 #include <vector>
@@ -73,7 +74,23 @@ private:
         bool tacho = false;
         bool integrate = false;
         bool differentiate = false;
-        std::deque<double> recent; // volts over the last second
+        // Volts over the last second: the newest `keep` samples of a buffer trimmed once it
+        // holds twice as many, so that it is read and filled in one piece.
+        struct Recent
+        {
+            std::vector<double> buffer;
+            std::size_t keep = 0;
+            void trim()
+            {
+                if (buffer.size() > 2 * keep)
+                    buffer.erase(buffer.begin(), buffer.end() - static_cast<std::ptrdiff_t>(keep));
+            }
+            std::size_t size() const { return std::min(buffer.size(), keep); }
+            bool empty() const { return size() == 0; }
+            const double *begin() const { return buffer.data() + (buffer.size() - size()); }
+            const double *end() const { return buffer.data() + buffer.size(); }
+            double operator[](std::size_t k) const { return begin()[k]; }
+        } recent;
         std::deque<float> trace; // decimated volts over kTraceSeconds
         double decimated = 0.0; // running extreme of the current trace point
         int decimateCount = 0;
