@@ -558,6 +558,7 @@ Item {
                         id: machineClass
                         Layout.fillWidth: true
                         session: view.session
+                        values: view.values
                     }
 
                     // Two planes: where the bearings, the centre of mass and the planes sit, which
@@ -942,6 +943,7 @@ Item {
                             id: trialWarning
                             Layout.fillWidth: true
                             session: view.session
+                            values: view.values
                             step: Workflow.calculationStep(view.page)
                         }
 
@@ -949,6 +951,7 @@ Item {
                             id: verdict
                             Layout.fillWidth: true
                             session: view.session
+                            values: view.values
                             visible: available && !!view.page.report
                         }
 
@@ -986,6 +989,7 @@ Item {
                             Layout.fillWidth: true
                             visible: view.multiPlaneSolutionPage && solved
                             session: view.session
+                            stored: view.values
                             layout: view.layout
                         }
 
@@ -993,6 +997,7 @@ Item {
                             id: trimLoop
                             Layout.fillWidth: true
                             session: view.session
+                            values: view.values
                             visible: view.trimLoopPage && (state.available === true || steps > 0)
                             onControlPageRequested: view.go(view.controlPageIndex)
                         }
@@ -1009,6 +1014,7 @@ Item {
                             id: toolkit
                             Layout.fillWidth: true
                             session: view.session
+                            values: view.values
                             page: view.page
                         }
                     }
