@@ -17,6 +17,7 @@
 #include "ResearchSummary.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
@@ -130,6 +131,13 @@ void tst_report_summary::eachMethod_data()
                "Контрольный пуск | Остаточный дисбаланс: 80,0 г·мм",
                "Контрольный пуск | Снижение вибрации: 90,0 %" }
         << int(Verdict::Pass) << "В ДОПУСКЕ: остаточный дисбаланс не превышает допустимого";
+    // A reading kept although the run checks refused it: the conclusion says so first.
+    QTest::newRow("one plane, doubtful trial run")
+        << 1 << with(with(onePlane, onePlaneControl), { { "step3_doubtful", QJsonArray { "marks_doubled" } } })
+        << head + QStringList { "Коэффициенты влияния", "Корректирующие грузы", "Контрольный пуск" }
+        << QStringList { "Контрольный пуск | Остаточный дисбаланс: 80,0 г·мм" } << int(Verdict::Doubtful)
+        << "СОМНИТЕЛЬНО: заключение опирается на измерения, сохранённые несмотря на предупреждение "
+           "(шаг 3). В ДОПУСКЕ: остаточный дисбаланс не превышает допустимого";
     QTest::newRow("one plane, no control run")
         << 1 << onePlane
         << head + QStringList { "Коэффициенты влияния", "Корректирующие грузы", "Контрольный пуск" }
