@@ -112,29 +112,44 @@ Column {
                 }
             }
 
-            // The runs, one row each: the first two columns (run, weights) wider, as on paper.
-            Grid {
-                id: table
-                readonly property int count: section.modelData.columns || 0
-                readonly property real narrow: count > 2 ? section.width * 0.6 / (count - 2) : 0
-                visible: count > 0 && cells.count > 0
-                columns: Math.max(1, count)
-                columnSpacing: 8
-                rowSpacing: 4
+            // The runs, one row each: the run and its weights in wrapped columns of their own,
+            // every reading as wide as it is; a table wider than the page scrolls sideways.
+            Flickable {
+                width: section.width
+                height: table.height
+                visible: table.count > 0 && cells.count > 0
+                contentWidth: table.width
+                contentHeight: table.height
+                flickableDirection: Flickable.HorizontalFlick
+                interactive: contentWidth > width
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
 
-                Repeater {
-                    id: cells
-                    model: section.modelData.table || []
+                Grid {
+                    id: table
+                    readonly property int count: section.modelData.columns || 0
+                    readonly property real wide: Math.max(124, Math.min(section.width * 0.2, 190))
+                    readonly property real narrow: count > 2 ? Math.max(48, (section.width - 2 * wide) / (count - 2) - columnSpacing) : 48
+                    columns: Math.max(1, count)
+                    columnSpacing: 8
+                    rowSpacing: 4
 
-                    Label {
-                        required property int index
-                        required property string modelData
-                        width: (index % table.columns < 2 ? section.width * 0.2 : table.narrow) - table.columnSpacing
-                        text: modelData
-                        font.pixelSize: Theme.fontSecondary - 1
-                        font.bold: index < table.columns
-                        color: index < table.columns ? Theme.mutedText : Theme.text
-                        wrapMode: Text.WordWrap
+                    Repeater {
+                        id: cells
+                        model: section.modelData.table || []
+
+                        Label {
+                            required property int index
+                            required property string modelData
+                            readonly property bool header: index < table.columns
+                            readonly property bool described: index % table.columns < 2
+                            width: described ? table.wide : header ? table.narrow : Math.max(table.narrow, implicitWidth)
+                            text: modelData
+                            font.pixelSize: Theme.fontSecondary - 1
+                            font.bold: header
+                            color: header ? Theme.mutedText : Theme.text
+                            wrapMode: described || header ? Text.WordWrap : Text.NoWrap
+                        }
                     }
                 }
             }
