@@ -151,6 +151,19 @@ void LiveInput::_onBlocks(const QVector<QVector<double>> &blocks)
     }
 }
 
+QVariantList LiveInput::trace(const QString &channel) const
+{
+    QVariantList trace;
+    for (const Channel &c : _state) {
+        if (c.name != channel)
+            continue;
+        trace.reserve(static_cast<int>(c.trace.size()));
+        for (float v : c.trace)
+            trace.append(static_cast<double>(v));
+    }
+    return trace;
+}
+
 void LiveInput::_publish()
 {
     const double now = static_cast<double>(_samples) / _rate;
@@ -227,15 +240,11 @@ void LiveInput::_publish()
         const double percent = known ? 100.0 * peak / _settings.fullScale : -1.0;
         c.peakHold = std::max(percent, c.peakHold - kPeakFallPerSecond * dt);
         const bool clipping = known && c.lastClip >= now - kLevelSeconds;
-        QVariantList trace;
-        trace.reserve(static_cast<int>(c.trace.size()));
-        for (float v : c.trace)
-            trace.append(static_cast<double>(v));
         QVariantMap out { { QStringLiteral("name"), c.name },
             { QStringLiteral("caption"), caption(c.name) }, { QStringLiteral("volts"), rms },
             { QStringLiteral("peakVolts"), peak }, { QStringLiteral("percent"), percent },
             { QStringLiteral("peakHold"), known ? c.peakHold : -1.0 },
-            { QStringLiteral("clipping"), clipping }, { QStringLiteral("trace"), trace },
+            { QStringLiteral("clipping"), clipping },
             { QStringLiteral("tacho"), c.tacho } };
 
         // The 1x against the marks: the samples between the first and the last turn's mark, each

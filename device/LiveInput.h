@@ -49,12 +49,15 @@ public:
 
     // The latest readings, updated about ten times a second:
     // channels: [{ "name", "volts" (RMS), "peakVolts", "percent" (peak of full scale, -1 unknown),
-    //   "peakHold" (%), "clipping", "trace" ([volts, ...] over the last two seconds),
+    //   "peakHold" (%), "clipping",
     //   "amplitude", "phase" (the 1x, the chain's units RMS and degrees of lag; absent without
     //   marks), "tacho" }]
     // tacho: { "lamp" (a mark in the last 0.3 s), "rpm", "marksPerTurn", "seen" }
     // advice: the operator's texts
     QVariantList channels() const { return _channels; }
+    // A channel's trace: [volts, ...] over the last kTraceSeconds (kTracePoints points), taken
+    // only by a view that draws it, not with every update.
+    Q_INVOKABLE QVariantList trace(const QString &channel) const;
     QVariantMap tacho() const { return _tacho; }
     QStringList advice() const { return _advice; }
     static constexpr double kTraceSeconds = 2.0;

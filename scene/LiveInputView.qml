@@ -169,8 +169,8 @@ ColumnLayout {
             objectName: "trace_" + modelData.name
             Layout.fillWidth: true
             implicitHeight: 48
-            readonly property var points: modelData.trace
-            onPointsChanged: requestPaint()
+            // Drawn anew with each update, its points taken only here.
+            onModelDataChanged: requestPaint()
             onPaint: {
                 const ctx = getContext("2d")
                 ctx.reset()
@@ -181,7 +181,7 @@ ColumnLayout {
                 ctx.moveTo(0, height / 2)
                 ctx.lineTo(width, height / 2)
                 ctx.stroke()
-                const p = points
+                const p = view.live.trace ? view.live.trace(trace.modelData.name || "") : []
                 if (!p || p.length < 2)
                     return
                 let scale = trace.modelData.percent >= 0 && trace.modelData.peakVolts > 0
