@@ -11,6 +11,7 @@
 #include "BalancingTools.h"
 #include "LiveInput.h"
 #include "MachineLibrary.h"
+#include "ValueCatalogue.h"
 #include "WorkflowTable.h"
 
 #include <QObject>
@@ -58,6 +59,15 @@ struct SceneWorkflowTable
     Q_GADGET
     QML_FOREIGN(WorkflowTable)
     QML_NAMED_ELEMENT(WorkflowTable)
+    QML_SINGLETON
+};
+
+// The value catalogue: what each research key holds (one per engine, made by the engine).
+struct SceneValueCatalogue
+{
+    Q_GADGET
+    QML_FOREIGN(ValueCatalogue)
+    QML_NAMED_ELEMENT(ValueCatalogue)
     QML_SINGLETON
 };
 
