@@ -114,6 +114,8 @@ const Row rows[] = {
     { "step<n>_instab_freq", Q::Percent, R::Reading, checked, 0, nullptr },
     { "step<n>_freq", Q::Frequency, R::Reading, checked, 0, nullptr },
     { "step<n>_spectrum_<p><s>", Q::Plain, R::Recording, unchecked, 0, nullptr },
+    // The one spectrum of a research of older files, shown when no run has its own.
+    { "spectrum", Q::Plain, R::Recording, unchecked, 0, nullptr },
     { "step<n>_recording", Q::Plain, R::Recording, unchecked, 0, nullptr },
     { "step<n>_doubtful", Q::Plain, R::Recording, unchecked, 0, nullptr },
     { "step1_test_balance", Q::Plain, R::Flag, unchecked, 0, CAPTION("Требуется балансировка") },
