@@ -304,11 +304,46 @@ QString expression(const char *pattern)
     return QStringLiteral("^") + out + QStringLiteral("$");
 }
 
+// A pattern, with the literal pieces between its tokens: a key that lacks one of them in order
+// cannot match, which spares most keys the expression.
+struct Pattern
+{
+    QRegularExpression expression;
+    QStringList pieces;
+    const Row *row = nullptr;
+
+    Pattern(const char *pattern, const Row *r)
+        : expression(QRegularExpression(velkord::session::expression(pattern)))
+        , row(r)
+    {
+        static const QRegularExpression token(QStringLiteral("<\\w+>"));
+        pieces = QString::fromLatin1(pattern).split(token, Qt::SkipEmptyParts);
+        const bool anchored = !QLatin1String(pattern).startsWith(QLatin1Char('<'));
+        head = anchored && !pieces.isEmpty() ? pieces.first() : QString();
+    }
+
+    bool matches(const QString &key) const
+    {
+        if (!key.startsWith(head))
+            return false;
+        qsizetype at = 0;
+        for (const QString &piece : pieces) {
+            at = key.indexOf(piece, at);
+            if (at < 0)
+                return false;
+            at += piece.size();
+        }
+        return expression.match(key).hasMatch();
+    }
+
+    QString head;
+};
+
 struct Compiled
 {
     QHash<QString, const Row *> exact;
-    std::vector<std::pair<QRegularExpression, const Row *>> patterns;
-    std::vector<QRegularExpression> families;
+    std::vector<Pattern> patterns;
+    std::vector<Pattern> families;
 };
 
 const Compiled &compiled()
@@ -318,12 +353,12 @@ const Compiled &compiled()
         for (const Row &row : rows) {
             const QString pattern = QLatin1String(row.pattern);
             if (pattern.contains(QLatin1Char('<')))
-                c.patterns.emplace_back(QRegularExpression(expression(row.pattern)), &row);
+                c.patterns.emplace_back(row.pattern, &row);
             else
                 c.exact.insert(pattern, &row);
         }
         for (const char *family : checkedFamilies)
-            c.families.emplace_back(expression(family));
+            c.families.emplace_back(family, nullptr);
         return c;
     }();
     return table;
@@ -348,9 +383,9 @@ const Row *rowOf(const QString &key)
     const Compiled &c = compiled();
     if (const Row *row = c.exact.value(key))
         return row;
-    for (const auto &[expression, row] : c.patterns) {
-        if (expression.match(key).hasMatch())
-            return row;
+    for (const Pattern &pattern : c.patterns) {
+        if (pattern.matches(key))
+            return pattern.row;
     }
     return nullptr;
 }
@@ -390,8 +425,8 @@ ValueInfo lookUp(const QString &key)
         return info;
     }
     ValueInfo unknown;
-    for (const QRegularExpression &family : compiled().families) {
-        if (!family.match(key).hasMatch())
+    for (const Pattern &family : compiled().families) {
+        if (!family.matches(key))
             continue;
         unknown.checked = true;
         if (key.endsWith(QLatin1String("_u"))) {
@@ -446,9 +481,11 @@ ValueInfo describe(const QString &key)
     }
     const ValueInfo info = lookUp(key);
     const QMutexLocker lock(&mutex);
-    // Keys come from files and scripts too: the cache keeps known keys only.
-    if (info.known)
-        cache.insert(key, info);
+    // Keys come from files and scripts too, any number of them: the cache starts afresh rather
+    // than grow without end.
+    if (cache.size() >= 100000)
+        cache.clear();
+    cache.insert(key, info);
     return info;
 }
 
