@@ -2,7 +2,8 @@
 
 // The types the module Velkord shows the scene that are registered apart from their
 // declarations: the backend as the singleton Balancer (it needs a factory of its own), and the
-// lower layers' types, whose libraries do not link Qt QML. The backend's other types carry
+// lower layers' types (among them the singletons WorkflowTable and ValueCatalogue), whose
+// libraries do not link Qt QML. The backend's other types carry
 // their registration in their declarations (DisplayUnits.h, RecordingViewer.h,
 // SessionListModel.h).
 
