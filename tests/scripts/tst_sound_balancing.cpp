@@ -16,12 +16,15 @@
 #include "pulse_server.h"
 #include "rotor_signals.h"
 
+#include <QAudioDevice>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMediaDevices>
 #include <QSignalSpy>
 
 #include "walk_steps.h"
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -377,9 +380,13 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
     QVERIFY(testsupport::writeWav(wav, 48000, 2, s.render(10.0)));
     _player.reset(_server.play(_rig, wav));
     QVERIFY(waitForMarks(true, 5)); // the rotor's signal, not the silence before it
+    // A second of the run's samples (the live input publishes at most ten times a second of the
+    // device's time), then the input goes: mid-run however loaded the machine is.
+    QSignalSpy live(_backend->liveInput(), &velkord::device::LiveInput::updated);
     _session->measure(1);
     QVERIFY(_session->busy());
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(live.size() >= 10, 10000);
+    QVERIFY(_session->busy());
     QVERIFY(_server.removeSource(_rig));
     QTRY_VERIFY_WITH_TIMEOUT(!_session->busy(), 4000);
     QCOMPARE(_session->values(), before);
@@ -403,7 +410,15 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
         qPrintable(log.join('\n')));
 
     QVERIFY(_server.addSource(_rig));
-    QTest::qWait(300);
+    // The server announces the new input; the card finds it among Qt's inputs.
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+            return std::any_of(inputs.begin(), inputs.end(), [this](const QAudioDevice &d) {
+                return d.description().contains(_rig + QStringLiteral("_in"));
+            });
+        },
+        5000));
     _errors->clear();
     _backend->connectDevice();
     QTRY_COMPARE_WITH_TIMEOUT(_backend->deviceState(), 1, 10000);
