@@ -358,14 +358,17 @@ Window {
         w.rememberFolder(w.fileUrl(outDir))
     }
 
-    // A research of the mode with the example's readings, calculated through `step`, showing `page`.
-    function research(w, mode, step, page) {
+    // A research of the mode with the example's readings (and the `extra` values typed with
+    // them), calculated through `step`, showing `page`.
+    function research(w, mode, step, page, extra) {
         w.createResearch(mode)
         const session = w.currentSession
         session.title = [qsTr("Вентилятор В-2"), qsTr("Насос НЦ-3"), qsTr("Дымосос Д-12"), qsTr("Вентилятор трёхступенчатый")][mode]
         const example = examples[mode]
         for (const key in example)
             session.setValue(key, example[key])
+        for (const key in extra || {})
+            session.setValue(key, extra[key])
         for (let s = 1; s <= step; ++s)
             session.calculate(s)
         if (page >= 0 && w.currentSession.mode === mode)
@@ -706,8 +709,19 @@ Window {
               prepare: w => research(w, 3, 0, 0) },
             { name: "mode3-report", main: true, width: 1440, height: 960,
               prepare: w => research(w, 3, 8, 15) },
+            // The solution page as a job fills it before calculating: no regularization, and
+            // each plane's twelve holes from 0° with a stock of 5, 10, 15 and 20 g.
             { name: "mode3-solution", main: true, width: 1440, height: 1400,
-              prepare: w => research(w, 3, 8, 11) },
+              prepare: w => {
+                  const typed = { step8_input_regularization: 0 }
+                  for (let j = 1; j <= 3; ++j) {
+                      typed["step8_input_holes_" + j] = 12
+                      typed["step8_input_hole_angle_" + j] = 0
+                      typed["step8_input_stock_mass_" + j] = 5
+                      typed["step8_input_stock_sizes_" + j] = 4
+                  }
+                  research(w, 3, 8, 11, typed)
+              } },
             // The nearly dependent planes: least squares, Tikhonov and min-max side by side.
             { name: "mode3-compare", main: true, width: 1440, height: 1200,
               prepare: w => research(w, 3, 8, 11),
