@@ -4478,6 +4478,14 @@ balancing</translation>
         <translation>The instrument &quot;%1&quot; is connected again.</translation>
     </message>
     <message>
+        <source>Набор «%1» сохранён: он начнёт действовать, когда закончится измерение.</source>
+        <translation>The set-up &quot;%1&quot; is saved: it takes effect when the measurement ends.</translation>
+    </message>
+    <message>
+        <source>Прибор «%1» подключён заново: действуют сохранённые настройки набора.</source>
+        <translation>The instrument &quot;%1&quot; is connected again: the saved set-up is in effect.</translation>
+    </message>
+    <message>
         <source> Программа подключится сама, когда прибор появится.</source>
         <translation> The program will connect by itself when the instrument appears.</translation>
     </message>
