@@ -50,6 +50,7 @@ Window {
         scene.prepare && scene.prepare(current)
         shot.late = scene.late || null
         shot.ready = scene.ready || null
+        shot.polls = 0
         shot.name = scene.name
         shot.restart()
     }
@@ -67,11 +68,18 @@ Window {
         property Item target
         // Runs just before the grab, for what needs loaded content (a file listing).
         property var late: null
-        // Polled before the grab until it holds, for what takes its time (a measurement).
+        // Polled before the grab until it holds, for what takes its time (a measurement); a
+        // scene not ready within a minute (a live device this machine lacks) is skipped.
         property var ready: null
+        property int polls: 0
         interval: 600
         onTriggered: {
             if (ready && !ready(root.current)) {
+                if (++polls * interval > 60000) {
+                    console.log("FAILED " + name + ": not ready within a minute")
+                    root.next()
+                    return
+                }
                 restart()
                 return
             }
