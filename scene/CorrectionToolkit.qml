@@ -214,23 +214,14 @@ Rectangle {
                 Layout.alignment: Qt.AlignTop
                 spacing: Theme.spacing
 
-                // The Repeaters whose models change (the tool's fields, the result's lines) sit in
-                // positioners: Qt 6.4's grid layout engine otherwise reads a delegate the Repeater
-                // has just freed when a layout rearranges during the rebuild (a tool switched in
-                // the frame a page changes crashed).
-                Column {
-                    Layout.fillWidth: true
-                    spacing: Theme.spacing
-                    visible: toolFields.count > 0
-                    Repeater {
-                        id: toolFields
-                        model: kit.currentTool.fields
-                        NumericField {
-                            required property string modelData
-                            width: parent ? parent.width : 0
-                            session: kit.session
-                            fieldKey: modelData
-                        }
+                Repeater {
+                    id: toolFields
+                    model: kit.currentTool.fields
+                    NumericField {
+                        required property string modelData
+                        Layout.fillWidth: true
+                        session: kit.session
+                        fieldKey: modelData
                     }
                 }
 
@@ -268,21 +259,16 @@ Rectangle {
                     onClicked: kit.compute()
                 }
 
-                Column {
-                    Layout.fillWidth: true
-                    spacing: Theme.spacing
-                    visible: resultLines.count > 0
-                    Repeater {
-                        id: resultLines
-                        model: kit.result ? kit.result.lines : []
-                        Label {
-                            required property string modelData
-                            width: parent ? parent.width : 0
-                            text: modelData
-                            font.pixelSize: Theme.fontEmphasis
-                            color: Theme.text
-                            wrapMode: Text.WordWrap
-                        }
+                Repeater {
+                    id: resultLines
+                    model: kit.result ? kit.result.lines : []
+                    Label {
+                        required property string modelData
+                        Layout.fillWidth: true
+                        text: modelData
+                        font.pixelSize: Theme.fontEmphasis
+                        color: Theme.text
+                        wrapMode: Text.WordWrap
                     }
                 }
             }

@@ -463,10 +463,10 @@ Window {
                                               flick.contentHeight - flick.height))
     }
 
-    function scrollToToolkit(w) {
+    function scrollToToolkit(w, below) {
         const view = w.researchView(w.selected)
         const flick = view.toolkit.parent.parent.parent
-        flick.contentY = Math.max(0, Math.min(view.toolkit.y + 60, flick.contentHeight - flick.height))
+        flick.contentY = Math.max(0, Math.min(view.toolkit.y + (below || 60), flick.contentHeight - flick.height))
     }
 
     // A research of the mode with the example's readings, measured on the virtual rotor at the
@@ -783,9 +783,19 @@ Window {
                   w.currentSession.setValue("step3_phase_a1_u", 30)
                   w.currentSession.calculate(4)
               }, late: scrollToForecast },
+            // A tool chosen in the frame its page is first laid out crashes Qt 6.4's grid
+            // layout (it reads a field the toolkit's Repeater has just freed): the toolkit
+            // scenes choose their tool a frame later.
             { name: "toolkit-split", main: true, width: 1440, height: 960,
-              prepare: w => { research(w, 1, 4, 6); toolkit(w, "split", { tools_positions: 8, tools_first_angle: 10 }) },
-              late: scrollToToolkit },
+              prepare: w => research(w, 1, 4, 6),
+              ready: w => {
+                  const kit = w.researchView(w.selected).toolkit
+                  if (kit.tool === "split" && kit.result)
+                      return true
+                  toolkit(w, "split", { tools_positions: 8, tools_first_angle: 10 })
+                  return false // scrolled once its lines are laid out
+              },
+              late: w => scrollToToolkit(w, 160) },
             { name: "trim-control", main: true, width: 1440, height: 960,
               prepare: w => trimResearch(w, 1, 0, -1), late: scrollToTrim },
             { name: "trim-next", main: true, width: 1440, height: 960,
@@ -822,8 +832,8 @@ Window {
                   flick.contentY = Math.max(0, flick.contentHeight - flick.height)
               } },
             { name: "toolkit-couple", main: true, width: 1440, height: 960,
-              prepare: w => { research(w, 2, 6, 10); toolkit(w, "staticCouple", {}) },
-              late: scrollToToolkit },
+              prepare: w => research(w, 2, 6, 10),
+              late: w => { toolkit(w, "staticCouple", {}); scrollToToolkit(w) } },
             { name: "main-min", main: true, width: 1024, height: 700,
               prepare: w => { w.createResearch(2); w.createResearch(1) } },
             { name: "small-trial", main: true, width: 1024, height: 700,
