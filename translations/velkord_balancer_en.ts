@@ -3429,6 +3429,26 @@ balancing</translation>
         <translation>Compared: min-max</translation>
     </message>
     <message>
+        <source>отв. %1 (%2): %3</source>
+        <translation>hole %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Грузы по отверстиям, плоскость %1</source>
+        <translation>Weights on the holes, plane %1</translation>
+    </message>
+    <message>
+        <source>без груза</source>
+        <translation>no weight</translation>
+    </message>
+    <message>
+        <source>Наибольшая ожидаемая вибрация при грузах по отверстиям</source>
+        <translation>Largest expected vibration with the weights on the holes</translation>
+    </message>
+    <message>
+        <source> (оптимум доказан)</source>
+        <translation> (proven optimum)</translation>
+    </message>
+    <message>
         <source>плоскость %1: %2</source>
         <translation>plane %1: %2</translation>
     </message>
