@@ -3464,6 +3464,66 @@ balancing</translation>
         <source>Виброперемещение (в пересчёте на виброскорость)</source>
         <translation>Vibration displacement (converted to velocity)</translation>
     </message>
+    <message>
+        <source>Данные работы</source>
+        <translation>Job details</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Исходные данные</source>
+        <translation>Input data</translation>
+    </message>
+    <message>
+        <source>Пуски</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>Измерений нет.</source>
+        <translation>No measurements.</translation>
+    </message>
+    <message>
+        <source>Корректирующие грузы</source>
+        <translation>Correction weights</translation>
+    </message>
+    <message>
+        <source>Расчёт не выполнен: %1</source>
+        <translation>Calculation not done: %1</translation>
+    </message>
+    <message>
+        <source>Расчёт не выполнен: измерения пробных пусков не завершены.</source>
+        <translation>Calculation not done: the trial run measurements are not complete.</translation>
+    </message>
+    <message>
+        <source>Доводка: контрольные пуски</source>
+        <translation>Trim: check runs</translation>
+    </message>
+    <message>
+        <source>Контрольный пуск не проведён.</source>
+        <translation>No check run was made.</translation>
+    </message>
+    <message>
+        <source>Контрольный пуск не проведён: результат балансировки не подтверждён.</source>
+        <translation>No check run was made: the balancing result is not confirmed.</translation>
+    </message>
+    <message>
+        <source>По пороговому СКЗ балансировка ещё требуется: повторите расчёт с новым начальным пуском.</source>
+        <translation>By the RMS threshold balancing is still needed: repeat the calculation with a new initial run.</translation>
+    </message>
+    <message>
+        <source>По пороговому СКЗ балансировка больше не требуется.</source>
+        <translation>By the RMS threshold no further balancing is needed.</translation>
+    </message>
+    <message>
+        <source>Допустимый остаточный дисбаланс не рассчитан: проверьте исходные данные.</source>
+        <translation>Permissible residual unbalance not calculated: check the input data.</translation>
+    </message>
+    <message>
+        <source>Рассчитайте контрольный пуск, чтобы оценить остаточный дисбаланс.</source>
+        <translation>Calculate the check run to assess the residual unbalance.</translation>
+    </message>
 </context>
 <context>
     <name>ResearchView</name>
