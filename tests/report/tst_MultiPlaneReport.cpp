@@ -149,8 +149,7 @@ private slots:
             v.insert("step8_input_stock_mass_" + n, 10);
             v.insert("step8_input_stock_sizes_" + n, 1);
         }
-        report::PlotScripts scripts;
-        const report::ResearchSummary s(3, QStringLiteral("Вал"), v, scripts);
+        const report::ResearchSummary s(3, QStringLiteral("Вал"), v);
         QVERIFY2(s.calculationMessage.isEmpty(), qPrintable(s.calculationMessage));
         QStringList holes;
         QString largest;
@@ -167,7 +166,7 @@ private slots:
 
         // Without holes for every plane there is nothing to place.
         v.remove("step8_input_stock_mass_3");
-        const report::ResearchSummary partial(3, QStringLiteral("Вал"), v, scripts);
+        const report::ResearchSummary partial(3, QStringLiteral("Вал"), v);
         for (const report::Line &line : partial.corrections)
             QVERIFY2(!line.caption.contains("по отверстиям"), qPrintable(line.caption));
     }
