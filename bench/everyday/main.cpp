@@ -199,12 +199,14 @@ int main(int argc, char *argv[])
         const double seconds = clock.nsecsElapsed() * 1e-9;
         return document.isObject() ? seconds : 1e300;
     });
+    double read = 1e300; // of the best opening, the research read before its page is built
     const double open = best([&] {
         QElapsedTimer clock;
         clock.start();
         const int index = backend->loadSession(QUrl::fromLocalFile(projectFile));
         if (index < 0)
             return 1e300;
+        read = std::min(read, clock.nsecsElapsed() * 1e-9);
         window->setProperty("selected", index);
         settle();
         QVariant page;
@@ -218,6 +220,8 @@ int main(int argc, char *argv[])
     });
     std::printf("%-44s %9.3f s  reference %7.3f s  %6.2fx\n",
         "opening 16 000 values until the page shows", open, parse, open / parse);
+    std::printf("%-44s %9.3f s  reference %7.3f s  %6.2fx\n", "  of it the research read", read,
+        parse, read / parse);
 
     // The PDF report of a calculated research against a plain two-page PDF.
     const int index = backend->createSession(kDualPlanePhase);
