@@ -11,8 +11,8 @@ Label {
 
     required property var session
     readonly property var values: session ? session.values : ({})
-    readonly property var units: Balancer.units
-    readonly property var verdict: session ? Balancer.tools.verdict(values, session.mode) : ({ available: false })
+    readonly property var units: Units
+    readonly property var verdict: session ? Tools.verdict(values, session.mode) : ({ available: false })
     readonly property bool available: verdict.available === true
 
     // An unbalance in the units shown.

@@ -15,11 +15,11 @@ ApplicationWindow {
     id: window
 
     // Masses are shown as finely as the chosen mass unit needs (read at each use).
-    readonly property bool numbersFollowUnits: Format.useUnits(Balancer.units)
-    // Index of the current research in the backend's list; -1 for none.
+    readonly property bool numbersFollowUnits: Format.useUnits(Units)
+    // Index of the current research in Researches; -1 for none.
     property int selected: -1
-    readonly property var sessions: Balancer.sessions
-    readonly property var currentSession: selected >= 0 && selected < sessions.length ? sessions[selected] : null
+    // The list changes by one research added or closed, so its count follows every change.
+    readonly property var currentSession: selected >= 0 && selected < Researches.count ? Researches.at(selected) : null
 
     readonly property alias newResearchMenu: newResearchMenu
     readonly property alias openDialog: openDialog
@@ -62,7 +62,12 @@ ApplicationWindow {
     }
 
     function unsavedSessions() {
-        return sessions.filter(s => s && s.modified)
+        const unsaved = []
+        for (let i = 0; i < Researches.count; ++i) {
+            if (Researches.at(i).modified)
+                unsaved.push(Researches.at(i))
+        }
+        return unsaved
     }
 
     function currentView() {
@@ -110,17 +115,17 @@ ApplicationWindow {
     }
 
     function createResearch(mode) {
-        selected = Balancer.createSession(mode)
+        selected = Researches.indexOf(Researches.create(mode))
     }
 
     function openProject(url) {
-        const index = Balancer.loadSession(fileUrl(url))
+        const index = Researches.indexOf(Researches.open(fileUrl(url)))
         if (index >= 0)
             selected = index
     }
 
     function saveProject(url) {
-        return Balancer.saveSession(selected, fileUrl(url))
+        return Researches.save(currentSession, fileUrl(url))
     }
 
     // "Сохранить" and Ctrl+S: into the research's own file when it has one, else through the
@@ -129,7 +134,7 @@ ApplicationWindow {
         if (!currentSession)
             return
         if (String(currentSession.fileUrl).length > 0)
-            Balancer.saveSession(selected, currentSession.fileUrl)
+            Researches.save(currentSession, currentSession.fileUrl)
         else
             saveDialog.open()
     }
@@ -157,13 +162,13 @@ ApplicationWindow {
     function continueSaving() {
         while (_pendingSaves.length > 0) {
             const session = _pendingSaves[0]
-            const index = sessions.indexOf(session)
+            const index = Researches.indexOf(session)
             if (index < 0 || !session.modified) {
                 _pendingSaves = _pendingSaves.slice(1)
                 continue
             }
             if (String(session.fileUrl).length > 0) {
-                if (!Balancer.saveSession(index, session.fileUrl)) {
+                if (!Researches.save(session, session.fileUrl)) {
                     abandonSaving()
                     return
                 }
@@ -202,36 +207,36 @@ ApplicationWindow {
     // Connects the chosen device at start when the settings ask for it; a failure is shown in
     // the header's status line rather than as a dialog over the starting window.
     function autoStart() {
-        const flag = Balancer.setting("device_auto_start", false)
+        const flag = Settings.value("device_auto_start", false)
         if (!(flag === true || flag === "true" || flag === 1))
             return
         autoStartWatch.running = true
-        Balancer.connectDevice()
-        if (autoStartWatch.running && Balancer.deviceState === DeviceState.Disconnected && autoStartWatch.message.length > 0)
+        Measurement.connectDevice()
+        if (autoStartWatch.running && Measurement.deviceState === DeviceState.Disconnected && autoStartWatch.message.length > 0)
             autoStartWatch.failSoon()
     }
 
     function closeCurrent() {
         const closed = selected
-        if (Balancer.closeSession(closed))
-            selected = selectionAfterClose(closed, Balancer.sessions.length)
+        if (Researches.close(Researches.at(closed)))
+            selected = selectionAfterClose(closed, Researches.count)
     }
 
     // Shows the signals of a recording, or says why it cannot be read.
     function showRecording(url) {
-        if (Balancer.recordingViewer.open(fileUrl(url))) {
+        if (Measurement.recordingViewer.open(fileUrl(url))) {
             recordingDialog.open()
         } else {
-            errorDialog.message = Balancer.recordingViewer.message
+            errorDialog.message = Measurement.recordingViewer.message
             errorDialog.open()
         }
     }
 
     function toggleDevice() {
-        if (Balancer.deviceState === DeviceState.Disconnected)
-            Balancer.connectDevice()
+        if (Measurement.deviceState === DeviceState.Disconnected)
+            Measurement.connectDevice()
         else
-            Balancer.disconnectDevice()
+            Measurement.disconnectDevice()
     }
 
     // Opens at a size that fits the screen (at most 1440×960) and works down to 1024×700. The
@@ -242,7 +247,7 @@ ApplicationWindow {
     readonly property bool compactHeight: height < 800
 
     function restoreGeometry() {
-        const stored = Balancer.setting("window_geometry", "")
+        const stored = Settings.value("window_geometry", "")
         const g = String(stored).split(",").map(Number)
         if (g.length !== 5 || g.some(v => !isFinite(v)))
             return
@@ -265,10 +270,10 @@ ApplicationWindow {
             return
         const maximized = visibility === Window.Maximized || visibility === Window.FullScreen
         // A maximized window keeps the size it had before, so it comes back to that when restored.
-        const stored = String(Balancer.setting("window_geometry", "")).split(",")
+        const stored = String(Settings.value("window_geometry", "")).split(",")
         const normal = maximized && stored.length === 5 ? stored.slice(0, 4).join(",")
                                                          : x + "," + y + "," + width + "," + height
-        Balancer.setSetting("window_geometry", normal + "," + (maximized ? 1 : 0))
+        Settings.setValue("window_geometry", normal + "," + (maximized ? 1 : 0))
     }
 
     width: Math.max(minimumWidth, Math.min(1440, Screen.desktopAvailableWidth - 40))
@@ -323,7 +328,7 @@ ApplicationWindow {
                     implicitWidth: 10
                     implicitHeight: 10
                     radius: 5
-                    color: window.deviceStateInfo(Balancer.deviceState).dot
+                    color: window.deviceStateInfo(Measurement.deviceState).dot
                 }
                 Label {
                     objectName: "deviceStateText"
@@ -332,8 +337,8 @@ ApplicationWindow {
                     Layout.maximumWidth: Math.max(160, window.width - 880)
                     // The window's own notice, else the device's reconnection.
                     readonly property string notice: window.deviceNotice.length > 0
-                        ? window.deviceNotice : Balancer.connectionNotice
-                    text: window.deviceStateInfo(Balancer.deviceState).text
+                        ? window.deviceNotice : Measurement.connectionNotice
+                    text: window.deviceStateInfo(Measurement.deviceState).text
                           + (notice.length > 0 ? "  ·  " + notice : "")
                     color: notice.length > 0 ? Theme.headerNotice : Theme.headerStatus
                     font.pixelSize: Theme.fontSecondary
@@ -342,8 +347,7 @@ ApplicationWindow {
                 DesignButton {
                     objectName: "connectButton"
                     darkSurface: true
-                    text: window.deviceStateInfo(Balancer.deviceState).command
-                    enabled: Balancer.deviceAvailable
+                    text: window.deviceStateInfo(Measurement.deviceState).command
                     onClicked: window.toggleDevice()
                 }
                 DesignButton {
@@ -432,7 +436,7 @@ ApplicationWindow {
                     objectName: "researchCounter"
                     // The tabs show the researches too; a narrow window gives its room to the buttons.
                     visible: window.width >= 1180
-                    text: qsTr("ИССЛЕДОВАНИЯ  /  ") + window.sessions.length
+                    text: qsTr("ИССЛЕДОВАНИЯ  /  ") + Researches.count
                     color: Theme.headerCaption
                     font.pixelSize: Theme.fontCaption
                     font.letterSpacing: 1.5
@@ -445,7 +449,7 @@ ApplicationWindow {
         anchors.fill: parent
         anchors.margins: window.compactHeight ? 12 : 24
         spacing: window.compactHeight ? 10 : 18
-        visible: window.sessions.length > 0
+        visible: Researches.count > 0
 
         RowLayout {
         Layout.fillWidth: true
@@ -460,7 +464,7 @@ ApplicationWindow {
 
             // Rows come and go one at a time: the other tabs and views stay as they are.
             Repeater {
-                model: Balancer.sessionModel
+                model: Researches
 
                 TabButton {
                     id: tab
@@ -514,7 +518,7 @@ ApplicationWindow {
             id: tabListButton
             objectName: "tabListButton"
             visible: tabs.contentWidth > tabs.width + 1
-            text: qsTr("Все (%1)  ▾").arg(window.sessions.length)
+            text: qsTr("Все (%1)  ▾").arg(Researches.count)
             Accessible.name: qsTr("Список открытых исследований")
             onClicked: tabListMenu.open()
 
@@ -532,7 +536,7 @@ ApplicationWindow {
                 }
 
                 Instantiator {
-                    model: Balancer.sessionModel
+                    model: Researches
                     onObjectAdded: (index, object) => tabListMenu.insertItem(index, object)
                     onObjectRemoved: (index, object) => tabListMenu.removeItem(object)
                     DesignMenuItem {
@@ -555,7 +559,7 @@ ApplicationWindow {
 
             Repeater {
                 id: viewRepeater
-                model: Balancer.sessionModel
+                model: Researches
 
                 // A research's page is built when its tab is first shown and kept from then on, so
                 // that many open researches cost little until they are looked at.
@@ -584,7 +588,7 @@ ApplicationWindow {
 
     Rectangle {
         objectName: "welcomeCard"
-        visible: window.sessions.length === 0
+        visible: Researches.count === 0
         anchors.centerIn: parent
         width: Math.min(parent.width - 100, 920)
         height: 360
@@ -686,7 +690,7 @@ ApplicationWindow {
         title: qsTr("Открыть запись сигналов")
         acceptLabel: qsTr("Показать")
         nameFilters: [qsTr("Записи сигналов (*.wav)"), qsTr("Все файлы (*)")]
-        currentFolder: localFileUrl(Balancer.recordingsFolder())
+        currentFolder: localFileUrl(Measurement.recordingsFolder)
         onAccepted: window.showRecording(selectedFile)
     }
 
@@ -807,7 +811,7 @@ ApplicationWindow {
                                     ? Workflow.helpFor(window.currentSession ? window.currentSession.mode : -1,
                                                        window.currentView() ? window.currentView().pageIndex : 0,
                                                        window.currentView() ? window.currentView().trimBalancing : false,
-                                                       angle => Balancer.units.shownAngle(angle),
+                                                       angle => Units.shownAngle(angle),
                                                        window.currentView() ? window.currentView().layout : undefined)
                                     : ({ title: "", text: "" })
         title: help.title
@@ -964,7 +968,7 @@ ApplicationWindow {
         }
         onTriggered: {
             interval = 10000
-            if (Balancer.deviceState === DeviceState.Disconnected)
+            if (Measurement.deviceState === DeviceState.Disconnected)
                 fail()
         }
     }
@@ -974,7 +978,7 @@ ApplicationWindow {
         id: replayPopup
         modal: true
         closePolicy: Popup.NoAutoClose
-        visible: Balancer.replaying
+        visible: Measurement.replaying
         anchors.centerIn: T.Overlay.overlay
         width: 520
 
@@ -996,7 +1000,7 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 from: 0
                 to: 1
-                value: Balancer.replayProgress
+                value: Measurement.replayProgress
 
                 background: Rectangle {
                     implicitHeight: 8
@@ -1015,7 +1019,7 @@ ApplicationWindow {
             }
             Text {
                 Layout.fillWidth: true
-                text: qsTr("%1 %").arg(Math.round(Balancer.replayProgress * 100))
+                text: qsTr("%1 %").arg(Math.round(Measurement.replayProgress * 100))
                 color: Theme.mutedText
                 font.pixelSize: Theme.fontSecondary
                 horizontalAlignment: Text.AlignHCenter
@@ -1023,31 +1027,59 @@ ApplicationWindow {
             DesignButton {
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Отменить")
-                onClicked: Balancer.cancelMeasurement()
+                onClicked: Measurement.cancel()
             }
         }
     }
 
-    Connections {
-        target: Balancer
-        function onError(message) {
-            // During the automatic start a failure goes to the status line, not a dialog.
-            if (autoStartWatch.running) {
-                autoStartWatch.message = message
-                return
-            }
-            // A refused run says it in its own dialog, with what to do.
-            if (refusedDialog.causes.length > 0)
-                return
-            errorDialog.message = message
-            errorDialog.open()
+    // Every part's messages (a research's come through Researches) in one dialog.
+    function showMessage(message) {
+        // During the automatic start a failure goes to the status line, not a dialog.
+        if (autoStartWatch.running) {
+            autoStartWatch.message = message
+            return
         }
+        // A refused run says it in its own dialog, with what to do.
+        if (refusedDialog.causes.length > 0)
+            return
+        errorDialog.message = message
+        errorDialog.open()
+    }
+    Connections {
+        // Untyped: Qt 6.4's qmllint does not know a list model for the QObject it is.
+        readonly property var researches: Researches
+        target: researches
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Reports
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Settings
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Units
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Tools
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Library
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Measurement
+        function onError(message) { window.showMessage(message) }
         function onDeviceChanged() {
-            if (Balancer.deviceState !== DeviceState.Disconnected)
+            if (Measurement.deviceState !== DeviceState.Disconnected)
                 window.deviceNotice = ""
             if (!autoStartWatch.running)
                 return
-            if (Balancer.deviceState !== DeviceState.Disconnected)
+            if (Measurement.deviceState !== DeviceState.Disconnected)
                 autoStartWatch.running = false
             else
                 autoStartWatch.failSoon()

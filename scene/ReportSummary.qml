@@ -16,16 +16,16 @@ Column {
     readonly property var values: session ? session.values : ({})
     readonly property int mode: session ? session.mode : 0
     // In the window's units and angle convention, as the PDF report.
-    readonly property var units: Balancer.units
+    readonly property var units: Units
     readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
     readonly property var unitOf: units.revision >= 0 ? key => units.reportUnitOf(key) : null
     // Built only while shown: every change of the values would rebuild it.
     readonly property var trimSteps: visible && units.revision >= 0
                                      ? Report.trimStepValues(values, mode).map(v => units.displayValues(v)) : []
     readonly property var sections: visible ? Report.summary(shown, mode, unitOf, trimSteps,
-        (mass, angle) => Toolkit.drillingText(values, units, Balancer.tools, values[mass], values[angle])) : []
+        (mass, angle) => Toolkit.drillingText(values, units, Tools, values[mass], values[angle])) : []
     // Pass or fail by the balancing tools' rule, as the verdict line beside it and the PDF.
-    readonly property var judged: session ? Balancer.tools.verdict(values, mode) : ({ available: false })
+    readonly property var judged: session ? Tools.verdict(values, mode) : ({ available: false })
     readonly property var verdict: Report.verdict(shown, mode, unitOf, judged)
     readonly property alias verdictText: verdictText
     readonly property alias sectionItems: sectionItems

@@ -2,6 +2,7 @@
 // .ts file, and the window switched to English (at run time, as the settings dialog does) shows
 // no Cyrillic on any page of the three methods or in its dialogs.
 #include "BalancerBackend.h"
+#include "BalancingSession.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -227,13 +228,15 @@ void tst_language::englishWindowShowsNoCyrillic()
     QTest::qWait(50);
     QVERIFY(!withCyrillic(shownTexts(window)).isEmpty()); // Russian first
 
-    backend.setSetting(QStringLiteral("language"), QStringLiteral("en"));
-    QCOMPARE(backend.setting(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    ProgramSettings *settings = backend.settings();
+    ResearchList *researches = backend.researches();
+    settings->setValue(QStringLiteral("language"), QStringLiteral("en"));
+    QCOMPARE(settings->value(QStringLiteral("language")).toString(), QStringLiteral("en"));
 
     // The researches' titles are their data, named in the language of their creation.
     // A research's page is built when its tab is first shown: each is shown once.
     for (int mode = 0; mode < 3; ++mode) {
-        QCOMPARE(backend.createSession(mode), mode);
+        QCOMPARE(researches->indexOf(researches->create(mode)), mode);
         window->setProperty("selected", mode);
         QCoreApplication::processEvents();
     }
@@ -243,7 +246,8 @@ void tst_language::englishWindowShowsNoCyrillic()
         if (!view->property("pages").isValid() || !view->property("session").isValid())
             continue;
         ++views;
-        window->setProperty("selected", view->property("sessionIndex"));
+        window->setProperty("selected",
+            researches->indexOf(view->property("session").value<BalancingSession *>()));
         const int pages = view->property("pages").toList().size();
         QVERIFY(pages > 0);
         for (int page = 0; page < pages; ++page) {
@@ -269,10 +273,10 @@ void tst_language::englishWindowShowsNoCyrillic()
     QVERIFY2(commas.isEmpty(), qPrintable(commas.join(QLatin1Char('\n'))));
 
     // And back: the Russian interface is the source texts.
-    backend.setSetting(QStringLiteral("language"), QStringLiteral("ru"));
+    settings->setValue(QStringLiteral("language"), QStringLiteral("ru"));
     QVERIFY(!withCyrillic(shownTexts(window)).isEmpty());
-    while (!backend.sessionList().isEmpty())
-        QVERIFY(backend.closeSession(0));
+    while (researches->count() > 0)
+        QVERIFY(researches->close(researches->at(0)));
 }
 
 int main(int argc, char **argv)
