@@ -12,6 +12,7 @@
 #include "BalancingTools.h"
 #include "LiveInput.h"
 #include "MachineLibrary.h"
+#include "ReportSummaryModel.h"
 #include "WorkflowTable.h"
 
 #include <QObject>
@@ -154,4 +155,12 @@ struct SceneLibrary
 
 public:
     static MachineLibrary *create(QQmlEngine *engine, QJSEngine *);
+};
+
+// The report page's summary, made by the page for its research (the PDF's sections).
+struct SceneReportSummaryModel
+{
+    Q_GADGET
+    QML_FOREIGN(ReportSummaryModel)
+    QML_NAMED_ELEMENT(ReportSummaryModel)
 };

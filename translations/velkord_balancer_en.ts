@@ -47,6 +47,192 @@
         <source>это файл самого проекта</source>
         <translation>this is the project file itself</translation>
     </message>
+    <message>
+        <source>%1 №%2</source>
+        <translation>%1 No. %2</translation>
+    </message>
+    <message>
+        <source>Остановите измерение перед закрытием.</source>
+        <translation>Stop the measurement before closing.</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса не поддерживается: %1</source>
+        <translation>Interface language not supported: %1</translation>
+    </message>
+    <message>
+        <source>%1 секунды</source>
+        <translation>%1 seconds</translation>
+    </message>
+    <message>
+        <source>Дождитесь завершения текущего измерения.</source>
+        <translation>Wait until the current measurement has finished.</translation>
+    </message>
+    <message>
+        <source>Подключите прибор перед измерением.</source>
+        <translation>Connect the instrument before measuring.</translation>
+    </message>
+    <message>
+        <source>Измерение прервано прибором.</source>
+        <translation>The measurement was aborted by the instrument.</translation>
+    </message>
+    <message>
+        <source>скрипт измерения не передал результат (research_data).</source>
+        <translation>the measurement script delivered no result (research_data).</translation>
+    </message>
+    <message>
+        <source>скрипт измерения шага %1 записал значение «%2» другого шага.</source>
+        <translation>the measurement script of step %1 wrote the value &quot;%2&quot; of another step.</translation>
+    </message>
+    <message>
+        <source>значение «%1» не получено: сигнал перегружен или слишком сильный шум.</source>
+        <translation>value &quot;%1&quot; not received: the signal is overloaded or too noisy.</translation>
+    </message>
+    <message>
+        <source>Измерение не сохранено: %1</source>
+        <translation>Measurement not saved: %1</translation>
+    </message>
+    <message>
+        <source>Прибор отключён во время измерения.</source>
+        <translation>The instrument was disconnected during the measurement.</translation>
+    </message>
+    <message>
+        <source>Прибор не ответил за %1.</source>
+        <translation>The instrument did not answer within %1.</translation>
+    </message>
+    <message>
+        <source>Выберите драйвер прибора в настройках.</source>
+        <translation>Select the instrument driver in the settings.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить проект: %1</source>
+        <translation>Could not save the project: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект: файл больше %1 МБ.</source>
+        <translation>Could not open the project: the file is larger than %1 MB.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект: это не обычный файл.</source>
+        <translation>Could not open the project: this is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект.</source>
+        <translation>Could not open the project.</translation>
+    </message>
+    <message>
+        <source>Неверный формат проекта.</source>
+        <translation>Invalid project format.</translation>
+    </message>
+    <message>
+        <source>Неверный формат проекта: значения вложены глубже %1 уровней.</source>
+        <translation>Invalid project format: values are nested deeper than %1 levels.</translation>
+    </message>
+    <message>
+        <source>Проект</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Не удалось записать сигналы измерения: %1. Освободите место на диске или отключите запись сигналов в настройках.</source>
+        <translation>Could not record the measurement signals: %1. Free some disk space or turn signal recording off in the settings.</translation>
+    </message>
+    <message>
+        <source>У этого измерения нет записи сигналов.</source>
+        <translation>This measurement has no signal recording.</translation>
+    </message>
+    <message>
+        <source>Запись сигналов не найдена: %1</source>
+        <translation>Signal recording not found: %1</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является записью сигналов измерения.</source>
+        <translation>The file %1 is not a measurement signal recording.</translation>
+    </message>
+    <message>
+        <source>Запись сигналов %1 обрезана или повреждена.</source>
+        <translation>The signal recording %1 is truncated or damaged.</translation>
+    </message>
+    <message>
+        <source>В записи %1 меньше каналов, чем нужно для измерения (тахометр, точки A и B).</source>
+        <translation>The recording %1 has fewer channels than the measurement needs (tachometer, points A and B).</translation>
+    </message>
+    <message>
+        <source>Частота дискретизации записи %1 не подходит для скриптов измерения: нужно больше %2 Гц.</source>
+        <translation>The sample rate of the recording %1 does not suit the measurement scripts: more than %2 Hz is needed.</translation>
+    </message>
+    <message>
+        <source>Запись %1 сделана на другом шаге исследования.</source>
+        <translation>The recording %1 was made at another step of the job.</translation>
+    </message>
+    <message>
+        <source>Скрипт измерения этого шага не найден.</source>
+        <translation>The measurement script of this step was not found.</translation>
+    </message>
+    <message>
+        <source>Скрипт измерения остановился с ошибкой.</source>
+        <translation>The measurement script stopped with an error.</translation>
+    </message>
+    <message>
+        <source>Запись кончилась раньше, чем измерение было завершено.</source>
+        <translation>The recording ended before the measurement was complete.</translation>
+    </message>
+    <message>
+        <source>Скрипт измерения завершился без результата.</source>
+        <translation>The measurement script finished without a result.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить отчёт: %1</source>
+        <translation>Could not save the report: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось напечатать отчёт: %1</source>
+        <translation>Could not print the report: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить таблицу пусков: %1</source>
+        <translation>Could not save the run table: %1</translation>
+    </message>
+    <message>
+        <source>%1 секунду</source>
+        <translation>%1 second</translation>
+    </message>
+    <message>
+        <source>%1 секунд</source>
+        <translation>%1 seconds</translation>
+    </message>
+    <message>
+        <source>Прибор отключён во время измерения. %1</source>
+        <translation>The device was disconnected during the measurement. %1</translation>
+    </message>
+    <message>
+        <source>Проект сохранён, но записи сигналов не скопированы рядом с ним:
+%1</source>
+        <translation>The project was saved, but these signal recordings were not copied next to it:
+%1</translation>
+    </message>
+    <message>
+        <source>Неопределённости %1 в файле проекта не конечные числа от 0 до %2: они не учтены (неизвестны).</source>
+        <translation>The uncertainties %1 in the project file are not finite numbers from 0 to %2: they are left out (unknown).</translation>
+    </message>
+    <message>
+        <source>Не задана скорость вращения: метод без измерения фазы измеряет вибрацию на заданной частоте вращения, тахометра у него нет. Введите скорость вращения, об/мин, в параметрах ротора.</source>
+        <translation>No speed given: the method without phase measures the vibration at the speed given, it has no tachometer. Enter the speed, rpm, in the rotor parameters.</translation>
+    </message>
+    <message>
+        <source>Прибор пока не подключён. %1</source>
+        <translation>The instrument is not connected yet. %1</translation>
+    </message>
+    <message>
+        <source>Датчики точек A и B разного вида (%1 и %2): для двух плоскостей нужны датчики одного вида. Исправьте тип датчика в настройках прибора.</source>
+        <translation>The sensors at points A and B are of different kinds (%1 and %2): two planes need sensors of one kind. Correct the sensor type in the instrument settings.</translation>
+    </message>
+    <message>
+        <source>Пуск на нескольких скоростях измеряется по одной скорости: выберите скорость, на которой машина сейчас работает.</source>
+        <translation>A run at several speeds is measured one speed at a time: choose the speed the machine is running at now.</translation>
+    </message>
+    <message>
+        <source>Не задана скорость %1, об/мин: введите её в параметрах ротора.</source>
+        <translation>Speed %1, rpm, is not given: enter it in the rotor parameters.</translation>
+    </message>
 </context>
 <context>
     <name>BalancingSession</name>
@@ -3258,6 +3444,66 @@ balancing</translation>
         <source>Виброперемещение (в пересчёте на виброскорость)</source>
         <translation>Vibration displacement (converted to velocity)</translation>
     </message>
+    <message>
+        <source>Данные работы</source>
+        <translation>Job details</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Исходные данные</source>
+        <translation>Input data</translation>
+    </message>
+    <message>
+        <source>Пуски</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>Измерений нет.</source>
+        <translation>No measurements.</translation>
+    </message>
+    <message>
+        <source>Корректирующие грузы</source>
+        <translation>Correction weights</translation>
+    </message>
+    <message>
+        <source>Расчёт не выполнен: %1</source>
+        <translation>Calculation not done: %1</translation>
+    </message>
+    <message>
+        <source>Расчёт не выполнен: измерения пробных пусков не завершены.</source>
+        <translation>Calculation not done: the trial run measurements are not complete.</translation>
+    </message>
+    <message>
+        <source>Доводка: контрольные пуски</source>
+        <translation>Trim: check runs</translation>
+    </message>
+    <message>
+        <source>Контрольный пуск не проведён.</source>
+        <translation>No check run was made.</translation>
+    </message>
+    <message>
+        <source>Контрольный пуск не проведён: результат балансировки не подтверждён.</source>
+        <translation>No check run was made: the balancing result is not confirmed.</translation>
+    </message>
+    <message>
+        <source>По пороговому СКЗ балансировка ещё требуется: повторите расчёт с новым начальным пуском.</source>
+        <translation>By the RMS threshold balancing is still needed: repeat the calculation with a new initial run.</translation>
+    </message>
+    <message>
+        <source>По пороговому СКЗ балансировка больше не требуется.</source>
+        <translation>By the RMS threshold no further balancing is needed.</translation>
+    </message>
+    <message>
+        <source>Допустимый остаточный дисбаланс не рассчитан: проверьте исходные данные.</source>
+        <translation>Permissible residual unbalance not calculated: check the input data.</translation>
+    </message>
+    <message>
+        <source>Рассчитайте контрольный пуск, чтобы оценить остаточный дисбаланс.</source>
+        <translation>Calculate the check run to assess the residual unbalance.</translation>
+    </message>
 </context>
 <context>
     <name>ResearchView</name>
@@ -6368,6 +6614,199 @@ balancing</translation>
     <message>
         <source>Неопределённости %1 в файле проекта не конечные числа от 0 до %2: они не учтены (неизвестны).</source>
         <translation>The uncertainties %1 in the project file are not finite numbers from 0 to %2: they are left out (unknown).</translation>
+    </message>
+</context>
+<context>
+    <name>CloseFlow</name>
+    <message>
+        <source>Закрыть исследование?</source>
+        <translation>Close the balancing job?</translation>
+    </message>
+    <message>
+        <source>В исследовании «%1» есть несохранённые изменения. Сохранить их перед закрытием?</source>
+        <translation>The balancing job &quot;%1&quot; has unsaved changes. Save them before closing?</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t save</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения перед выходом?</source>
+        <translation>Save the changes before quitting?</translation>
+    </message>
+    <message>
+        <source>Несохранённые изменения есть в исследованиях:</source>
+        <translation>These balancing jobs have unsaved changes:</translation>
+    </message>
+    <message>
+        <source>Сохранить все</source>
+        <translation>Save all</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorDialog</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Понятно</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>HelpDialog</name>
+    <message>
+        <source>Клавиши: Ctrl+N — новое исследование, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — сохранить как, Ctrl+W — закрыть, Ctrl+P — отчёт, Tab — следующее поле, Enter — далее, F1 — эта справка.</source>
+        <translation>Keys: Ctrl+N new balancing job, Ctrl+O open, Ctrl+S save, Ctrl+Shift+S save as, Ctrl+W close, Ctrl+P report, Tab next field, Enter continue, F1 this help.</translation>
+    </message>
+    <message>
+        <source>Понятно</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MainHeader</name>
+    <message>
+        <source>Прибор готов</source>
+        <translation>Instrument ready</translation>
+    </message>
+    <message>
+        <source>Отключить</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Измерение</source>
+        <translation>Measuring</translation>
+    </message>
+    <message>
+        <source>Прибор отключён</source>
+        <translation>Instrument disconnected</translation>
+    </message>
+    <message>
+        <source>Подключить</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Библиотека</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Единицы</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>+  Новое исследование</source>
+        <translation>+  New balancing job</translation>
+    </message>
+    <message>
+        <source>Одна плоскость без фазы</source>
+        <translation>One plane without phase</translation>
+    </message>
+    <message>
+        <source>Одна плоскость с фазой</source>
+        <translation>One plane with phase</translation>
+    </message>
+    <message>
+        <source>Две плоскости с фазой</source>
+        <translation>Two planes with phase</translation>
+    </message>
+    <message>
+        <source>Многоплоскостная балансировка</source>
+        <translation>Multi-plane balancing</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Записи сигналов</source>
+        <translation>Signal recordings</translation>
+    </message>
+    <message>
+        <source>ИССЛЕДОВАНИЯ  /  </source>
+        <translation>BALANCING JOBS  /  </translation>
+    </message>
+</context>
+<context>
+    <name>ReplayPopup</name>
+    <message>
+        <source>Измерение по записи сигналов…</source>
+        <translation>Measuring from the signal recording…</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ResearchTabs</name>
+    <message>
+        <source>Все (%1)  ▾</source>
+        <translation>All (%1)  ▾</translation>
+    </message>
+    <message>
+        <source>Список открытых исследований</source>
+        <translation>List of the open balancing jobs</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeCard</name>
+    <message>
+        <source>Точная балансировка. Понятный процесс.</source>
+        <translation>Precise balancing. A clear procedure.</translation>
+    </message>
+    <message>
+        <source>Выберите метод и начните новое исследование. Все измерения и результаты будут сохранены в одном проекте.</source>
+        <translation>Choose a method and start a new balancing job. All measurements and results are kept in one project.</translation>
+    </message>
+    <message>
+        <source>1 плоскость
+без фазы</source>
+        <translation>1 plane
+without phase</translation>
+    </message>
+    <message>
+        <source>1 плоскость
+с фазой</source>
+        <translation>1 plane
+with phase</translation>
+    </message>
+    <message>
+        <source>2 плоскости
+с фазой</source>
+        <translation>2 planes
+with phase</translation>
+    </message>
+    <message>
+        <source>Многоплоскостная
+балансировка</source>
+        <translation>Multi-plane
+balancing</translation>
     </message>
 </context>
 </TS>

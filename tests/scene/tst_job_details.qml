@@ -2,7 +2,7 @@ import QtQuick
 import Velkord
 import QtQuick.Templates as T
 import QtTest
-import "qrc:/qt/qml/Velkord/Report.js" as Report
+import Velkord
 
 // The job's details in the window: the dialog writes what was typed into the research (and
 // nothing when cancelled), Enter walks the fields and saves from the last, the report's head
@@ -14,6 +14,11 @@ TestCase {
     when: windowShown
 
     property var window: null
+
+    Component {
+        id: summaryModel
+        ReportSummaryModel {}
+    }
 
     function init() {
         Settings.setValue("device_auto_start", false)
@@ -62,9 +67,10 @@ TestCase {
         // Fields left empty are not written at all.
         verify(session.values.job_operator === undefined)
         // The window's report page heads with them too.
-        const head = Report.summary(session.values, 2)[0]
+        const head = createTemporaryObject(summaryModel, testCase, { values: session.values, mode: 2 }).sections[0]
         compare(head.title, "Данные работы")
-        compare(head.rows.map(r => r.caption + ": " + r.text), ["Заказчик: АО «Энергия»", "Объект: ТЭЦ-2"])
+        compare(head.rows.map(r => r.caption + ": " + r.text),
+                ["Заказчик: АО «Энергия»", "Объект: ТЭЦ-2", "Метод: Две плоскости с измерением фазы"])
 
         // Opened again it shows what the research holds; Cancel writes nothing.
         dialog = openDialog(view)
