@@ -88,16 +88,16 @@ int main(int argc, char **argv)
     QString lastError;
     QObject::connect(&backend, &BalancerBackend::error,
         [&lastError](const QString &message) { lastError = message; });
-    if (!backend.drivers().contains(QStringLiteral("virtual-rotor")))
+    if (!backend.measurement()->drivers().contains(QStringLiteral("virtual-rotor")))
         return fail("the driver \"virtual-rotor\" is not installed beside the program");
-    backend.setSetting(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
-    backend.connectDevice();
+    backend.settings()->setValue(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
+    backend.measurement()->connectDevice();
     if (!waitFor(
             &backend, &BalancerBackend::deviceChanged,
-            [&backend]() { return backend.deviceState() == 1; }, 10000))
+            [&backend]() { return backend.measurement()->deviceState() == 1; }, 10000))
         return fail("the device did not connect");
 
-    BalancingSession *session = backend.sessionList().at(backend.createSession(2));
+    BalancingSession *session = backend.researches()->create(2);
     const auto value = [session](const char *key) {
         return session->values().value(QString::fromLatin1(key)).toDouble();
     };
@@ -147,8 +147,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    backend.disconnectDevice();
-    const QVector<double> intervals = loggedIntervals(backend.logFile());
+    backend.measurement()->disconnectDevice();
+    const QVector<double> intervals = loggedIntervals(backend.measurement()->logFile());
     if (intervals.size() != measurementSeconds.size())
         return fail("the event log does not hold one interval per measurement");
 

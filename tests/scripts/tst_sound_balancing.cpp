@@ -150,19 +150,19 @@ BalancingSession *tst_sound_balancing::startResearch(
 {
     _rig = rig;
     const double sensitivity = vibrSign == 1 ? kAccelerationSensitivity : kVelocitySensitivity;
-    _backend->setSetting(QStringLiteral("device_name"), QStringLiteral("card-") + rig);
-    _backend->setSetting(QStringLiteral("device_tacho_port"), 0);
-    _backend->setSetting(QStringLiteral("device_tacho_sens"), 1);
-    _backend->setSetting(QStringLiteral("device_pointA_port"), 1);
-    _backend->setSetting(QStringLiteral("device_pointA_sens"), sensitivity);
-    _backend->setSetting(QStringLiteral("device_pointB_port"), pointB);
-    _backend->setSetting(QStringLiteral("device_pointB_sens"), sensitivity);
-    _backend->connectDevice();
-    if (!QTest::qWaitFor([this]() { return _backend->deviceState() == 1; }, 10000)) {
+    _backend->settings()->setValue(QStringLiteral("device_name"), QStringLiteral("card-") + rig);
+    _backend->settings()->setValue(QStringLiteral("device_tacho_port"), 0);
+    _backend->settings()->setValue(QStringLiteral("device_tacho_sens"), 1);
+    _backend->settings()->setValue(QStringLiteral("device_pointA_port"), 1);
+    _backend->settings()->setValue(QStringLiteral("device_pointA_sens"), sensitivity);
+    _backend->settings()->setValue(QStringLiteral("device_pointB_port"), pointB);
+    _backend->settings()->setValue(QStringLiteral("device_pointB_sens"), sensitivity);
+    _backend->measurement()->connectDevice();
+    if (!QTest::qWaitFor([this]() { return _backend->measurement()->deviceState() == 1; }, 10000)) {
         qWarning() << "the sound card did not connect:" << *_errors;
         return nullptr;
     }
-    const int index = _backend->createSession(mode);
+    const int index = _backend->researches()->indexOf(_backend->researches()->create(mode));
     if (index < 0)
         return nullptr;
     _session = _backend->sessionList().at(index);
@@ -216,7 +216,7 @@ bool tst_sound_balancing::measure(int operation)
 
 bool tst_sound_balancing::waitForMarks(bool lit, int readings)
 {
-    velkord::device::LiveInput *live = _backend->liveInput();
+    velkord::device::LiveInput *live = _backend->measurement()->liveInput();
     const double rpm = _session ? _session->valuesObject().value("start_speed").toDouble() : 0.0;
     int inRow = 0;
     const QMetaObject::Connection c
@@ -257,7 +257,7 @@ void tst_sound_balancing::onePlaneOnStereoInput()
     {
         namespace recording = velkord::drivers::recording;
         recording::RecordingReader reader;
-        QCOMPARE(reader.open(_backend->recordingFile(_session, 1)), recording::RecordingError::none);
+        QCOMPARE(reader.open(_backend->measurement()->recordingFile(_session, 1)), recording::RecordingError::none);
         QCOMPARE(reader.info().roles, (QStringList { "tacho", "pointA", "pointB", "tacho_marks" }));
         QCOMPARE(reader.info().rawUnit, QStringLiteral("V"));
         const QVector<float> raw = reader.channel(0), marks = reader.channel(3);
@@ -267,8 +267,8 @@ void tst_sound_balancing::onePlaneOnStereoInput()
             marks.cbegin(), marks.cend(), [](float v) { return v >= 0.0f && v <= 5.0f; }));
         QVERIFY(*std::max_element(marks.cbegin(), marks.cend()) == 5.0f);
         const double amplitude = value("step1_vibration_a0"), phase = value("step1_phase_a0");
-        QVERIFY(_backend->measureFromRecording(_session, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(!_backend->replaying(), 30000);
+        QVERIFY(_backend->measurement()->measureFromRecording(_session, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!_backend->measurement()->replaying(), 30000);
         QVERIFY2(std::abs(value("step1_vibration_a0") - amplitude) <= 1e-4 * amplitude
                 && std::abs(value("step1_phase_a0") - phase) <= 0.01,
             qPrintable(QStringLiteral("%1 ∠ %2 measured again as %3 ∠ %4")
@@ -383,7 +383,7 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
     QVERIFY(_server.removeSource(_rig));
     QTRY_VERIFY_WITH_TIMEOUT(!_session->busy(), 4000);
     QCOMPARE(_session->values(), before);
-    QCOMPARE(_backend->deviceState(), 0);
+    QCOMPARE(_backend->measurement()->deviceState(), 0);
     QStringList messages;
     for (const QList<QVariant> &e : *_errors)
         messages << e.first().toString();
@@ -405,8 +405,8 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
     QVERIFY(_server.addSource(_rig));
     QTest::qWait(300);
     _errors->clear();
-    _backend->connectDevice();
-    QTRY_COMPARE_WITH_TIMEOUT(_backend->deviceState(), 1, 10000);
+    _backend->measurement()->connectDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(_backend->measurement()->deviceState(), 1, 10000);
     QVERIFY(measure(1));
     QVERIFY(value("step1_vibration_a0") > 1.0);
 }
