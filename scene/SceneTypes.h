@@ -3,9 +3,9 @@
 // The types the module Velkord shows the scene that are registered apart from their
 // declarations: the backend's parts as singletons (each needs a factory of its own: the part of
 // the backend the engine was given), the backend itself as the singleton Balancer for old
-// documents, and the lower layers' types, whose libraries do not link Qt QML. The backend's
-// other types carry their registration in their declarations (DeviceSetup.h,
-// RecordingViewer.h).
+// documents, and the lower layers' types (among them the singletons WorkflowTable and
+// ValueCatalogue), whose libraries do not link Qt QML. The backend's other types carry their
+// registration in their declarations (DeviceSetup.h, RecordingViewer.h).
 
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
@@ -13,6 +13,7 @@
 #include "LiveInput.h"
 #include "MachineLibrary.h"
 #include "ReportSummaryModel.h"
+#include "ValueCatalogue.h"
 #include "WorkflowTable.h"
 
 #include <QObject>
@@ -126,6 +127,15 @@ struct SceneWorkflowTable
     Q_GADGET
     QML_FOREIGN(WorkflowTable)
     QML_NAMED_ELEMENT(WorkflowTable)
+    QML_SINGLETON
+};
+
+// The value catalogue: what each research key holds (one per engine, made by the engine).
+struct SceneValueCatalogue
+{
+    Q_GADGET
+    QML_FOREIGN(ValueCatalogue)
+    QML_NAMED_ELEMENT(ValueCatalogue)
     QML_SINGLETON
 };
 

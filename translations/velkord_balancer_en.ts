@@ -3504,6 +3504,26 @@ balancing</translation>
         <source>Рассчитайте контрольный пуск, чтобы оценить остаточный дисбаланс.</source>
         <translation>Calculate the check run to assess the residual unbalance.</translation>
     </message>
+    <message>
+        <source>отв. %1 (%2): %3</source>
+        <translation>hole %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Грузы по отверстиям, плоскость %1</source>
+        <translation>Weights on the holes, plane %1</translation>
+    </message>
+    <message>
+        <source>без груза</source>
+        <translation>no weight</translation>
+    </message>
+    <message>
+        <source>Наибольшая ожидаемая вибрация при грузах по отверстиям</source>
+        <translation>Largest expected vibration with the weights on the holes</translation>
+    </message>
+    <message>
+        <source> (оптимум доказан)</source>
+        <translation> (proven optimum)</translation>
+    </message>
 </context>
 <context>
     <name>ResearchView</name>
@@ -4588,6 +4608,14 @@ balancing</translation>
     <message>
         <source>точки H</source>
         <translation>point H</translation>
+    </message>
+    <message>
+        <source>Набор «%1» сохранён: он начнёт действовать, когда закончится измерение.</source>
+        <translation>The set-up &quot;%1&quot; is saved: it takes effect when the measurement ends.</translation>
+    </message>
+    <message>
+        <source>Прибор «%1» подключён заново: действуют сохранённые настройки набора.</source>
+        <translation>The instrument &quot;%1&quot; is connected again: the saved set-up is in effect.</translation>
     </message>
 </context>
 <context>
