@@ -125,12 +125,12 @@ Item {
             spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
-                Layout.bottomMargin: 24
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Отмена")
                 onClicked: closeDialog.reject()
             }
             DesignButton {
-                Layout.bottomMargin: 24
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Не сохранять")
                 onClicked: {
                     closeDialog.close()
@@ -138,8 +138,8 @@ Item {
                 }
             }
             DesignButton {
-                Layout.bottomMargin: 24
-                Layout.rightMargin: 28
+                Layout.bottomMargin: Theme.dialogFooterMargin
+                Layout.rightMargin: Theme.dialogPadding
                 text: qsTr("Сохранить")
                 onClicked: {
                     closeDialog.close()
@@ -160,7 +160,7 @@ Item {
 
         ColumnLayout {
             width: quitDialog.availableWidth
-            spacing: 10
+            spacing: Theme.spacingParagraph
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Несохранённые изменения есть в исследованиях:")
@@ -185,12 +185,12 @@ Item {
             spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
-                Layout.bottomMargin: 24
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Отмена")
                 onClicked: quitDialog.reject()
             }
             DesignButton {
-                Layout.bottomMargin: 24
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Не сохранять")
                 onClicked: {
                     quitDialog.close()
@@ -198,8 +198,8 @@ Item {
                 }
             }
             DesignButton {
-                Layout.bottomMargin: 24
-                Layout.rightMargin: 28
+                Layout.bottomMargin: Theme.dialogFooterMargin
+                Layout.rightMargin: Theme.dialogPadding
                 text: qsTr("Сохранить все")
                 onClicked: {
                     quitDialog.close()

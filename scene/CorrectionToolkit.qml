@@ -158,7 +158,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 16
+        anchors.margins: Theme.panelPadding
         spacing: Theme.spacing
 
         Label {
@@ -189,7 +189,7 @@ Rectangle {
 
         Flow {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             Repeater {
                 id: toolButtons
                 model: kit.tools
@@ -206,8 +206,8 @@ Rectangle {
         GridLayout {
             Layout.fillWidth: true
             columns: drawing.visible && width > 760 ? 2 : 1
-            columnSpacing: 18
-            rowSpacing: 12
+            columnSpacing: Theme.groupSpacing
+            rowSpacing: Theme.spacing
 
             ColumnLayout {
                 Layout.fillWidth: true

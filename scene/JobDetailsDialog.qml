@@ -109,7 +109,7 @@ DesignDialog {
         implicitHeight: saveButton.implicitHeight + 40
         RowLayout {
             anchors.right: parent.right
-            anchors.rightMargin: 28
+            anchors.rightMargin: Theme.dialogPadding
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.spacing
             DesignButton {

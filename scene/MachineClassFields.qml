@@ -18,7 +18,7 @@ ColumnLayout {
         foundationBox.currentIndex = values["start_foundation"] === 1 ? 1 : 0
     }
 
-    spacing: 7
+    spacing: Theme.spacingCaption
     onValuesChanged: sync()
     Component.onCompleted: sync()
 
@@ -46,7 +46,7 @@ ColumnLayout {
 
     Text {
         Layout.fillWidth: true
-        Layout.topMargin: 9
+        Layout.topMargin: Theme.fieldTextOffset
         text: qsTr("Фундамент")
         font.pixelSize: Theme.fontBody
         color: Theme.mutedText

@@ -48,7 +48,7 @@ ColumnLayout {
     readonly property alias comparisonCells: comparisonCells
 
     visible: solved
-    spacing: 12
+    spacing: Theme.spacing
 
     function place() {
         // The holes numbered as the drawing numbers them, in the window's convention.
@@ -99,7 +99,7 @@ ColumnLayout {
         id: cell
         property bool header: false
         Layout.fillWidth: true
-        padding: 6
+        padding: Theme.spacingTight
         font.pixelSize: Theme.fontSecondary
         font.bold: header
         color: Theme.text
@@ -112,7 +112,7 @@ ColumnLayout {
 
     component Heading: Label {
         Layout.fillWidth: true
-        Layout.topMargin: 6
+        Layout.topMargin: Theme.spacingTight
         font.pixelSize: Theme.fontTitle
         font.bold: true
         color: Theme.text
@@ -180,7 +180,7 @@ ColumnLayout {
             x: 14
             y: 14
             width: parent.width - 28
-            spacing: 6
+            spacing: Theme.spacingTight
             Label {
                 width: parent.width
                 text: qsTr("Плоскости почти зависимы")
@@ -336,7 +336,7 @@ ColumnLayout {
                 readonly property int positions: solution.perPlane ? solution.planeHoles.holes[index] || 0 : solution.holes
                 readonly property real firstAngle: solution.perPlane
                                                    ? solution.units.shownAngle(solution.planeHoles.firstAngle[index] || 0) : 0
-                spacing: 4
+                spacing: Theme.spacingLine
 
                 Label {
                     text: qsTr("Плоскость %1").arg(planeColumn.index + 1)
@@ -347,7 +347,7 @@ ColumnLayout {
                 Row {
                     spacing: Theme.spacing
                     Column {
-                        spacing: 2
+                        spacing: Theme.spacingHair
                         RotorDrawing {
                             width: 330
                             height: 330
@@ -369,7 +369,7 @@ ColumnLayout {
                     }
                     Column {
                         visible: !!solution.placement
-                        spacing: 2
+                        spacing: Theme.spacingHair
                         RotorDrawing {
                             width: 330
                             height: 330

@@ -45,7 +45,7 @@ Column {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.margins: 14
+            anchors.margins: Theme.notePadding
             text: summary.verdict.text
             font.pixelSize: Theme.fontEmphasis
             font.bold: true
@@ -63,7 +63,7 @@ Column {
             id: section
             required property var modelData
             width: summary.width
-            spacing: 6
+            spacing: Theme.spacingTight
 
             Label {
                 width: section.width

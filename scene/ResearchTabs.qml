@@ -31,12 +31,12 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingSmall
 
         TabBar {
             id: tabs
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             currentIndex: researchTabs.selected
             background: null
 
@@ -52,8 +52,8 @@ ColumnLayout {
 
                     width: implicitWidth
                     implicitHeight: Theme.buttonHeight
-                    leftPadding: 20
-                    rightPadding: 20
+                    leftPadding: Theme.tabPadding
+                    rightPadding: Theme.tabPadding
                     readonly property bool unsaved: session ? session.modified : false
                     text: session ? session.title : ""
                     font.pixelSize: Theme.fontBody
@@ -63,7 +63,7 @@ ColumnLayout {
                     Keys.onEnterPressed: researchTabs.selectRequested(index)
 
                     contentItem: Text {
-                        leftPadding: tab.unsaved ? 16 : 0
+                        leftPadding: tab.unsaved ? Theme.spacingWide : 0
                         text: tab.text
                         font: tab.font
                         color: Theme.text
@@ -106,7 +106,7 @@ ColumnLayout {
                 y: tabListButton.height + 8
                 x: tabListButton.width - width
                 width: Math.min(460, researchTabs.windowWidth - 40)
-                padding: 8
+                padding: Theme.spacingSmall
                 background: Rectangle {
                     color: Theme.surface
                     radius: 16

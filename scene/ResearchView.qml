@@ -308,7 +308,7 @@ Item {
 
     RowLayout {
         anchors.fill: parent
-        spacing: 22
+        spacing: Theme.cardSpacing
 
         // Rotor parameters and steps.
         Rectangle {
@@ -323,8 +323,8 @@ Item {
                 objectName: "sideToggle"
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.topMargin: 14
-                anchors.rightMargin: view.sideCollapsed ? 6 : 14
+                anchors.topMargin: Theme.spacingMedium
+                anchors.rightMargin: view.sideCollapsed ? Theme.spacingTight : Theme.spacingMedium
                 z: 1
                 text: view.sideCollapsed ? "»" : "«"
                 font.pixelSize: Theme.fontBody
@@ -343,8 +343,8 @@ Item {
                 objectName: "sideFlick"
                 visible: !view.sideCollapsed
                 anchors.fill: parent
-                anchors.topMargin: 22
-                anchors.bottomMargin: 22
+                anchors.topMargin: Theme.cardSpacing
+                anchors.bottomMargin: Theme.cardSpacing
                 clip: true
                 contentWidth: width
                 contentHeight: leftColumn.implicitHeight
@@ -359,7 +359,7 @@ Item {
                     id: leftColumn
                     x: 24
                     width: leftFlick.width - 48
-                    spacing: 16
+                    spacing: Theme.spacingWide
 
                     Label {
                         Layout.fillWidth: true
@@ -512,7 +512,7 @@ Item {
                     // share the permissible unbalance between the planes.
                     Text {
                         Layout.fillWidth: true
-                        Layout.topMargin: 9
+                        Layout.topMargin: Theme.fieldTextOffset
                         visible: view.mode === 2
                         text: qsTr("Положения вдоль вала от одного его торца: по ним допустимый дисбаланс делится между плоскостями (без них — поровну)")
                         font.pixelSize: Theme.fontSecondary
@@ -550,7 +550,7 @@ Item {
                     DesignButton {
                         objectName: "jobDetailsButton"
                         Layout.fillWidth: true
-                        Layout.topMargin: 9
+                        Layout.topMargin: Theme.fieldTextOffset
                         text: qsTr("Данные работы…")
                         font.pixelSize: Theme.fontSecondary
                         enabled: !!view.session
@@ -559,8 +559,8 @@ Item {
 
                     Rectangle {
                         Layout.fillWidth: true
-                        Layout.topMargin: 12
-                        Layout.bottomMargin: 8
+                        Layout.topMargin: Theme.spacing
+                        Layout.bottomMargin: Theme.spacingSmall
                         implicitHeight: 1
                         color: Theme.divider
                     }
@@ -602,8 +602,8 @@ Item {
 
             ColumnLayout {
                 anchors.fill: parent
-                anchors.margins: view.low ? 16 : 24
-                spacing: view.low ? 10 : 18
+                anchors.margins: view.low ? Theme.panelPadding : Theme.pageMargin
+                spacing: view.low ? Theme.spacingParagraph : Theme.groupSpacing
 
                 Label {
                     id: stageText
@@ -650,7 +650,7 @@ Item {
                 Flow {
                     Layout.fillWidth: true
                     visible: view.currentStepEntry.pages.length > 1
-                    spacing: 8
+                    spacing: Theme.spacingSmall
 
                     Repeater {
                         id: subPageButtons
@@ -908,7 +908,7 @@ Item {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 // The group's caption stands above its first line.
-                                topPadding: groupHeading.visible ? groupHeading.implicitHeight + 14 : 0
+                                topPadding: groupHeading.visible ? groupHeading.implicitHeight + Theme.spacingMedium : 0
                                 text: modelData.text + Toolkit.zoneSuffix(Balancer.tools, view.values, modelData.key)
                                 font.pixelSize: Theme.fontBody
                                 color: Theme.text

@@ -60,7 +60,7 @@ Column {
     }
 
     width: 560
-    spacing: 10
+    spacing: Theme.spacingParagraph
 
     onShapeChanged: canvas.requestPaint()
 

@@ -26,8 +26,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 14
-        spacing: 6
+        anchors.margins: Theme.notePadding
+        spacing: Theme.spacingTight
 
         Label {
             width: content.width
