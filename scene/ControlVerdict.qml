@@ -9,9 +9,9 @@ import "Format.js" as Format
 Label {
     id: line
 
-    required property var session
+    required property BalancingSession session
     readonly property var values: session ? session.values : ({})
-    readonly property var units: Balancer.units
+    readonly property DisplayUnits units: Balancer.units
     readonly property var verdict: session ? Balancer.tools.verdict(values, session.mode) : ({ available: false })
     readonly property bool available: verdict.available === true
 

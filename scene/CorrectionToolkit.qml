@@ -15,12 +15,12 @@ import "Workflow.js" as Workflow
 Rectangle {
     id: kit
 
-    required property var session
+    required property BalancingSession session
     required property var page
 
     readonly property int mode: session ? session.mode : 0
     readonly property var values: session ? session.values : ({})
-    readonly property var units: Balancer.units
+    readonly property DisplayUnits units: Balancer.units
     readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
     readonly property var sets: Toolkit.correctionSets(mode, page, values)
     readonly property var choices: Toolkit.flatten(sets)

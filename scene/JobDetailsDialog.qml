@@ -12,7 +12,7 @@ import QtQuick.Templates as T
 DesignDialog {
     id: dialog
 
-    required property var session
+    required property BalancingSession session
 
     // The fields in the report's order: key, caption, hint.
     readonly property var fields: [

@@ -8,7 +8,7 @@ import QtQuick.Layouts
 ColumnLayout {
     id: fields
 
-    required property var session
+    required property BalancingSession session
     readonly property var values: session ? session.values : ({})
     readonly property alias groupBox: groupBox
     readonly property alias foundationBox: foundationBox

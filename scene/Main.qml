@@ -16,7 +16,7 @@ ApplicationWindow {
     // Index of the current research in the backend's list; -1 for none.
     property int selected: -1
     readonly property var sessions: Balancer.sessions
-    readonly property var currentSession: selected >= 0 && selected < sessions.length ? sessions[selected] : null
+    readonly property BalancingSession currentSession: selected >= 0 && selected < sessions.length ? sessions[selected] : null
 
     readonly property alias newResearchMenu: mainHeader.newResearchMenu
     readonly property alias openDialog: openDialog

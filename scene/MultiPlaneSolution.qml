@@ -14,11 +14,11 @@ import "Format.js" as Format
 ColumnLayout {
     id: solution
 
-    required property var session
+    required property BalancingSession session
     // The research's layout {planes, points, speeds, trialLeftOn}.
     required property var layout
 
-    readonly property var units: Balancer.units
+    readonly property DisplayUnits units: Balancer.units
     readonly property var stored: session ? session.values : ({})
     readonly property var values: units.revision >= 0 ? units.displayValues(stored) : stored
     readonly property var matrix: MultiPlane.matrixRows(values, layout)
@@ -66,7 +66,7 @@ ColumnLayout {
     }
 
     function massText(grams) {
-        const shown = units.displayValues({ "step2_input_mass": grams })["step2_input_mass"]
+        const shown = units.toDisplay("step2_input_mass", grams, {})
         return Format.mass(shown) + " " + massUnit
     }
 

@@ -16,7 +16,7 @@ ColumnLayout {
     required property var session
     required property string fieldKey
     // The window's units: the field shows and accepts them, the research keeps its own.
-    readonly property var units: Balancer.units
+    readonly property DisplayUnits units: Balancer.units
     // The values the field shows and converts with, read key by key so that a change elsewhere
     // in a large research costs it little: its own, the speed (vibration units) and the machine
     // class (the zone in the caption).

@@ -13,7 +13,7 @@ import "Labels.js" as Labels
 Column {
     id: plot
 
-    required property var session
+    required property BalancingSession session
     property var keys: []
     property int canvasHeight: 360
 

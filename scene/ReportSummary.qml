@@ -11,12 +11,12 @@ import "Toolkit.js" as Toolkit
 Column {
     id: summary
 
-    required property var session
+    required property BalancingSession session
 
     readonly property var values: session ? session.values : ({})
     readonly property int mode: session ? session.mode : 0
     // In the window's units and angle convention, as the PDF report.
-    readonly property var units: Balancer.units
+    readonly property DisplayUnits units: Balancer.units
     readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
     readonly property var unitOf: units.revision >= 0 ? key => units.reportUnitOf(key) : null
     // Built only while shown: every change of the values would rebuild it.

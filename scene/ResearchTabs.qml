@@ -47,8 +47,9 @@ ColumnLayout {
                 TabButton {
                     id: tab
                     required property int index
-                    required property var session
-                    readonly property bool current: index === researchTabs.selected
+                    required property BalancingSession session
+                    // The page's id is null while the window goes away and its rows still change.
+                    readonly property bool current: researchTabs !== null && index === researchTabs.selected
 
                     width: implicitWidth
                     implicitHeight: Theme.buttonHeight
@@ -119,8 +120,9 @@ ColumnLayout {
                     onObjectRemoved: (index, object) => tabListMenu.removeItem(object)
                     DesignMenuItem {
                         required property int index
-                        required property var session
-                        text: (index === researchTabs.selected ? "●  " : "") + (session ? session.title : "")
+                        required property BalancingSession session
+                        readonly property bool current: researchTabs !== null && index === researchTabs.selected
+                        text: (current ? "●  " : "") + (session ? session.title : "")
                         onTriggered: researchTabs.selectRequested(index)
                     }
                 }
@@ -146,7 +148,7 @@ ColumnLayout {
             Loader {
                 id: pageLoader
                 required property int index
-                required property var session
+                required property BalancingSession session
                 readonly property bool shown: index === views.currentIndex
                 function build() {
                     if (shown && !item)

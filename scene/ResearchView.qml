@@ -17,6 +17,7 @@ import "Format.js" as Format
 Item {
     id: view
 
+    // A research, or what stands in for one in the tests (a research busy measuring).
     required property var session
     // Masses as finely as the chosen unit needs, also where the view is shown without the window.
     readonly property bool numbersFollowUnits: Format.useUnits(Balancer.units)
@@ -71,7 +72,7 @@ Item {
     signal recordingRequested(string file)
     // The values in the units and angle convention of the window (Balancer.units), and their
     // captions with those units.
-    readonly property var units: Balancer.units
+    readonly property DisplayUnits units: Balancer.units
     readonly property var shownValues: units.revision >= 0 ? units.displayValues(values) : values
     function caption(key, compact) {
         return units.caption(Labels.label(key, compact, view.mode), key)

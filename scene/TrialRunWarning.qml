@@ -8,7 +8,7 @@ import "Toolkit.js" as Toolkit
 Rectangle {
     id: warning
 
-    required property var session
+    required property BalancingSession session
     required property int step
     readonly property var values: session ? session.values : ({})
     readonly property int mode: session ? session.mode : 0

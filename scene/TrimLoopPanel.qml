@@ -14,13 +14,13 @@ import "Toolkit.js" as Toolkit
 Rectangle {
     id: panel
 
-    required property var session
+    required property BalancingSession session
     // Asked to show the control run's page (after going on from another page).
     signal controlPageRequested()
 
     readonly property int mode: session ? session.mode : 0
     readonly property var values: session ? session.values : ({})
-    readonly property var units: Balancer.units
+    readonly property DisplayUnits units: Balancer.units
     readonly property var state: session && session.revision >= 0 && (mode === WorkflowTable.SinglePlanePhase || mode === WorkflowTable.DualPlanePhase)
                                  ? session.trimState() : ({ available: false, steps: 0 })
     readonly property int steps: state.steps || 0
@@ -189,8 +189,8 @@ Rectangle {
 
     // The questions are made when asked (and dropped when answered): a hidden dialog of a panel
     // that grows and shrinks with the values would lay itself out on every change.
-    property var confirmDialog: null
-    property var undoDialog: null
+    property ConfirmDialog confirmDialog: null
+    property ConfirmDialog undoDialog: null
 
     function ask(component) {
         const dialog = component.createObject(panel)
