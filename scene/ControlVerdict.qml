@@ -10,8 +10,9 @@ Label {
     id: line
 
     required property BalancingSession session
-    readonly property var values: session ? session.values : ({})
-    readonly property DisplayUnits units: Balancer.units
+    readonly property ResearchValues research: ResearchValues { session: line.session }
+    readonly property var values: research.stored
+    readonly property DisplayUnits units: research.units
     readonly property var verdict: session ? Balancer.tools.verdict(values, session.mode) : ({ available: false })
     readonly property bool available: verdict.available === true
 

@@ -19,9 +19,10 @@ Rectangle {
     required property var page
 
     readonly property int mode: session ? session.mode : 0
-    readonly property var values: session ? session.values : ({})
-    readonly property DisplayUnits units: Balancer.units
-    readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
+    readonly property ResearchValues research: ResearchValues { session: kit.session }
+    readonly property var values: research.stored
+    readonly property DisplayUnits units: research.units
+    readonly property var shown: research.shown
     readonly property var sets: Toolkit.correctionSets(mode, page, values)
     readonly property var choices: Toolkit.flatten(sets)
     property int choice: 0

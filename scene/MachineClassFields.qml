@@ -9,7 +9,8 @@ ColumnLayout {
     id: fields
 
     required property BalancingSession session
-    readonly property var values: session ? session.values : ({})
+    readonly property ResearchValues research: ResearchValues { session: fields.session }
+    readonly property var values: research.stored
     readonly property alias groupBox: groupBox
     readonly property alias foundationBox: foundationBox
 

@@ -18,9 +18,10 @@ ColumnLayout {
     // The research's layout {planes, points, speeds, trialLeftOn}.
     required property var layout
 
-    readonly property DisplayUnits units: Balancer.units
-    readonly property var stored: session ? session.values : ({})
-    readonly property var values: units.revision >= 0 ? units.displayValues(stored) : stored
+    readonly property ResearchValues research: ResearchValues { session: solution.session }
+    readonly property DisplayUnits units: research.units
+    readonly property var stored: research.stored
+    readonly property var values: research.shown
     readonly property var matrix: MultiPlane.matrixRows(values, layout)
     readonly property var residuals: MultiPlane.residualRows(values, layout)
     readonly property var weights: MultiPlane.weights(values, layout)

@@ -22,7 +22,8 @@ Item {
     // Masses as finely as the chosen unit needs, also where the view is shown without the window.
     readonly property bool numbersFollowUnits: Format.useUnits(Balancer.units)
 
-    readonly property var values: session ? session.values : ({})
+    readonly property ResearchValues research: ResearchValues { session: view.session }
+    readonly property var values: research.stored
     readonly property int mode: session ? session.mode : 0
     readonly property bool busy: !session || session.busy
 
@@ -72,8 +73,8 @@ Item {
     signal recordingRequested(string file)
     // The values in the units and angle convention of the window (Balancer.units), and their
     // captions with those units.
-    readonly property DisplayUnits units: Balancer.units
-    readonly property var shownValues: units.revision >= 0 ? units.displayValues(values) : values
+    readonly property DisplayUnits units: research.units
+    readonly property var shownValues: research.shown
     function caption(key, compact) {
         return units.caption(Labels.label(key, compact, view.mode), key)
     }

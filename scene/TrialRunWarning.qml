@@ -10,7 +10,8 @@ Rectangle {
 
     required property BalancingSession session
     required property int step
-    readonly property var values: session ? session.values : ({})
+    readonly property ResearchValues research: ResearchValues { session: warning.session }
+    readonly property var values: research.stored
     readonly property int mode: session ? session.mode : 0
     readonly property bool shown: !!session && Toolkit.trialTooSmall(Balancer.tools, mode, step, values)
     readonly property alias text: body.text

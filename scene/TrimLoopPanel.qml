@@ -19,13 +19,14 @@ Rectangle {
     signal controlPageRequested()
 
     readonly property int mode: session ? session.mode : 0
-    readonly property var values: session ? session.values : ({})
-    readonly property DisplayUnits units: Balancer.units
+    readonly property ResearchValues research: ResearchValues { session: panel.session }
+    readonly property var values: research.stored
+    readonly property DisplayUnits units: research.units
     readonly property var state: session && session.revision >= 0 && (mode === WorkflowTable.SinglePlanePhase || mode === WorkflowTable.DualPlanePhase)
                                  ? session.trimState() : ({ available: false, steps: 0 })
     readonly property int steps: state.steps || 0
     readonly property string massUnit: units.revision >= 0 ? units.unitOf("step2_input_mass") : ""
-    readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
+    readonly property var shown: research.shown
     readonly property real positions: Number(shown["tools_positions"]) || 0
     // The calculated weights that the control run's mounted weights stand in for: the
     // mounting plan of a split is kept under their keys.
