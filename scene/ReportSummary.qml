@@ -131,8 +131,8 @@ Column {
                     readonly property real wide: Math.max(124, Math.min(section.width * 0.2, 190))
                     readonly property real narrow: count > 2 ? Math.max(48, (section.width - 2 * wide) / (count - 2) - columnSpacing) : 48
                     columns: Math.max(1, count)
-                    columnSpacing: 8
-                    rowSpacing: 4
+                    columnSpacing: Theme.spacingSmall
+                    rowSpacing: Theme.spacingLine
 
                     Repeater {
                         id: cells
