@@ -10,7 +10,7 @@ import QtQuick.Layouts
 DesignDialog {
     id: dialog
 
-    readonly property var units: Balancer.units
+    readonly property DisplayUnits units: Balancer.units
     readonly property var rows: [
         { name: "vibration", caption: QT_TR_NOOP("Вибрация"), list: units.vibrationUnits },
         { name: "mass", caption: QT_TR_NOOP("Масса грузов"), list: units.massUnits },
