@@ -224,8 +224,7 @@ void tst_language::englishWindowShowsNoCyrillic()
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velkord/Main.qml")));
     QCOMPARE(engine.rootObjects().size(), 1);
     QObject *window = engine.rootObjects().first();
-    QTest::qWait(50);
-    QVERIFY(!withCyrillic(shownTexts(window)).isEmpty()); // Russian first
+    QTRY_VERIFY(!withCyrillic(shownTexts(window)).isEmpty()); // Russian first
 
     backend.setSetting(QStringLiteral("language"), QStringLiteral("en"));
     QCOMPARE(backend.setting(QStringLiteral("language")).toString(), QStringLiteral("en"));
@@ -258,9 +257,11 @@ void tst_language::englishWindowShowsNoCyrillic()
         QObject *d = window->property(dialog).value<QObject *>();
         QVERIFY2(d, dialog);
         QMetaObject::invokeMethod(d, "open");
-        QTest::qWait(20);
+        // Read once it is open: a dialog still opening shows no text, and no text has no Russian.
+        QTRY_VERIFY2(d->property("opened").toBool(), dialog);
         seen << shownTexts(window);
         QMetaObject::invokeMethod(d, "close");
+        QTRY_VERIFY2(!d->property("visible").toBool(), dialog);
     }
     const QStringList russian = withCyrillic(seen);
     QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QLatin1Char('\n'))));
