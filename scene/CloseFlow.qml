@@ -129,12 +129,12 @@ Item {
             spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
-                Layout.bottomMargin: 24
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Отмена")
                 onClicked: closeDialog.reject()
             }
             DesignButton {
-                Layout.bottomMargin: 24
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Не сохранять")
                 onClicked: {
                     closeDialog.close()
@@ -142,8 +142,8 @@ Item {
                 }
             }
             DesignButton {
-                Layout.bottomMargin: 24
-                Layout.rightMargin: 28
+                Layout.bottomMargin: Theme.dialogFooterMargin
+                Layout.rightMargin: Theme.dialogPadding
                 text: qsTr("Сохранить")
                 onClicked: {
                     closeDialog.close()
@@ -164,7 +164,7 @@ Item {
 
         ColumnLayout {
             width: quitDialog.availableWidth
-            spacing: 10
+            spacing: Theme.spacingParagraph
             Text {
                 Layout.fillWidth: true
                 text: qsTr("Несохранённые изменения есть в исследованиях:")
@@ -189,12 +189,12 @@ Item {
             spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
-                Layout.bottomMargin: 24
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Отмена")
                 onClicked: quitDialog.reject()
             }
             DesignButton {
-                Layout.bottomMargin: 24
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Не сохранять")
                 onClicked: {
                     quitDialog.close()
@@ -202,8 +202,8 @@ Item {
                 }
             }
             DesignButton {
-                Layout.bottomMargin: 24
-                Layout.rightMargin: 28
+                Layout.bottomMargin: Theme.dialogFooterMargin
+                Layout.rightMargin: Theme.dialogPadding
                 text: qsTr("Сохранить все")
                 onClicked: {
                     quitDialog.close()

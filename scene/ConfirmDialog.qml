@@ -37,14 +37,14 @@ DesignDialog {
         Item { Layout.fillWidth: true }
         DesignButton {
             id: rejectButton
-            Layout.bottomMargin: 24
+            Layout.bottomMargin: Theme.dialogFooterMargin
             text: dialog.rejectText
             onClicked: dialog.reject()
         }
         DesignButton {
             id: acceptButton
-            Layout.bottomMargin: 24
-            Layout.rightMargin: 28
+            Layout.bottomMargin: Theme.dialogFooterMargin
+            Layout.rightMargin: Theme.dialogPadding
             text: dialog.acceptText
             onClicked: dialog.accept()
         }

@@ -9,7 +9,7 @@ import "Format.js" as Format
 Label {
     id: line
 
-    required property var session
+    required property BalancingSession session
     // The research view passes its own, taken over once for all its parts.
     property var values: session ? session.values : ({})
     readonly property var units: Units

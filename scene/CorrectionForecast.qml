@@ -22,7 +22,7 @@ Column {
     readonly property alias warningBox: warningBox
 
     visible: ranges.length > 0 || warningText.length > 0
-    spacing: 10
+    spacing: Theme.spacingParagraph
 
     Repeater {
         id: rangeItems
@@ -53,8 +53,8 @@ Column {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 14
-            spacing: 6
+            anchors.margins: Theme.notePadding
+            spacing: Theme.spacingTight
 
             Label {
                 width: warningContent.width

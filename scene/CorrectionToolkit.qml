@@ -15,7 +15,7 @@ import "Workflow.js" as Workflow
 Rectangle {
     id: kit
 
-    required property var session
+    required property BalancingSession session
     required property var page
 
     readonly property int mode: session ? session.mode : 0
@@ -159,7 +159,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 16
+        anchors.margins: Theme.panelPadding
         spacing: Theme.spacing
 
         Label {
@@ -190,7 +190,7 @@ Rectangle {
 
         Flow {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             Repeater {
                 id: toolButtons
                 model: kit.tools
@@ -207,8 +207,8 @@ Rectangle {
         GridLayout {
             Layout.fillWidth: true
             columns: drawing.visible && width > 760 ? 2 : 1
-            columnSpacing: 18
-            rowSpacing: 12
+            columnSpacing: Theme.groupSpacing
+            rowSpacing: Theme.spacing
 
             ColumnLayout {
                 Layout.fillWidth: true

@@ -34,10 +34,10 @@ Button {
 
     implicitHeight: Theme.buttonHeight
     implicitWidth: Math.max(110, implicitContentWidth + leftPadding + rightPadding)
-    leftPadding: 18
-    rightPadding: 18
-    topPadding: 12
-    bottomPadding: 12
+    leftPadding: Theme.buttonPadding
+    rightPadding: Theme.buttonPadding
+    topPadding: Theme.buttonPaddingVertical
+    bottomPadding: Theme.buttonPaddingVertical
     font.pixelSize: Theme.fontBody
 
     contentItem: Text {

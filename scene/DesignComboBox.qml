@@ -11,8 +11,8 @@ ComboBox {
     implicitHeight: Theme.fieldHeight
     // Locked fields fade like the disabled buttons, so the operator sees they take no input.
     opacity: enabled ? 1 : 0.5
-    leftPadding: 14
-    rightPadding: 42
+    leftPadding: Theme.fieldPadding
+    rightPadding: Theme.comboArrowRoom
     font.pixelSize: Theme.fontTitle
     enabled: count > 0
 
@@ -27,8 +27,8 @@ ComboBox {
 
         width: control.width - 16
         height: 50
-        leftPadding: 12
-        rightPadding: 12
+        leftPadding: Theme.spacing
+        rightPadding: Theme.spacing
         font.pixelSize: Theme.fontTitle
         highlighted: control.highlightedIndex === index
         hoverEnabled: control.hoverEnabled
@@ -93,7 +93,7 @@ ComboBox {
         y: control.height + 6
         width: control.width
         height: Math.min(contentItem.implicitHeight + 16, 320)
-        padding: 8
+        padding: Theme.spacingSmall
 
         // Nothing to choose from: do not leave an empty frame on screen.
         onOpened: if (control.count === 0) close()

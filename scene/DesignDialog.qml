@@ -7,18 +7,18 @@ import QtQuick.Templates as T
 Dialog {
     id: control
 
-    padding: 28
-    topPadding: 20
+    padding: Theme.dialogPadding
+    topPadding: Theme.dialogTopPadding
     font.family: Theme.fontFamily
     font.pixelSize: Theme.fontTitle
 
     header: Label {
         text: control.title
         visible: control.title.length > 0
-        leftPadding: 28
-        rightPadding: 28
-        topPadding: 26
-        bottomPadding: 8
+        leftPadding: Theme.dialogPadding
+        rightPadding: Theme.dialogPadding
+        topPadding: Theme.dialogTitleTop
+        bottomPadding: Theme.spacingSmall
         font.family: control.font.family
         font.pixelSize: Theme.fontDialogTitle
         font.bold: true

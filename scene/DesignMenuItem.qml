@@ -9,10 +9,10 @@ MenuItem {
     readonly property bool accented: control.highlighted || control.hovered
 
     implicitHeight: Math.max(60, implicitContentHeight + topPadding + bottomPadding)
-    leftPadding: 16
-    rightPadding: 16
-    topPadding: 12
-    bottomPadding: 12
+    leftPadding: Theme.menuItemPadding
+    rightPadding: Theme.menuItemPadding
+    topPadding: Theme.menuItemPaddingVertical
+    bottomPadding: Theme.menuItemPaddingVertical
     font.pixelSize: Theme.fontSubheading
 
     contentItem: Text {

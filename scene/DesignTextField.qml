@@ -28,10 +28,10 @@ TextField {
     implicitHeight: Theme.fieldHeight
     // Locked fields fade like the disabled buttons, so the operator sees they take no input.
     opacity: enabled ? 1 : 0.5
-    leftPadding: 14
-    rightPadding: 14
-    topPadding: 10
-    bottomPadding: 10
+    leftPadding: Theme.fieldPadding
+    rightPadding: Theme.fieldPadding
+    topPadding: Theme.fieldPaddingVertical
+    bottomPadding: Theme.fieldPaddingVertical
     font.pixelSize: Theme.fontSection
     verticalAlignment: TextInput.AlignVCenter
     color: Theme.text

@@ -29,7 +29,7 @@ ColumnLayout {
     property var calibration: ({})
     // The calibration's frequencies in Hz (empty: the driver's 2 to 1000 Hz).
     property var calibrationFrequencies: []
-    readonly property var live: Measurement.liveInput
+    readonly property LiveInput live: Measurement.liveInput
 
     signal saved(string name)
     signal cancelled()

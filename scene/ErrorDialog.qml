@@ -27,8 +27,8 @@ DesignDialog {
         spacing: Theme.spacing
         Item { Layout.fillWidth: true }
         DesignButton {
-            Layout.bottomMargin: 24
-            Layout.rightMargin: 28
+            Layout.bottomMargin: Theme.dialogFooterMargin
+            Layout.rightMargin: Theme.dialogPadding
             text: qsTr("Понятно")
             onClicked: errorDialog.close()
         }

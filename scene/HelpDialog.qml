@@ -27,7 +27,7 @@ DesignDialog {
 
     ColumnLayout {
         width: helpDialog.availableWidth
-        spacing: 14
+        spacing: Theme.spacingMedium
         Text {
             objectName: "helpText"
             Layout.fillWidth: true
@@ -51,8 +51,8 @@ DesignDialog {
     footer: RowLayout {
         Item { Layout.fillWidth: true }
         DesignButton {
-            Layout.bottomMargin: 24
-            Layout.rightMargin: 28
+            Layout.bottomMargin: Theme.dialogFooterMargin
+            Layout.rightMargin: Theme.dialogPadding
             text: qsTr("Понятно")
             onClicked: helpDialog.close()
         }

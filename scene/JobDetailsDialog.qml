@@ -12,7 +12,7 @@ import QtQuick.Templates as T
 DesignDialog {
     id: dialog
 
-    required property var session
+    required property BalancingSession session
 
     // The fields in the report's order: key, caption, hint.
     readonly property var fields: [
@@ -109,7 +109,7 @@ DesignDialog {
         implicitHeight: saveButton.implicitHeight + 40
         RowLayout {
             anchors.right: parent.right
-            anchors.rightMargin: 28
+            anchors.rightMargin: Theme.dialogPadding
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.spacing
             DesignButton {

@@ -112,7 +112,7 @@ DesignDialog {
                     highlighted: entry.modelData.id === dialog.machineId
                     onClicked: dialog.machineId = entry.modelData.id
                     contentItem: ColumnLayout {
-                        spacing: 2
+                        spacing: Theme.spacingHair
                         Label {
                             text: entry.modelData.name
                             font.pixelSize: Theme.fontBody
@@ -261,7 +261,7 @@ DesignDialog {
                     Layout.fillWidth: true
                     columns: 5
                     columnSpacing: Theme.spacing * 1.5
-                    rowSpacing: 4
+                    rowSpacing: Theme.spacingLine
                     Repeater {
                         model: [qsTr("Дата"), qsTr("Метод"), qsTr("До, мм/с"), qsTr("После, мм/с"), qsTr("Итог")]
                         Label {
@@ -394,7 +394,7 @@ DesignDialog {
         DesignButton {
             id: closeButton
             anchors.right: parent.right
-            anchors.rightMargin: 28
+            anchors.rightMargin: Theme.dialogPadding
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Закрыть")
             onClicked: dialog.close()

@@ -26,7 +26,7 @@ ColumnLayout {
     // Units of the 1x: the chain's (mm/s after integration or from a velocity sensor).
     property string unit: qsTr("мм/с")
 
-    spacing: compact ? 4 : Theme.spacing
+    spacing: compact ? Theme.spacingLine : Theme.spacing
     visible: live.attached
 
     function levelText(c) {

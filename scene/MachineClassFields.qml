@@ -8,7 +8,7 @@ import QtQuick.Layouts
 ColumnLayout {
     id: fields
 
-    required property var session
+    required property BalancingSession session
     // The research view passes its own, taken over once for all its parts.
     property var values: session ? session.values : ({})
     readonly property alias groupBox: groupBox
@@ -19,7 +19,7 @@ ColumnLayout {
         foundationBox.currentIndex = values["start_foundation"] === 1 ? 1 : 0
     }
 
-    spacing: 7
+    spacing: Theme.spacingCaption
     onValuesChanged: sync()
     Component.onCompleted: sync()
 
@@ -47,7 +47,7 @@ ColumnLayout {
 
     Text {
         Layout.fillWidth: true
-        Layout.topMargin: 9
+        Layout.topMargin: Theme.fieldTextOffset
         text: qsTr("Фундамент")
         font.pixelSize: Theme.fontBody
         color: Theme.mutedText

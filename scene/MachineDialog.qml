@@ -68,7 +68,7 @@ DesignDialog {
         implicitHeight: addButton.implicitHeight + 40
         RowLayout {
             anchors.right: parent.right
-            anchors.rightMargin: 28
+            anchors.rightMargin: Theme.dialogPadding
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.spacing
             DesignButton {

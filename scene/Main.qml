@@ -16,7 +16,7 @@ ApplicationWindow {
     // Index of the current research in Researches; -1 for none.
     property int selected: -1
     // The list changes by one research added or closed, so its count follows every change.
-    readonly property var currentSession: selected >= 0 && selected < Researches.count ? Researches.at(selected) : null
+    readonly property BalancingSession currentSession: selected >= 0 && selected < Researches.count ? Researches.at(selected) : null
 
     readonly property alias newResearchMenu: mainHeader.newResearchMenu
     readonly property alias openDialog: openDialog
@@ -169,41 +169,10 @@ ApplicationWindow {
     }
 
     // Opens at a size that fits the screen (at most 1440×960) and works down to 1024×700. The
-    // program's own window comes back where the operator left it, kept in the settings store as
-    // "x,y,width,height,maximized".
+    // program's own window comes back where the operator left it (WindowGeometry).
     property bool remembersGeometry: false
     // Below 800 px of height the header and margins close up, so the page keeps its room.
     readonly property bool compactHeight: height < 800
-
-    function restoreGeometry() {
-        const stored = Settings.value("window_geometry", "")
-        const g = String(stored).split(",").map(Number)
-        if (g.length !== 5 || g.some(v => !isFinite(v)))
-            return
-        // Only where it is still on a screen: a monitor that has gone must not hide the window.
-        const screens = Array.from(Qt.application.screens)
-        const onScreen = screens.some(sc => g[0] + 100 <= sc.virtualX + sc.width && g[0] + g[2] - 100 >= sc.virtualX
-                                            && g[1] >= sc.virtualY - 10 && g[1] + 40 <= sc.virtualY + sc.height)
-        if (!onScreen)
-            return
-        x = g[0]
-        y = g[1]
-        width = Math.max(minimumWidth, g[2])
-        height = Math.max(minimumHeight, g[3])
-        if (g[4] === 1)
-            visibility = Window.Maximized
-    }
-
-    function storeGeometry() {
-        if (!remembersGeometry || visibility === Window.Minimized || visibility === Window.Hidden)
-            return
-        const maximized = visibility === Window.Maximized || visibility === Window.FullScreen
-        // A maximized window keeps the size it had before, so it comes back to that when restored.
-        const stored = String(Settings.value("window_geometry", "")).split(",")
-        const normal = maximized && stored.length === 5 ? stored.slice(0, 4).join(",")
-                                                         : x + "," + y + "," + width + "," + height
-        Settings.setValue("window_geometry", normal + "," + (maximized ? 1 : 0))
-    }
 
     width: Math.max(minimumWidth, Math.min(1440, Screen.desktopAvailableWidth - 40))
     height: Math.max(minimumHeight, Math.min(960, Screen.desktopAvailableHeight - 60))
@@ -249,8 +218,8 @@ ApplicationWindow {
     ResearchTabs {
         id: researchTabs
         anchors.fill: parent
-        anchors.margins: window.compactHeight ? 12 : 24
-        spacing: window.compactHeight ? 10 : 18
+        anchors.margins: window.compactHeight ? Theme.compactMargin : Theme.pageMargin
+        spacing: window.compactHeight ? Theme.spacingParagraph : Theme.groupSpacing
         visible: Researches.count > 0
         selected: window.selected
         sessionCount: Researches.count
@@ -354,20 +323,14 @@ ApplicationWindow {
         id: refusedDialog
     }
 
-    // The geometry is written a moment after the last move or resize.
-    Timer {
-        id: geometryTimer
-        interval: 400
-        onTriggered: window.storeGeometry()
+    WindowGeometry {
+        id: geometry
+        window: window
+        enabled: window.remembersGeometry
     }
-    onXChanged: if (remembersGeometry) geometryTimer.restart()
-    onYChanged: if (remembersGeometry) geometryTimer.restart()
-    onWidthChanged: if (remembersGeometry) geometryTimer.restart()
-    onHeightChanged: if (remembersGeometry) geometryTimer.restart()
-    onVisibilityChanged: if (remembersGeometry) geometryTimer.restart()
     Component.onCompleted: {
         if (remembersGeometry)
-            restoreGeometry()
+            geometry.restore(Application.screens)
         autoStart()
     }
 

@@ -48,8 +48,8 @@ Rectangle {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: header.compact ? 12 : 20
-        spacing: header.compact ? 10 : 14
+        anchors.margins: header.compact ? Theme.compactMargin : Theme.headerMargin
+        spacing: header.compact ? Theme.spacingParagraph : Theme.spacingMedium
 
         RowLayout {
             Layout.fillWidth: true
@@ -75,7 +75,7 @@ Rectangle {
             }
             Label {
                 objectName: "deviceStateText"
-                Layout.rightMargin: 8
+                Layout.rightMargin: Theme.spacingSmall
                 // A long notice elides within what the title's least width leaves.
                 Layout.maximumWidth: Math.max(160, header.windowWidth - 880)
                 readonly property string notice: header.deviceNotice.length > 0
@@ -124,7 +124,7 @@ Rectangle {
                     id: newResearchMenu
                     y: newResearchButton.height + 8
                     width: Math.min(420, header.windowWidth - 40)
-                    padding: 8
+                    padding: Theme.spacingSmall
 
                     background: Rectangle {
                         color: Theme.surface

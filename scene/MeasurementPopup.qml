@@ -65,7 +65,7 @@ DesignDialog {
 
     ColumnLayout {
         width: popup.availableWidth
-        spacing: 14
+        spacing: Theme.spacingMedium
 
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter

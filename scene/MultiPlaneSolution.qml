@@ -14,7 +14,7 @@ import "Format.js" as Format
 ColumnLayout {
     id: solution
 
-    required property var session
+    required property BalancingSession session
     // The research's layout {planes, points, speeds, trialLeftOn}.
     required property var layout
 
@@ -49,7 +49,7 @@ ColumnLayout {
     readonly property alias comparisonCells: comparisonCells
 
     visible: solved
-    spacing: 12
+    spacing: Theme.spacing
 
     function place() {
         // The holes numbered as the drawing numbers them, in the window's convention.
@@ -67,7 +67,7 @@ ColumnLayout {
     }
 
     function massText(grams) {
-        const shown = units.displayValues({ "step2_input_mass": grams })["step2_input_mass"]
+        const shown = units.toDisplay("step2_input_mass", grams, {})
         return Format.mass(shown) + " " + massUnit
     }
 
@@ -100,7 +100,7 @@ ColumnLayout {
         id: cell
         property bool header: false
         Layout.fillWidth: true
-        padding: 6
+        padding: Theme.spacingTight
         font.pixelSize: Theme.fontSecondary
         font.bold: header
         color: Theme.text
@@ -113,7 +113,7 @@ ColumnLayout {
 
     component Heading: Label {
         Layout.fillWidth: true
-        Layout.topMargin: 6
+        Layout.topMargin: Theme.spacingTight
         font.pixelSize: Theme.fontTitle
         font.bold: true
         color: Theme.text
@@ -181,7 +181,7 @@ ColumnLayout {
             x: 14
             y: 14
             width: parent.width - 28
-            spacing: 6
+            spacing: Theme.spacingTight
             Label {
                 width: parent.width
                 text: qsTr("Плоскости почти зависимы")
@@ -337,7 +337,7 @@ ColumnLayout {
                 readonly property int positions: solution.perPlane ? solution.planeHoles.holes[index] || 0 : solution.holes
                 readonly property real firstAngle: solution.perPlane
                                                    ? solution.units.shownAngle(solution.planeHoles.firstAngle[index] || 0) : 0
-                spacing: 4
+                spacing: Theme.spacingLine
 
                 Label {
                     text: qsTr("Плоскость %1").arg(planeColumn.index + 1)
@@ -348,7 +348,7 @@ ColumnLayout {
                 Row {
                     spacing: Theme.spacing
                     Column {
-                        spacing: 2
+                        spacing: Theme.spacingHair
                         RotorDrawing {
                             width: 330
                             height: 330
@@ -370,7 +370,7 @@ ColumnLayout {
                     }
                     Column {
                         visible: !!solution.placement
-                        spacing: 2
+                        spacing: Theme.spacingHair
                         RotorDrawing {
                             width: 330
                             height: 330

@@ -133,7 +133,7 @@ ColumnLayout {
             showStored()
     }
 
-    spacing: 7
+    spacing: Theme.spacingCaption
 
     Text {
         Layout.fillWidth: true

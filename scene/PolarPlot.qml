@@ -13,7 +13,7 @@ import "Labels.js" as Labels
 Column {
     id: plot
 
-    required property var session
+    required property BalancingSession session
     property var keys: []
     property int canvasHeight: 360
 
@@ -37,7 +37,7 @@ Column {
     readonly property alias legend: legend
 
     width: 520
-    spacing: 8
+    spacing: Theme.spacingSmall
 
     onAmplitudeCirclesChanged: canvas.requestPaint()
     onVectorsChanged: canvas.requestPaint()
@@ -169,7 +169,7 @@ Column {
     Column {
         id: legend
         width: plot.width
-        spacing: 4
+        spacing: Theme.spacingLine
 
         Repeater {
             model: plot.amplitudeOnly
@@ -180,11 +180,11 @@ Column {
                 id: entry
                 required property var modelData
                 width: legend.width
-                spacing: 8
+                spacing: Theme.spacingSmall
 
                 Rectangle {
                     Layout.alignment: Qt.AlignTop
-                    Layout.topMargin: 9
+                    Layout.topMargin: Theme.fieldTextOffset
                     implicitWidth: 22
                     implicitHeight: entry.modelData.dashed ? 2 : 4
                     color: entry.modelData.color

@@ -250,7 +250,7 @@ DesignDialog {
     // Sized to the whole window, header included, so the list keeps several rows at its minimum.
     width: Math.min(960, (T.Overlay.overlay ? T.Overlay.overlay.width : 1040) - 80)
     height: Math.min(720, (T.Overlay.overlay ? T.Overlay.overlay.height : 760) - 40)
-    topPadding: 8
+    topPadding: Theme.spacingSmall
 
     // The model reports its new folder only once reading has begun, so this marks it at once.
     onCurrentFolderChanged: entries.fresh = false
@@ -360,9 +360,9 @@ DesignDialog {
         // Column captions over the list.
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 58
-            Layout.rightMargin: 28
-            spacing: 16
+            Layout.leftMargin: Theme.listIndent
+            Layout.rightMargin: Theme.dialogPadding
+            spacing: Theme.spacingWide
 
             Repeater {
                 // Translated in the delegate, so that a change of language does not rebuild the row
@@ -394,7 +394,7 @@ DesignDialog {
                 id: fileList
                 objectName: "fileList"
                 anchors.fill: parent
-                anchors.margins: 6
+                anchors.margins: Theme.spacingTight
                 clip: true
                 model: folderModel
                 currentIndex: -1
@@ -425,8 +425,8 @@ DesignDialog {
                     objectName: "fileEntry_" + fileName
                     width: ListView.view.width - 12
                     height: 48
-                    leftPadding: 10
-                    rightPadding: 10
+                    leftPadding: Theme.spacingParagraph
+                    rightPadding: Theme.spacingParagraph
                     highlighted: ListView.isCurrentItem
                     font.pixelSize: Theme.fontTitle
 
@@ -439,7 +439,7 @@ DesignDialog {
                     onDoubleClicked: dialog.activate(index)
 
                     contentItem: RowLayout {
-                        spacing: 16
+                        spacing: Theme.spacingWide
 
                         // A small drawn folder or sheet, so no icon font is needed.
                         Item {
@@ -518,8 +518,8 @@ DesignDialog {
         GridLayout {
             Layout.fillWidth: true
             columns: 2
-            columnSpacing: 16
-            rowSpacing: 10
+            columnSpacing: Theme.spacingWide
+            rowSpacing: Theme.spacingParagraph
 
             Label {
                 text: qsTr("Имя файла")
@@ -565,14 +565,14 @@ DesignDialog {
         spacing: Theme.spacing
         Item { Layout.fillWidth: true }
         DesignButton {
-            Layout.bottomMargin: 24
+            Layout.bottomMargin: Theme.dialogFooterMargin
             text: qsTr("Отмена")
             onClicked: dialog.reject()
         }
         DesignButton {
             objectName: "fileAcceptButton"
-            Layout.bottomMargin: 24
-            Layout.rightMargin: 28
+            Layout.bottomMargin: Theme.dialogFooterMargin
+            Layout.rightMargin: Theme.dialogPadding
             text: dialog.acceptLabel
             highlighted: true
             enabled: nameField.text.trim().length > 0 || (!dialog.saveMode && dialog.fileChosen)
@@ -601,13 +601,13 @@ DesignDialog {
             spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             DesignButton {
-                Layout.bottomMargin: 24
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Отмена")
                 onClicked: overwriteDialog.reject()
             }
             DesignButton {
-                Layout.bottomMargin: 24
-                Layout.rightMargin: 28
+                Layout.bottomMargin: Theme.dialogFooterMargin
+                Layout.rightMargin: Theme.dialogPadding
                 text: qsTr("Заменить")
                 onClicked: overwriteDialog.accept()
             }

@@ -128,7 +128,7 @@ DesignDialog {
                     required property string modelData
                     readonly property alias canvas: canvas
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingHair
 
                     Text {
                         text: trace.modelData
@@ -202,7 +202,7 @@ DesignDialog {
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: Theme.spacingSmall
                 spacing: Theme.spacing
 
                 Text {
@@ -281,7 +281,7 @@ DesignDialog {
         DesignButton {
             id: closeButton
             anchors.right: parent.right
-            anchors.rightMargin: 28
+            anchors.rightMargin: Theme.dialogPadding
             anchors.top: parent.top
             text: qsTr("Закрыть")
             onClicked: dialog.close()

@@ -55,7 +55,7 @@ DesignDialog {
                     x: 10
                     y: 8
                     width: parent.width - 20
-                    spacing: 4
+                    spacing: Theme.spacingLine
                     Text {
                         Layout.fillWidth: true
                         text: causeItem.modelData.message
@@ -88,16 +88,16 @@ DesignDialog {
         spacing: Theme.spacing
         DesignButton {
             id: keepButton
-            Layout.leftMargin: 28
-            Layout.bottomMargin: 24
+            Layout.leftMargin: Theme.dialogPadding
+            Layout.bottomMargin: Theme.dialogFooterMargin
             text: qsTr("Сохранить несмотря на предупреждение")
             onClicked: Measurement.keepRefusedRun()
         }
         Item { Layout.fillWidth: true }
         DesignButton {
             id: dropButton
-            Layout.rightMargin: 28
-            Layout.bottomMargin: 24
+            Layout.rightMargin: Theme.dialogPadding
+            Layout.bottomMargin: Theme.dialogFooterMargin
             text: qsTr("Не сохранять")
             onClicked: Measurement.dropRefusedRun()
         }

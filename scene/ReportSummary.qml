@@ -10,7 +10,7 @@ import QtQuick.Controls.Basic
 Column {
     id: summary
 
-    required property var session
+    required property BalancingSession session
 
     readonly property var units: Units
     readonly property var sections: summaryModel.sections
@@ -44,7 +44,7 @@ Column {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.margins: 14
+            anchors.margins: Theme.notePadding
             text: summary.verdict.text
             font.pixelSize: Theme.fontEmphasis
             font.bold: true
@@ -62,7 +62,7 @@ Column {
             id: section
             required property var modelData
             width: summary.width
-            spacing: 6
+            spacing: Theme.spacingTight
 
             Label {
                 width: section.width
@@ -131,8 +131,8 @@ Column {
                     readonly property real wide: Math.max(124, Math.min(section.width * 0.2, 190))
                     readonly property real narrow: count > 2 ? Math.max(48, (section.width - 2 * wide) / (count - 2) - columnSpacing) : 48
                     columns: Math.max(1, count)
-                    columnSpacing: 8
-                    rowSpacing: 4
+                    columnSpacing: Theme.spacingSmall
+                    rowSpacing: Theme.spacingLine
 
                     Repeater {
                         id: cells

@@ -31,12 +31,12 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingSmall
 
         TabBar {
             id: tabs
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingSmall
             currentIndex: researchTabs.selected
             background: null
 
@@ -47,13 +47,14 @@ ColumnLayout {
                 TabButton {
                     id: tab
                     required property int index
-                    required property var session
-                    readonly property bool current: index === researchTabs.selected
+                    required property BalancingSession session
+                    // The page's id is null while the window goes away and its rows still change.
+                    readonly property bool current: researchTabs !== null && index === researchTabs.selected
 
                     width: implicitWidth
                     implicitHeight: Theme.buttonHeight
-                    leftPadding: 20
-                    rightPadding: 20
+                    leftPadding: Theme.tabPadding
+                    rightPadding: Theme.tabPadding
                     readonly property bool unsaved: session ? session.modified : false
                     text: session ? session.title : ""
                     font.pixelSize: Theme.fontBody
@@ -63,7 +64,7 @@ ColumnLayout {
                     Keys.onEnterPressed: researchTabs.selectRequested(index)
 
                     contentItem: Text {
-                        leftPadding: tab.unsaved ? 16 : 0
+                        leftPadding: tab.unsaved ? Theme.spacingWide : 0
                         text: tab.text
                         font: tab.font
                         color: Theme.text
@@ -106,7 +107,7 @@ ColumnLayout {
                 y: tabListButton.height + 8
                 x: tabListButton.width - width
                 width: Math.min(460, researchTabs.windowWidth - 40)
-                padding: 8
+                padding: Theme.spacingSmall
                 background: Rectangle {
                     color: Theme.surface
                     radius: 16
@@ -119,8 +120,9 @@ ColumnLayout {
                     onObjectRemoved: (index, object) => tabListMenu.removeItem(object)
                     DesignMenuItem {
                         required property int index
-                        required property var session
-                        text: (index === researchTabs.selected ? "●  " : "") + (session ? session.title : "")
+                        required property BalancingSession session
+                        readonly property bool current: researchTabs !== null && index === researchTabs.selected
+                        text: (current ? "●  " : "") + (session ? session.title : "")
                         onTriggered: researchTabs.selectRequested(index)
                     }
                 }
@@ -171,7 +173,7 @@ ColumnLayout {
             Loader {
                 id: pageLoader
                 required property int index
-                required property var session
+                required property BalancingSession session
                 readonly property bool shown: index === views.currentIndex
                 property int shownAt: 0
                 // Where the page was left when it was let go (ResearchView.viewState).

@@ -17,11 +17,13 @@ import "Format.js" as Format
 Item {
     id: view
 
+    // A research, or what stands in for one in the tests (a research busy measuring).
     required property var session
     // Masses as finely as the chosen unit needs, also where the view is shown without the window.
     readonly property bool numbersFollowUnits: Format.useUnits(Units)
 
-    readonly property var values: session ? session.values : ({})
+    readonly property ResearchValues research: ResearchValues { session: view.session }
+    readonly property var values: research.stored
     readonly property int mode: session ? session.mode : 0
     readonly property bool busy: !session || session.busy
 
@@ -71,8 +73,8 @@ Item {
     signal recordingRequested(string file)
     // The values in the units and angle convention of the window (Units), and their
     // captions with those units.
-    readonly property var units: Units
-    readonly property var shownValues: units.revision >= 0 ? units.displayValues(values) : values
+    readonly property var units: research.units
+    readonly property var shownValues: research.shown
     function caption(key, compact) {
         return units.caption(Labels.label(key, compact, view.mode), key)
     }
@@ -355,7 +357,7 @@ Item {
 
     RowLayout {
         anchors.fill: parent
-        spacing: 22
+        spacing: Theme.cardSpacing
 
         // Rotor parameters and steps.
         Rectangle {
@@ -370,8 +372,8 @@ Item {
                 objectName: "sideToggle"
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.topMargin: 14
-                anchors.rightMargin: view.sideCollapsed ? 6 : 14
+                anchors.topMargin: Theme.spacingMedium
+                anchors.rightMargin: view.sideCollapsed ? Theme.spacingTight : Theme.spacingMedium
                 z: 1
                 text: view.sideCollapsed ? "»" : "«"
                 font.pixelSize: Theme.fontBody
@@ -390,8 +392,8 @@ Item {
                 objectName: "sideFlick"
                 visible: !view.sideCollapsed
                 anchors.fill: parent
-                anchors.topMargin: 22
-                anchors.bottomMargin: 22
+                anchors.topMargin: Theme.cardSpacing
+                anchors.bottomMargin: Theme.cardSpacing
                 clip: true
                 contentWidth: width
                 contentHeight: leftColumn.implicitHeight
@@ -406,7 +408,7 @@ Item {
                     id: leftColumn
                     x: 24
                     width: leftFlick.width - 48
-                    spacing: 16
+                    spacing: Theme.spacingWide
 
                     Label {
                         Layout.fillWidth: true
@@ -560,7 +562,7 @@ Item {
                     // share the permissible unbalance between the planes.
                     Text {
                         Layout.fillWidth: true
-                        Layout.topMargin: 9
+                        Layout.topMargin: Theme.fieldTextOffset
                         visible: view.mode === 2
                         text: qsTr("Положения вдоль вала от одного его торца: по ним допустимый дисбаланс делится между плоскостями (без них — поровну)")
                         font.pixelSize: Theme.fontSecondary
@@ -598,7 +600,7 @@ Item {
                     DesignButton {
                         objectName: "jobDetailsButton"
                         Layout.fillWidth: true
-                        Layout.topMargin: 9
+                        Layout.topMargin: Theme.fieldTextOffset
                         text: qsTr("Данные работы…")
                         font.pixelSize: Theme.fontSecondary
                         enabled: !!view.session
@@ -607,8 +609,8 @@ Item {
 
                     Rectangle {
                         Layout.fillWidth: true
-                        Layout.topMargin: 12
-                        Layout.bottomMargin: 8
+                        Layout.topMargin: Theme.spacing
+                        Layout.bottomMargin: Theme.spacingSmall
                         implicitHeight: 1
                         color: Theme.divider
                     }
@@ -650,8 +652,8 @@ Item {
 
             ColumnLayout {
                 anchors.fill: parent
-                anchors.margins: view.low ? 16 : 24
-                spacing: view.low ? 10 : 18
+                anchors.margins: view.low ? Theme.panelPadding : Theme.pageMargin
+                spacing: view.low ? Theme.spacingParagraph : Theme.groupSpacing
 
                 Label {
                     id: stageText
@@ -698,7 +700,7 @@ Item {
                 Flow {
                     Layout.fillWidth: true
                     visible: view.currentStepEntry.pages.length > 1
-                    spacing: 8
+                    spacing: Theme.spacingSmall
 
                     Repeater {
                         id: subPageButtons
@@ -958,7 +960,7 @@ Item {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 // The group's caption stands above its first line.
-                                topPadding: groupHeading.visible ? groupHeading.implicitHeight + 14 : 0
+                                topPadding: groupHeading.visible ? groupHeading.implicitHeight + Theme.spacingMedium : 0
                                 text: modelData.text + Toolkit.zoneSuffix(Tools, view.values, modelData.key)
                                 font.pixelSize: Theme.fontBody
                                 color: Theme.text

@@ -21,8 +21,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 16
-        spacing: 10
+        anchors.margins: Theme.panelPadding
+        spacing: Theme.spacingParagraph
 
         Label {
             id: heading

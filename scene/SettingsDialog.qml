@@ -558,7 +558,7 @@ DesignDialog {
 
             Text {
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: Theme.spacing
                 text: qsTr("Записи сигналов")
                 font.pixelSize: Theme.fontSubheading
                 font.bold: true
@@ -668,8 +668,8 @@ DesignDialog {
             }
             DesignButton {
                 objectName: "sensitivityFix"
-                Layout.rightMargin: 28
-                Layout.bottomMargin: 20
+                Layout.rightMargin: Theme.dialogPadding
+                Layout.bottomMargin: Theme.dialogFooterMargin
                 text: qsTr("Исправить")
                 onClicked: {
                     dialog.pendingSensor = null
@@ -687,7 +687,7 @@ DesignDialog {
         DesignButton {
             id: closeButton
             anchors.right: parent.right
-            anchors.rightMargin: 28
+            anchors.rightMargin: Theme.dialogPadding
             anchors.top: parent.top
             text: qsTr("Закрыть")
             onClicked: dialog.close()

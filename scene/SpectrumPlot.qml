@@ -12,7 +12,7 @@ import "Format.js" as Format
 Column {
     id: plot
 
-    required property var session
+    required property BalancingSession session
     property var keys: []
     // The run the spectra belong to was measured (not typed or still to come).
     property bool measured: true
@@ -66,7 +66,7 @@ Column {
     }
 
     width: 560
-    spacing: 10
+    spacing: Theme.spacingParagraph
 
     onShapeChanged: canvas.requestPaint()
 

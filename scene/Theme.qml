@@ -111,9 +111,42 @@ QtObject {
     readonly property int fontDialogTitle: 25
     readonly property int fontDisplay: 32 // the welcome card's slogan
 
-    // Sizes of the controls and panels.
+    // Gaps between the items of a row or column, smallest first.
+    readonly property int spacingHair: 2 // the lines of one entry in a list
+    readonly property int spacingLine: 4 // the rows of a small table, a caption over its value
+    readonly property int spacingTight: 6 // the lines inside a note or warning panel
+    readonly property int spacingCaption: 7 // a field's caption over the field
+    readonly property int spacingSmall: 8 // tabs, a menu's frame, a label beside its control
+    readonly property int spacingParagraph: 10 // paragraphs of a guide; a compact window's gaps
     readonly property int spacing: 12 // between the items of a row or column
+    readonly property int spacingMedium: 14 // the blocks of a dialog's content
+    readonly property int spacingWide: 16 // the columns of a form or a list
     readonly property int groupSpacing: 18 // between groups of fields
+    readonly property int cardSpacing: 22 // the blocks of a card
+
+    // Margins and paddings, smallest first.
+    readonly property int fieldTextOffset: 9 // a label set level with a field's text
+    readonly property int fieldPaddingVertical: 10
+    readonly property int compactMargin: 12 // the window's margins below 800 px of height
+    readonly property int buttonPaddingVertical: 12
+    readonly property int menuItemPaddingVertical: 12
+    readonly property int notePadding: 14 // inside a note or warning panel
+    readonly property int fieldPadding: 14 // before a field's or a combo box's text
+    readonly property int panelPadding: 16 // inside a guide or tool panel
+    readonly property int menuItemPadding: 16
+    readonly property int buttonPadding: 18
+    readonly property int headerMargin: 20 // around the header's rows
+    readonly property int tabPadding: 20
+    readonly property int dialogTopPadding: 20 // over a dialog's content
+    readonly property int pageMargin: 24 // around the tabs and the page
+    readonly property int dialogFooterMargin: 24 // under a dialog's buttons
+    readonly property int dialogTitleTop: 26
+    readonly property int dialogPadding: 28 // a dialog's sides, its buttons' right edge
+    readonly property int welcomePadding: 40 // inside the welcome card
+    readonly property int comboArrowRoom: 42 // a combo box's text stops before its arrow
+    readonly property int listIndent: 58 // a file list's captions over its names, past the icons
+
+    // Sizes of the controls and panels.
     readonly property int fieldHeight: 52
     readonly property int buttonHeight: 48 // buttons, tabs, a field in a row of buttons
     readonly property int fieldRadius: 10 // fields, combo boxes, menu entries

@@ -8,7 +8,7 @@ import "Toolkit.js" as Toolkit
 Rectangle {
     id: warning
 
-    required property var session
+    required property BalancingSession session
     required property int step
     // The research view passes its own, taken over once for all its parts.
     property var values: session ? session.values : ({})
@@ -27,8 +27,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 14
-        spacing: 6
+        anchors.margins: Theme.notePadding
+        spacing: Theme.spacingTight
 
         Label {
             width: content.width

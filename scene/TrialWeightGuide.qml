@@ -45,7 +45,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 16
+        anchors.margins: Theme.panelPadding
         spacing: Theme.spacing
 
         Label {

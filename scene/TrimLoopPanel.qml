@@ -14,7 +14,7 @@ import "Toolkit.js" as Toolkit
 Rectangle {
     id: panel
 
-    required property var session
+    required property BalancingSession session
     // Asked to show the control run's page (after going on from another page).
     signal controlPageRequested()
 
@@ -139,7 +139,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 16
+        anchors.margins: Theme.panelPadding
         spacing: Theme.spacing
 
         Label {
@@ -190,8 +190,8 @@ Rectangle {
 
     // The questions are made when asked (and dropped when answered): a hidden dialog of a panel
     // that grows and shrinks with the values would lay itself out on every change.
-    property var confirmDialog: null
-    property var undoDialog: null
+    property ConfirmDialog confirmDialog: null
+    property ConfirmDialog undoDialog: null
 
     function ask(component) {
         const dialog = component.createObject(panel)

@@ -24,7 +24,7 @@ DesignDialog {
 
     ColumnLayout {
         width: dialog.availableWidth
-        spacing: 14
+        spacing: Theme.spacingMedium
 
         Repeater {
             model: dialog.rows
@@ -87,7 +87,7 @@ DesignDialog {
         DesignButton {
             id: closeButton
             anchors.right: parent.right
-            anchors.rightMargin: 28
+            anchors.rightMargin: Theme.dialogPadding
             anchors.top: parent.top
             text: qsTr("Закрыть")
             onClicked: dialog.close()

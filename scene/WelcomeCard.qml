@@ -19,8 +19,8 @@ Rectangle {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 40
-        spacing: 22
+        anchors.margins: Theme.welcomePadding
+        spacing: Theme.cardSpacing
 
         Label {
             Layout.fillWidth: true

@@ -338,6 +338,33 @@ Item {
             verify(w.x < 50000)
         }
 
+        // Where a stored geometry is taken again (rule: a title bar and 100 px of the width on
+        // some screen; at least the window's least size), worked by hand for two monitors side by
+        // side, 1920×1080 and 1280×1024 right of it.
+        function test_geometryPlacement_data() {
+            const left = { virtualX: 0, virtualY: 0, width: 1920, height: 1080 }
+            const right = { virtualX: 1920, virtualY: 0, width: 1280, height: 1024 }
+            const at = (x, y, w, h, maximized) => ({ x: x, y: y, width: w, height: h, maximized: maximized })
+            return [
+                { tag: "on the screen", text: "20,30,1111,744,0", screens: [left], expected: at(20, 30, 1111, 744, false) },
+                { tag: "maximized", text: "20,30,1111,744,1", screens: [left], expected: at(20, 30, 1111, 744, true) },
+                { tag: "on the second screen", text: "2000,100,1100,800,0", screens: [left, right], expected: at(2000, 100, 1100, 800, false) },
+                { tag: "second screen gone", text: "2000,100,1100,800,0", screens: [left], expected: null },
+                { tag: "title bar above every screen", text: "20,-60,1100,800,0", screens: [left], expected: null },
+                { tag: "50 px left on the screen", text: "-1050,30,1100,800,0", screens: [left], expected: null },
+                { tag: "100 px left on the screen", text: "-1000,30,1100,800,0", screens: [left], expected: at(-1000, 30, 1100, 800, false) },
+                { tag: "below the least size", text: "20,30,300,200,0", screens: [left], expected: at(20, 30, 1024, 700, false) },
+                { tag: "four numbers", text: "20,30,1111,744", screens: [left], expected: null },
+                { tag: "not numbers", text: "a,b,c,d,e", screens: [left], expected: null },
+                { tag: "empty fields", text: "20,30,,744,0", screens: [left], expected: null },
+                { tag: "nothing stored", text: "", screens: [left], expected: null },
+            ]
+        }
+        function test_geometryPlacement(data) {
+            const geometry = create("WindowGeometry.qml", null, { window: mainWindow() })
+            compare(geometry.placement(data.text, data.screens, 1024, 700), data.expected)
+        }
+
         // During a measurement the pop-up shows the speed, the time and the live 1x of both
         // points as the script reports them.
         function test_measurementPopup() {
