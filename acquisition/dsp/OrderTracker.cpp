@@ -296,15 +296,22 @@ void harmonicSums(const double *x, std::size_t n, const double *theta, const Tap
     }
 }
 
-// The decimator's output at in[0] (in[-half .. half] its input): the taps are symmetric.
+// The decimator's output at in[0] (in[-half .. half] its input): the taps are symmetric. Eight
+// partial sums, so that the additions do not wait on one another (a single sum waits out every
+// addition's latency, several times the work at the taps of a 16-fold decimator).
 inline double decimatedAt(const std::vector<double> &h, const double *in)
 {
+    constexpr std::size_t kLanes = 8;
     const std::size_t half = h.size() / 2;
     const double *c = h.data() + half;
-    double y = c[0] * in[0];
-    for (std::size_t t = 1; t <= half; ++t)
-        y += c[t] * (in[t] + in[-static_cast<std::ptrdiff_t>(t)]);
-    return y;
+    double sum[kLanes] = { c[0] * in[0] };
+    std::size_t t = 1;
+    for (; t + kLanes <= half + 1; t += kLanes)
+        for (std::size_t l = 0; l < kLanes; ++l)
+            sum[l] += c[t + l] * (in[t + l] + in[-static_cast<std::ptrdiff_t>(t + l)]);
+    for (; t <= half; ++t)
+        sum[0] += c[t] * (in[t] + in[-static_cast<std::ptrdiff_t>(t)]);
+    return ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
 }
 
 constexpr double kInseparable = 1.5; // growth of the order's uncertainty through a line
@@ -1346,7 +1353,19 @@ void OrderTracker::_analyse() const
 const std::vector<double> &OrderTracker::_decimator(std::size_t m) const
 {
     if (_tapsM != m) {
-        _taps = decimator(_fs, m, _fs / static_cast<double>(3 * m));
+        // Designed once per rate and factor in a thread (a run's trackers are new each run).
+        thread_local std::vector<std::pair<std::pair<double, std::size_t>, std::vector<double>>>
+            designed;
+        const auto key = std::make_pair(_fs, m);
+        auto it = std::find_if(designed.begin(), designed.end(),
+            [&key](const auto &entry) { return entry.first == key; });
+        if (it == designed.end()) {
+            if (designed.size() >= 16)
+                designed.erase(designed.begin());
+            designed.emplace_back(key, decimator(_fs, m, _fs / static_cast<double>(3 * m)));
+            it = designed.end() - 1;
+        }
+        _taps = it->second;
         _tapsM = m;
     }
     return _taps;
