@@ -102,6 +102,36 @@ void lines(QTextCursor &cursor, const QList<Line> &list)
     cursor.movePosition(QTextCursor::End);
 }
 
+// The runs, one row each, the standard uncertainty under a reading.
+void runTable(QTextCursor &cursor, const RunTable &runs)
+{
+    if (runs.rows.isEmpty())
+        return;
+    const int columns = int(runs.headers.size());
+    QList<double> widths;
+    // The causes of a doubtful reading take a wider column of their own.
+    const int doubtful = runs.doubtfulColumn;
+    const double rest = doubtful >= 0 ? 42.0 / (columns - 3) : 60.0 / (columns - 2);
+    for (int c = 0; c < columns; ++c)
+        widths << (c == doubtful ? 22.0 : c == 0 ? (doubtful >= 0 ? 18.0 : 20.0)
+                : c == 1 ? (doubtful >= 0 ? 18.0 : 20.0) : rest);
+    QTextTableFormat format = tableFormat(widths);
+    format.setHeaderRowCount(1);
+    QTextTable *table = cursor.insertTable(int(runs.rows.size()) + 1, columns, format);
+    const double points = columns > 6 ? 7.5 : 8.5;
+    for (int c = 0; c < columns; ++c)
+        cellText(table, 0, c, runs.headers.at(c), charFormat(points, true));
+    for (int r = 0; r < runs.rows.size(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QString spread = runs.spreads.value(r).value(c);
+            cellText(table, r + 1, c,
+                runs.rows.at(r).value(c) + (spread.isEmpty() ? QString() : QStringLiteral("\n") + spread),
+                charFormat(points));
+        }
+    }
+    cursor.movePosition(QTextCursor::End);
+}
+
 } // namespace
 
 ResearchReport::ResearchReport(int mode, const QString &title, const QJsonObject &values,
@@ -110,7 +140,7 @@ ResearchReport::ResearchReport(int mode, const QString &title, const QJsonObject
         QStringLiteral("Velkor Balancer %1").arg(QCoreApplication::applicationVersion()).trimmed())
     , _when(when)
     , _scripts(std::make_unique<PlotScripts>())
-    , _summary(std::make_unique<ResearchSummary>(mode, title, values, *_scripts, display, decimalPoint))
+    , _summary(std::make_unique<ResearchSummary>(mode, title, values, display, decimalPoint))
 {
     // The plots show masses as finely as the mass unit of the report needs.
     QJSValue units = _scripts->toScript(QVariantMap { { QStringLiteral("mass"), _summary->display.mass } });
@@ -200,71 +230,33 @@ void ResearchReport::build(QTextDocument &document, const PlotObject &plots) con
     cursor.setBlockCharFormat(charFormat(17, true));
     cursor.insertText(tr("Отчёт о балансировке"), charFormat(17, true));
     paragraph(cursor, s.title, charFormat(13, true), 2);
-    // The job's identity heads the page: whose machine, where, measured with what, by whom.
-    lines(cursor,
-        s.identity
-            + QList<Line> { { tr("Метод"), ResearchSummary::methodName(s.mode) },
-                { tr("Дата и время отчёта"),
-                    QLocale(QLocale::Russian).toString(_when, QStringLiteral("dd.MM.yyyy HH:mm")) },
-                { tr("Программа"), _program } });
-
-    heading(cursor, tr("Исходные данные"));
-    lines(cursor, s.startData);
-
-    heading(cursor, tr("Пуски"));
-    if (s.runs.rows.isEmpty()) {
-        paragraph(cursor, tr("Измерений нет."), muted);
-    } else {
-        const int columns = int(s.runs.headers.size());
-        QList<double> widths;
-        // The causes of a doubtful reading take a wider column of their own.
-        const int doubtful = s.runs.doubtfulColumn;
-        const double rest = doubtful >= 0 ? 42.0 / (columns - 3) : 60.0 / (columns - 2);
-        for (int c = 0; c < columns; ++c)
-            widths << (c == doubtful ? 22.0 : c == 0 ? (doubtful >= 0 ? 18.0 : 20.0)
-                    : c == 1 ? (doubtful >= 0 ? 18.0 : 20.0) : rest);
-        QTextTableFormat format = tableFormat(widths);
-        format.setHeaderRowCount(1);
-        QTextTable *table = cursor.insertTable(int(s.runs.rows.size()) + 1, columns, format);
-        const double points = columns > 6 ? 7.5 : 8.5;
-        for (int c = 0; c < columns; ++c)
-            cellText(table, 0, c, s.runs.headers.at(c), charFormat(points, true));
-        for (int r = 0; r < s.runs.rows.size(); ++r) {
-            for (int c = 0; c < columns; ++c) {
-                const QString spread = s.runs.spreads.value(r).value(c);
-                cellText(table, r + 1, c,
-                    s.runs.rows.at(r).value(c)
-                        + (spread.isEmpty() ? QString() : QStringLiteral("\n") + spread),
-                    charFormat(points));
-            }
+    for (const Section &section : s.sections()) {
+        if (section.kind == Section::Head) {
+            // The job's identity heads the page: whose machine, where, measured with what, by
+            // whom, and when this report was made of it.
+            lines(cursor,
+                section.lines
+                    + QList<Line> { { tr("Дата и время отчёта"),
+                                        QLocale(QLocale::Russian)
+                                            .toString(_when, QStringLiteral("dd.MM.yyyy HH:mm")) },
+                        { tr("Программа"), _program } });
+            continue;
         }
-        cursor.movePosition(QTextCursor::End);
+        heading(cursor, section.title);
+        if (section.kind == Section::Runs)
+            runTable(cursor, s.runs);
+        else
+            lines(cursor, section.lines);
+        if (!section.message.isEmpty())
+            paragraph(cursor, section.message, muted);
     }
-
-    if (!s.coefficients.isEmpty()) {
-        heading(cursor, tr("Коэффициенты влияния"));
-        lines(cursor, s.coefficients);
-    }
-
-    heading(cursor, tr("Корректирующие грузы"));
-    if (s.correctionsReached)
-        lines(cursor, s.corrections);
-    else if (!s.calculationMessage.isEmpty())
-        paragraph(cursor, tr("Расчёт не выполнен: %1").arg(s.calculationMessage), muted);
-    else
-        paragraph(cursor, tr("Расчёт не выполнен: измерения пробных пусков не завершены."), muted);
-
-    if (!s.trim.isEmpty()) {
-        heading(cursor, tr("Доводка: контрольные пуски"));
-        lines(cursor, s.trim);
-    }
-
-    if (s.hasVerdict) {
-        heading(cursor, tr("Контрольный пуск"));
-        lines(cursor, s.control);
-        paragraph(cursor, tr("Заключение: %1").arg(s.verdict),
-            charFormat(10.5, true, s.passed && !s.doubtful ? passColor : failColor), 6);
-    }
+    const Verdict verdict = s.conclusion();
+    paragraph(cursor, tr("Заключение: %1").arg(verdict.text),
+        charFormat(10.5, true,
+            verdict.state == Verdict::Pass ? passColor
+                : verdict.state == Verdict::Open ? mutedColor
+                                                 : failColor),
+        6);
 
     const QList<Plot> &list = plots.plots();
     for (int i = 0; i < list.size(); ++i) {

@@ -3,13 +3,12 @@
 #include "DoubtfulReadings.h"
 #include "JobIdentity.h"
 #include "PlaneTolerance.h"
+#include <QHash>
 #include <QRegularExpression>
 
 #include "Calculation.h"
 #include "MultiPlaneCalculation.h"
-#include "PlotScripts.h"
 #include "TrimLoop.h"
-#include "Calculation.h"
 #include "ValueStore.h"
 #include "Verdicts.h"
 #include "WeightTools.h"
@@ -309,7 +308,7 @@ QString ResearchSummary::methodName(int mode)
 }
 
 ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObject &stored,
-    PlotScripts &scripts, const velkord::session::Display &shownIn, const QString &point)
+    const velkord::session::Display &shownIn, const QString &point)
     : mode(mode)
     , title(title)
     , display(shownIn)
@@ -373,6 +372,7 @@ ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObje
     default:
         break;
     }
+    controlMeasured = controlRun;
     if (!start.ok) {
         calculationMessage = start.message;
     } else if (reach) {
@@ -395,15 +395,16 @@ ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObje
     const auto add = [&](QList<Line> &list, const char *key, int decimals) {
         const QString k = QLatin1String(key);
         if (has(key))
-            list.append({ velkord::session::captionWithUnit(scripts.label(k), k, display),
-                numberText(k, shownOf(key), decimals) });
+            list.append({ velkord::session::captionWithUnit(caption(k), k, display),
+                numberText(k, shownOf(key), decimals), k });
     };
     add(startData, "start_rotor_mass", 2);
     add(startData, "start_speed", 0);
     add(startData, "start_radius_weigth", 1);
     if (has("start_balancing_accuracy")) {
-        startData.append({ scripts.label(QStringLiteral("start_balancing_accuracy")),
-            QString::number(read("start_balancing_accuracy")).replace(QLatin1Char('.'), decimalPoint) });
+        startData.append({ caption(QStringLiteral("start_balancing_accuracy")),
+            QString::number(read("start_balancing_accuracy")).replace(QLatin1Char('.'), decimalPoint),
+            QStringLiteral("start_balancing_accuracy") });
     }
     if (start.ok) {
         add(startData, "start_acceptable_residual_imbalance", 1);
@@ -411,10 +412,11 @@ ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObje
             add(startData, "step2_calc_mass", 2);
     }
     if (has("start_vibr_sign")) {
-        startData.append({ scripts.label(QStringLiteral("start_vibr_sign")),
+        startData.append({ caption(QStringLiteral("start_vibr_sign")),
             read("start_vibr_sign") == 1.0     ? tr("Виброускорение")
                 : read("start_vibr_sign") == 2.0 ? tr("Виброперемещение (в пересчёте на виброскорость)")
-                                                 : tr("Виброскорость") });
+                                                 : tr("Виброскорость"),
+            QStringLiteral("start_vibr_sign") });
     }
     // A research of a machine of the library: the machine, where its coefficients came from, its
     // history up to this job (as the research recorded them when it started).
@@ -482,32 +484,32 @@ ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObje
     switch (mode) {
     case 0:
         corrections.append(
-            { tr("Корректирующий груз"), vector("step6_blnc_mass", "step6_blnc_angel") });
-        corrections.append({ tr("Начальный дисбаланс"), spread("step6_disblnc_residual", 1) });
+            { tr("Корректирующий груз"), vector("step6_blnc_mass", "step6_blnc_angel"), QStringLiteral("step6_blnc_mass") });
+        corrections.append({ tr("Начальный дисбаланс"), spread("step6_disblnc_residual", 1), QStringLiteral("step6_disblnc_residual") });
         break;
     case 1:
         coefficients.append(
-            { tr("Коэффициент влияния"), coefficient("step4_dci", "step4_dci_phase") });
+            { tr("Коэффициент влияния"), coefficient("step4_dci", "step4_dci_phase"), QStringLiteral("step4_dci") });
         corrections.append(
-            { tr("Корректирующий груз"), vector("step4_blnc_mass", "step4_blnc_phase") });
-        corrections.append({ tr("Начальный дисбаланс"), spread("step4_disblnc_residual", 1) });
+            { tr("Корректирующий груз"), vector("step4_blnc_mass", "step4_blnc_phase"), QStringLiteral("step4_blnc_mass") });
+        corrections.append({ tr("Начальный дисбаланс"), spread("step4_disblnc_residual", 1), QStringLiteral("step4_disblnc_residual") });
         break;
     case 2:
         coefficients.append({ tr("Точка A, груз в плоскости 1"),
-            coefficient("step6_dci_a1", "step6_dci_phase_a1") });
+            coefficient("step6_dci_a1", "step6_dci_phase_a1"), QStringLiteral("step6_dci_a1") });
         coefficients.append({ tr("Точка B, груз в плоскости 1"),
-            coefficient("step6_dci_b1", "step6_dci_phase_b1") });
+            coefficient("step6_dci_b1", "step6_dci_phase_b1"), QStringLiteral("step6_dci_b1") });
         coefficients.append({ tr("Точка A, груз в плоскости 2"),
-            coefficient("step6_dci_a2", "step6_dci_phase_a2") });
+            coefficient("step6_dci_a2", "step6_dci_phase_a2"), QStringLiteral("step6_dci_a2") });
         coefficients.append({ tr("Точка B, груз в плоскости 2"),
-            coefficient("step6_dci_b2", "step6_dci_phase_b2") });
+            coefficient("step6_dci_b2", "step6_dci_phase_b2"), QStringLiteral("step6_dci_b2") });
         corrections.append({ tr("Корректирующий груз, плоскость 1"),
-            vector("step6_blnc_vibration_1", "step6_blnc_phase_1") });
+            vector("step6_blnc_vibration_1", "step6_blnc_phase_1"), QStringLiteral("step6_blnc_vibration_1") });
         corrections.append({ tr("Корректирующий груз, плоскость 2"),
-            vector("step6_blnc_vibration_2", "step6_blnc_phase_2") });
+            vector("step6_blnc_vibration_2", "step6_blnc_phase_2"), QStringLiteral("step6_blnc_vibration_2") });
         corrections.append({ tr("Начальный дисбаланс, плоскости 1 и 2"),
             tr("%1 и %2").arg(
-                spread("step6_disblnc_residual_1", 1), spread("step6_disblnc_residual_2", 1)) });
+                spread("step6_disblnc_residual_1", 1), spread("step6_disblnc_residual_2", 1)), QStringLiteral("step6_disblnc_residual_1") });
         break;
     case 3: {
         namespace mp = velkord::session::multiplane;
@@ -629,8 +631,8 @@ ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObje
             mode == 0 ? reduction("step7_vibration_result", "step1_vibration_a0")
                       : reduction("step5_vibration_result", "step1_vibration_a0") });
         if (mode == 1) {
-            control.append(
-                { tr("Дополнительная коррекция"), vector("step5_blnc_mass", "step5_blnc_phase") });
+            control.append({ tr("Дополнительная коррекция"),
+                vector("step5_blnc_mass", "step5_blnc_phase"), QStringLiteral("step5_blnc_mass") });
         }
     }
     control.append({ tr("Снижение дисбаланса"), percent(v.reductionPercent / 100.0) });
@@ -660,12 +662,86 @@ ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObje
             controlStep + QStringLiteral("_spectrum"), values.value(QStringLiteral("spectrum"))));
 }
 
+QString ResearchSummary::caption(const QString &key)
+{
+    // The window's captions of these fields (the same texts, so the same translations).
+    static const QHash<QString, const char *> captions {
+        { QStringLiteral("start_balancing_accuracy"), QT_TRANSLATE_NOOP("Labels", "Класс точности балансировки G") },
+        { QStringLiteral("start_acceptable_residual_imbalance"),
+            QT_TRANSLATE_NOOP("Labels", "Допустимый остаточный дисбаланс, г·мм") },
+        { QStringLiteral("start_speed"), QT_TRANSLATE_NOOP("Labels", "Скорость вращения, об/мин") },
+        { QStringLiteral("start_radius_weigth"), QT_TRANSLATE_NOOP("Labels", "Радиус установки грузов, мм") },
+        { QStringLiteral("start_rotor_mass"), QT_TRANSLATE_NOOP("Labels", "Масса ротора, кг") },
+        { QStringLiteral("start_vibr_sign"), QT_TRANSLATE_NOOP("Labels", "Источник сигнала вибрации") },
+        { QStringLiteral("start_drill_diameter"), QT_TRANSLATE_NOOP("Labels", "Диаметр сверла, мм") },
+        { QStringLiteral("start_material_density"),
+            QT_TRANSLATE_NOOP("Labels", "Плотность материала, г/см³") },
+        { QStringLiteral("start_bearing_a_position"), QT_TRANSLATE_NOOP("Labels", "Положение опоры A, мм") },
+        { QStringLiteral("start_bearing_b_position"), QT_TRANSLATE_NOOP("Labels", "Положение опоры B, мм") },
+        { QStringLiteral("start_gravity_position"),
+            QT_TRANSLATE_NOOP("Labels", "Положение центра масс ротора, мм") },
+        { QStringLiteral("start_plane1_position"),
+            QT_TRANSLATE_NOOP("Labels", "Положение плоскости коррекции 1, мм") },
+        { QStringLiteral("start_plane2_position"),
+            QT_TRANSLATE_NOOP("Labels", "Положение плоскости коррекции 2, мм") },
+        { QStringLiteral("step2_calc_mass"),
+            QT_TRANSLATE_NOOP("Labels", "Рекомендуемая масса пробного груза, г") },
+    };
+    const char *text = captions.value(key, nullptr);
+    return text ? QCoreApplication::translate("Labels", text) : key;
+}
+
+QList<Section> ResearchSummary::sections() const
+{
+    QList<Section> list;
+    list.append({ Section::Head, tr("Данные работы"),
+        identity + QList<Line> { { tr("Метод"), methodName(mode) } }, QString() });
+    list.append({ Section::Lines, tr("Исходные данные"), startData, QString() });
+    list.append({ Section::Runs, tr("Пуски"), {}, runs.rows.isEmpty() ? tr("Измерений нет.") : QString() });
+    if (!coefficients.isEmpty())
+        list.append({ Section::Lines, tr("Коэффициенты влияния"), coefficients, QString() });
+    list.append({ Section::Lines, tr("Корректирующие грузы"), correctionsReached ? corrections : QList<Line>(),
+        correctionsReached ? QString()
+            : !calculationMessage.isEmpty()
+            ? tr("Расчёт не выполнен: %1").arg(calculationMessage)
+            : tr("Расчёт не выполнен: измерения пробных пусков не завершены.") });
+    if (!trim.isEmpty())
+        list.append({ Section::Lines, tr("Доводка: контрольные пуски"), trim, QString() });
+    list.append({ Section::Lines,
+        // With a trim loop the control run judged is the last of several.
+        trimRuns > 0 ? tr("Контрольный пуск %1").arg(trimRuns + 1) : tr("Контрольный пуск"),
+        hasVerdict ? control : QList<Line>(),
+        controlMeasured ? QString() : tr("Контрольный пуск не проведён.") });
+    return list;
+}
+
+Verdict ResearchSummary::conclusion() const
+{
+    if (hasVerdict)
+        return { doubtful ? Verdict::Doubtful : passed ? Verdict::Pass : Verdict::Fail, verdict };
+    if (!controlMeasured)
+        return { Verdict::Open, tr("Контрольный пуск не проведён: результат балансировки не подтверждён.") };
+    // The method without phase judges by the threshold RMS when the unbalance cannot be told.
+    const QVariant threshold = values.value(QStringLiteral("step7_test_balance"));
+    if (mode == 0 && threshold.typeId() == QMetaType::Bool)
+        return threshold.toBool()
+            ? Verdict { Verdict::Fail,
+                  tr("По пороговому СКЗ балансировка ещё требуется: повторите расчёт с новым начальным пуском.") }
+            : Verdict { Verdict::Pass, tr("По пороговому СКЗ балансировка больше не требуется.") };
+    if (!calculationMessage.isEmpty())
+        return { Verdict::Open, tr("Расчёт не выполнен: %1").arg(calculationMessage) };
+    if (values.value(imbalanceKey).typeId() != QMetaType::Double)
+        return { Verdict::Open, tr("Допустимый остаточный дисбаланс не рассчитан: проверьте исходные данные.") };
+    return { Verdict::Open, tr("Рассчитайте контрольный пуск, чтобы оценить остаточный дисбаланс.") };
+}
+
 // The finished control runs of the trim loop: what each had on the rotor, the residual
 // imbalance it left and the further correction it called for; then what the current control
 // run has on the rotor (the weights before and the further correction in one per plane).
 void ResearchSummary::collectTrimLines(const velkord::session::ValueStore &store)
 {
     const int steps = mode == 1 || mode == 2 ? int(velkord::session::trimSteps(store).size()) : 0;
+    trimRuns = steps;
     if (steps == 0)
         return;
     const velkord::session::TrimModeKeys keys = velkord::session::trimModeKeys(mode);

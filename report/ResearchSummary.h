@@ -15,13 +15,35 @@ class ValueStore;
 
 namespace velkord::report {
 
-class PlotScripts;
-
-// A caption and its value, one line of a report section.
+// A caption and its value, one line of a report section; `key` names the research value the
+// line shows, where it shows one (the window finds the line by it).
 struct Line
 {
     QString caption;
     QString value;
+    QString key = {};
+};
+
+// One section of the summary as the window and the PDF both show it: the job's head, lines of
+// captioned values, or the table of runs (`ResearchSummary::runs`). `message` says what is
+// missing or why, after the lines (shown muted).
+struct Section
+{
+    enum Kind { Head, Lines, Runs };
+    Kind kind = Lines;
+    QString title;
+    QList<Line> lines;
+    QString message;
+};
+
+// The conclusion of a research: passed or failed against the permissible unbalance (or, for
+// the method without phase, the threshold RMS), doubtful when it rests on refused readings,
+// open while there is nothing to judge, with its text.
+struct Verdict
+{
+    enum State { Open, Pass, Fail, Doubtful };
+    State state = Open;
+    QString text;
 };
 
 // The runs of a research, one row per run, as the report's table and the CSV export show it.
@@ -54,8 +76,12 @@ class ResearchSummary
     Q_DECLARE_TR_FUNCTIONS(ResearchSummary)
 
 public:
-    ResearchSummary(int mode, const QString &title, const QJsonObject &values, PlotScripts &scripts,
+    ResearchSummary(int mode, const QString &title, const QJsonObject &values,
         const velkord::session::Display &display = {}, const QString &decimalPoint = {});
+
+    // The sections in order, as both views show them, and the conclusion.
+    QList<Section> sections() const;
+    Verdict conclusion() const;
 
     static QString methodName(int mode);
     // The decimal separator of the interface language.
@@ -73,6 +99,7 @@ public:
     QList<Line> control;
     // The finished control runs of the trim loop and what the current one has on the rotor.
     QList<Line> trim;
+    int trimRuns = 0; // the finished control runs of the trim loop
     bool hasVerdict = false;
     bool passed = false;
     // Readings of the research were kept although the run checks refused them: the verdict
@@ -94,6 +121,8 @@ public:
     // The control run's spectrum (records with frequency and amplitude), or invalid.
     QVariant spectrum;
     bool correctionsReached = false;
+    // The control run has been measured (at every point).
+    bool controlMeasured = false;
 
     // The runs as the CSV export writes them: the table, and the job's identity and zones as
     // columns of their own when the research holds any identity field (older ones export as
@@ -125,6 +154,8 @@ private:
     // `digits` significant digits (a whole number from that many integer digits on).
     QString significant(double value, int digits) const;
     QString percent(double share) const;
+    // The caption of a value of the start data, as the window's fields name it.
+    static QString caption(const QString &key);
 };
 
 } // namespace velkord::report

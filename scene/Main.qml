@@ -3,9 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velkord
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
-import QtQuick.Templates as T
-import QtQml.Models
 import "Workflow.js" as Workflow
 import "Format.js" as Format
 
@@ -21,28 +18,27 @@ ApplicationWindow {
     readonly property var sessions: Balancer.sessions
     readonly property var currentSession: selected >= 0 && selected < sessions.length ? sessions[selected] : null
 
-    readonly property alias newResearchMenu: newResearchMenu
+    readonly property alias newResearchMenu: mainHeader.newResearchMenu
     readonly property alias openDialog: openDialog
     readonly property alias saveDialog: saveDialog
-    readonly property alias closeDialog: closeDialog
+    readonly property alias closeDialog: closeFlow.closeDialog
     readonly property alias errorDialog: errorDialog
     readonly property alias busyPopup: busyPopup
     readonly property alias settingsDialog: settingsDialog
     readonly property alias libraryDialog: libraryDialog
-    readonly property alias quitDialog: quitDialog
+    readonly property alias quitDialog: closeFlow.quitDialog
     readonly property alias helpDialog: helpDialog
-    readonly property alias researchViews: views
-    readonly property alias tabListMenu: tabListMenu
+    readonly property alias researchViews: researchTabs.views
+    readonly property alias tabListMenu: researchTabs.tabListMenu
+    readonly property alias recordingFileDialog: recordingFileDialog
+    readonly property alias recordingDialog: recordingDialog
+    readonly property alias replayPopup: replayPopup
+    readonly property alias unitsDialog: unitsDialog
 
     // Ctrl+P: the report of the current research. The page is shown here; report actions
     // (printing, a PDF) may follow the signal.
     signal reportRequested(var session)
 
-    // Researches waiting to be saved before a close or the end of the program goes on, and
-    // which of the two follows ("close", "quit"; empty while nothing waits).
-    property var _pendingSaves: []
-    property string _afterSaves: ""
-    property bool _quitConfirmed: false
     // Shown after the device state: what went wrong with the automatic start of the device.
     property string deviceNotice: ""
 
@@ -61,35 +57,18 @@ ApplicationWindow {
         return (session.modified ? "• " : "") + name + " — " + Application.displayName
     }
 
-    function unsavedSessions() {
-        return sessions.filter(s => s && s.modified)
-    }
-
     function currentView() {
         return researchView(selected)
     }
     // The page of the research at a tab, null while it has not been shown yet (or no such tab).
     function researchView(index) {
-        const loader = index >= 0 && index < viewRepeater.count ? viewRepeater.itemAt(index) as Loader : null
-        return loader ? loader.item : null
+        return researchTabs.researchView(index)
     }
-    readonly property alias recordingFileDialog: recordingFileDialog
-    readonly property alias recordingDialog: recordingDialog
-    readonly property alias replayPopup: replayPopup
-    readonly property alias unitsDialog: unitsDialog
 
     // Dot colour, state text and connect command for a device state.
     function deviceStateInfo(state) {
-        switch (state) {
-        case DeviceState.Ready:
-            return { dot: Theme.deviceReady, text: qsTr("Прибор готов"), command: qsTr("Отключить") }
-        case DeviceState.Working:
-            return { dot: Theme.deviceMeasuring, text: qsTr("Измерение"), command: qsTr("Отключить") }
-        default:
-            return { dot: Theme.deviceOff, text: qsTr("Прибор отключён"), command: qsTr("Подключить") }
-        }
+        return mainHeader.deviceStateInfo(state)
     }
-
     // Selection after the research at `closed` has gone and `remaining` are left: the one that
     // moved into its place, else the new last one, else none.
     function selectionAfterClose(closed, remaining) {
@@ -134,61 +113,16 @@ ApplicationWindow {
             saveDialog.open()
     }
 
-    // "Закрыть" and Ctrl+W: a research without unsaved changes closes at once; otherwise the
-    // operator chooses to save, discard or cancel.
+    function unsavedSessions() {
+        return closeFlow.unsavedSessions()
+    }
+
     function requestClose() {
-        if (!currentSession)
-            return
-        if (currentSession.modified)
-            closeDialog.open()
-        else
-            closeCurrent()
-    }
-
-    function saveThen(list, after) {
-        _pendingSaves = list
-        _afterSaves = after
-        continueSaving()
-    }
-
-    // Saves the waiting researches one by one, each into its file or through the save dialog
-    // (its tab shown, so the operator sees which one is asked for); a failed or cancelled save
-    // ends the whole close.
-    function continueSaving() {
-        while (_pendingSaves.length > 0) {
-            const session = _pendingSaves[0]
-            const index = sessions.indexOf(session)
-            if (index < 0 || !session.modified) {
-                _pendingSaves = _pendingSaves.slice(1)
-                continue
-            }
-            if (String(session.fileUrl).length > 0) {
-                if (!Balancer.saveSession(index, session.fileUrl)) {
-                    abandonSaving()
-                    return
-                }
-                continue
-            }
-            selected = index
-            saveDialog.open()
-            return
-        }
-        const after = _afterSaves
-        _afterSaves = ""
-        if (after === "close")
-            closeCurrent()
-        else if (after === "quit")
-            quit()
-    }
-
-    function abandonSaving() {
-        _pendingSaves = []
-        _afterSaves = ""
+        closeFlow.requestClose()
     }
 
     function quit() {
-        _quitConfirmed = true
-        window.close()
+        closeFlow.quit()
     }
 
     function showReport() {
@@ -294,344 +228,42 @@ ApplicationWindow {
         color: Theme.window
     }
 
-    header: Rectangle {
-        implicitHeight: window.compactHeight ? 118 : 146
-        color: Theme.header
-
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: window.compactHeight ? 12 : 20
-            spacing: window.compactHeight ? 10 : 14
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: Theme.spacing
-
-                // The title takes what the state and the buttons leave; a narrow window elides it
-                // rather than push the buttons out of sight.
-                Label {
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 120
-                    text: Application.displayName
-                    color: Theme.headerTitle
-                    font.pixelSize: window.compactHeight ? 22 : 26
-                    font.bold: true
-                    elide: Text.ElideRight
-                }
-                Rectangle {
-                    objectName: "deviceDot"
-                    implicitWidth: 10
-                    implicitHeight: 10
-                    radius: 5
-                    color: window.deviceStateInfo(Balancer.deviceState).dot
-                }
-                Label {
-                    objectName: "deviceStateText"
-                    Layout.rightMargin: 8
-                    // A long notice elides within what the title's least width leaves.
-                    Layout.maximumWidth: Math.max(160, window.width - 880)
-                    // The window's own notice, else the device's reconnection.
-                    readonly property string notice: window.deviceNotice.length > 0
-                        ? window.deviceNotice : Balancer.connectionNotice
-                    text: window.deviceStateInfo(Balancer.deviceState).text
-                          + (notice.length > 0 ? "  ·  " + notice : "")
-                    color: notice.length > 0 ? Theme.headerNotice : Theme.headerStatus
-                    font.pixelSize: Theme.fontSecondary
-                    elide: Text.ElideRight
-                }
-                DesignButton {
-                    objectName: "connectButton"
-                    darkSurface: true
-                    text: window.deviceStateInfo(Balancer.deviceState).command
-                    enabled: Balancer.deviceAvailable
-                    onClicked: window.toggleDevice()
-                }
-                DesignButton {
-                    objectName: "libraryButton"
-                    darkSurface: true
-                    text: qsTr("Библиотека")
-                    onClicked: libraryDialog.open()
-                }
-                DesignButton {
-                    darkSurface: true
-                    text: qsTr("Настройки")
-                    onClicked: settingsDialog.open()
-                }
-                DesignButton {
-                    darkSurface: true
-                    text: qsTr("Единицы")
-                    onClicked: unitsDialog.open()
-                }
-            }
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: Theme.spacing
-
-                DesignButton {
-                    id: newResearchButton
-                    darkSurface: true
-                    text: qsTr("+  Новое исследование")
-                    onClicked: newResearchMenu.open()
-
-                    Menu {
-                        id: newResearchMenu
-                        y: newResearchButton.height + 8
-                        width: Math.min(420, window.width - 40)
-                        padding: 8
-
-                        background: Rectangle {
-                            color: Theme.surface
-                            radius: 16
-                            border.color: Theme.popupFrame
-                        }
-
-                        DesignMenuItem {
-                            text: qsTr("Одна плоскость без фазы")
-                            onTriggered: window.createResearch(0)
-                        }
-                        DesignMenuItem {
-                            text: qsTr("Одна плоскость с фазой")
-                            onTriggered: window.createResearch(1)
-                        }
-                        DesignMenuItem {
-                            text: qsTr("Две плоскости с фазой")
-                            onTriggered: window.createResearch(2)
-                        }
-                        DesignMenuItem {
-                            text: qsTr("Многоплоскостная балансировка")
-                            onTriggered: window.createResearch(3)
-                        }
-                    }
-                }
-                DesignButton {
-                    darkSurface: true
-                    text: qsTr("Открыть")
-                    onClicked: openDialog.open()
-                }
-                DesignButton {
-                    darkSurface: true
-                    text: qsTr("Сохранить")
-                    enabled: window.currentSession !== null
-                    onClicked: window.saveCurrent()
-                }
-                DesignButton {
-                    darkSurface: true
-                    text: qsTr("Закрыть")
-                    enabled: window.currentSession !== null
-                    onClicked: window.requestClose()
-                }
-                DesignButton {
-                    objectName: "recordingsButton"
-                    darkSurface: true
-                    text: qsTr("Записи сигналов")
-                    onClicked: recordingFileDialog.open()
-                }
-                Item { Layout.fillWidth: true }
-                Label {
-                    objectName: "researchCounter"
-                    // The tabs show the researches too; a narrow window gives its room to the buttons.
-                    visible: window.width >= 1180
-                    text: qsTr("ИССЛЕДОВАНИЯ  /  ") + window.sessions.length
-                    color: Theme.headerCaption
-                    font.pixelSize: Theme.fontCaption
-                    font.letterSpacing: 1.5
-                }
-            }
-        }
+    header: MainHeader {
+        id: mainHeader
+        compact: window.compactHeight
+        windowWidth: window.width
+        sessionCount: window.sessions.length
+        hasSession: window.currentSession !== null
+        deviceNotice: window.deviceNotice
+        onDeviceToggleRequested: window.toggleDevice()
+        onLibraryRequested: libraryDialog.open()
+        onSettingsRequested: settingsDialog.open()
+        onUnitsRequested: unitsDialog.open()
+        onResearchRequested: mode => window.createResearch(mode)
+        onOpenRequested: openDialog.open()
+        onSaveRequested: window.saveCurrent()
+        onCloseRequested: window.requestClose()
+        onRecordingsRequested: recordingFileDialog.open()
     }
 
-    ColumnLayout {
+    ResearchTabs {
+        id: researchTabs
         anchors.fill: parent
         anchors.margins: window.compactHeight ? 12 : 24
         spacing: window.compactHeight ? 10 : 18
         visible: window.sessions.length > 0
-
-        RowLayout {
-        Layout.fillWidth: true
-        spacing: 8
-
-        TabBar {
-            id: tabs
-            Layout.fillWidth: true
-            spacing: 8
-            currentIndex: window.selected
-            background: null
-
-            // Rows come and go one at a time: the other tabs and views stay as they are.
-            Repeater {
-                model: Balancer.sessionModel
-
-                TabButton {
-                    id: tab
-                    required property int index
-                    required property var session
-                    readonly property bool current: window !== null && index === window.selected
-
-                    width: implicitWidth
-                    implicitHeight: Theme.buttonHeight
-                    leftPadding: 20
-                    rightPadding: 20
-                    readonly property bool unsaved: session ? session.modified : false
-                    text: session ? session.title : ""
-                    font.pixelSize: Theme.fontBody
-                    focusPolicy: Qt.StrongFocus
-                    onClicked: window.selected = index
-                    Keys.onReturnPressed: window.selected = index
-                    Keys.onEnterPressed: window.selected = index
-
-                    contentItem: Text {
-                        leftPadding: tab.unsaved ? 16 : 0
-                        text: tab.text
-                        font: tab.font
-                        color: Theme.text
-                        verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
-
-                        // Marks a research with unsaved changes.
-                        Rectangle {
-                            objectName: "unsavedMark"
-                            visible: tab.unsaved
-                            width: 8
-                            height: 8
-                            radius: 4
-                            color: Theme.unsavedMark
-                            anchors.verticalCenter: parent.verticalCenter
-                        }
-                    }
-                    background: Rectangle {
-                        radius: Theme.buttonRadius
-                        color: tab.current ? Theme.surface : Theme.tabIdle
-                        border.color: tab.visualFocus ? Theme.accentText : Theme.accent
-                        border.width: tab.visualFocus ? 3 : tab.current ? 1 : 0
-                    }
-                }
-            }
-        }
-
-        // More tabs than the bar shows: a list of every research reaches each of them.
-        DesignButton {
-            id: tabListButton
-            objectName: "tabListButton"
-            visible: tabs.contentWidth > tabs.width + 1
-            text: qsTr("Все (%1)  ▾").arg(window.sessions.length)
-            Accessible.name: qsTr("Список открытых исследований")
-            onClicked: tabListMenu.open()
-
-            Menu {
-                id: tabListMenu
-                objectName: "tabListMenu"
-                y: tabListButton.height + 8
-                x: tabListButton.width - width
-                width: Math.min(460, window.width - 40)
-                padding: 8
-                background: Rectangle {
-                    color: Theme.surface
-                    radius: 16
-                    border.color: Theme.popupFrame
-                }
-
-                Instantiator {
-                    model: Balancer.sessionModel
-                    onObjectAdded: (index, object) => tabListMenu.insertItem(index, object)
-                    onObjectRemoved: (index, object) => tabListMenu.removeItem(object)
-                    DesignMenuItem {
-                        required property int index
-                        required property var session
-                        text: (index === window.selected ? "●  " : "") + (session ? session.title : "")
-                        onTriggered: window.selected = index
-                    }
-                }
-            }
-        }
-        }
-
-        StackLayout {
-            id: views
-            objectName: "researchViews"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            currentIndex: window.selected
-
-            Repeater {
-                id: viewRepeater
-                model: Balancer.sessionModel
-
-                // A research's page is built when its tab is first shown and kept from then on, so
-                // that many open researches cost little until they are looked at.
-                // (By its file: an inline component of a delegate is bound to the delegate's
-                // context, which a Loader cannot create it in.)
-                Loader {
-                    id: pageLoader
-                    required property int index
-                    required property var session
-                    readonly property bool shown: index === views.currentIndex
-                    function build() {
-                        if (shown && !item)
-                            setSource(Qt.resolvedUrl("ResearchView.qml"), { session: session })
-                    }
-                    onShownChanged: build()
-                    Component.onCompleted: build()
-                    Connections {
-                        target: pageLoader.item
-                        ignoreUnknownSignals: true
-                        function onRecordingRequested(file) { window.showRecording(file) }
-                    }
-                }
-            }
-        }
+        selected: window.selected
+        sessionCount: window.sessions.length
+        windowWidth: window.width
+        onSelectRequested: index => window.selected = index
+        onRecordingRequested: file => window.showRecording(file)
     }
 
-    Rectangle {
-        objectName: "welcomeCard"
+    WelcomeCard {
         visible: window.sessions.length === 0
         anchors.centerIn: parent
         width: Math.min(parent.width - 100, 920)
-        height: 360
-        radius: 24
-        color: Theme.surface
-        border.color: Theme.frame
-
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: 40
-            spacing: 22
-
-            Label {
-                Layout.fillWidth: true
-                text: qsTr("Точная балансировка. Понятный процесс.")
-                font.pixelSize: Theme.fontDisplay
-                font.bold: true
-                wrapMode: Text.WordWrap
-            }
-            Label {
-                Layout.fillWidth: true
-                text: qsTr("Выберите метод и начните новое исследование. Все измерения и результаты будут сохранены в одном проекте.")
-                color: Theme.hintText
-                font.pixelSize: Theme.fontSubheading
-                wrapMode: Text.WordWrap
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: Theme.spacing
-
-                Repeater {
-                    // Untranslated in the model, translated in the delegate: a model that a change of
-                    // language rebuilds would rebuild the buttons inside the layout.
-                    model: [QT_TR_NOOP("1 плоскость\nбез фазы"), QT_TR_NOOP("1 плоскость\nс фазой"), QT_TR_NOOP("2 плоскости\nс фазой"), QT_TR_NOOP("Многоплоскостная\nбалансировка")]
-
-                    DesignButton {
-                        required property int index
-                        required property string modelData
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.preferredHeight: 82
-                        text: qsTr(modelData)
-                        onClicked: window.createResearch(index)
-                    }
-                }
-            }
-        }
+        onResearchRequested: mode => window.createResearch(mode)
     }
 
     ProjectFileDialog {
@@ -655,16 +287,16 @@ ApplicationWindow {
             window.rememberFolder(currentFolder)
             savedLast = window.saveProject(selectedFile)
         }
-        onRejected: window.abandonSaving()
+        onRejected: closeFlow.abandonSaving()
         // A close waiting for this save goes on once the dialog has gone, so that it can open
         // again for the next research.
         onClosed: {
-            if (window._afterSaves.length === 0)
+            if (!closeFlow.waiting)
                 return
             if (savedLast)
-                window.continueSaving()
+                closeFlow.continueSaving()
             else
-                window.abandonSaving()
+                closeFlow.abandonSaving()
         }
     }
 
@@ -694,187 +326,25 @@ ApplicationWindow {
         id: recordingDialog
     }
 
-    // Asked only for a research with unsaved changes.
-    DesignDialog {
-        id: closeDialog
-        title: qsTr("Закрыть исследование?")
-        modal: true
-        width: 560
-        anchors.centerIn: T.Overlay.overlay
-
-        Text {
-            width: closeDialog.availableWidth
-            text: qsTr("В исследовании «%1» есть несохранённые изменения. Сохранить их перед закрытием?")
-                  .arg(window.currentSession ? window.currentSession.title : "")
-            color: Theme.mutedText
-            font.pixelSize: Theme.fontTitle
-            wrapMode: Text.WordWrap
-        }
-
-        footer: RowLayout {
-            spacing: Theme.spacing
-            Item { Layout.fillWidth: true }
-            DesignButton {
-                Layout.bottomMargin: 24
-                text: qsTr("Отмена")
-                onClicked: closeDialog.reject()
-            }
-            DesignButton {
-                Layout.bottomMargin: 24
-                text: qsTr("Не сохранять")
-                onClicked: {
-                    closeDialog.close()
-                    window.closeCurrent()
-                }
-            }
-            DesignButton {
-                Layout.bottomMargin: 24
-                Layout.rightMargin: 28
-                text: qsTr("Сохранить")
-                onClicked: {
-                    closeDialog.close()
-                    window.saveThen([window.currentSession], "close")
-                }
-            }
-        }
+    CloseFlow {
+        id: closeFlow
+        sessions: window.sessions
+        currentSession: window.currentSession
+        onSelectRequested: index => window.selected = index
+        onSaveAsRequested: saveDialog.open()
+        onCloseCurrentRequested: window.closeCurrent()
+        onQuitRequested: window.close()
     }
 
-    // Ending the program with unsaved researches: they are listed, to be saved, dropped or kept.
-    DesignDialog {
-        id: quitDialog
-        property var names: []
-        title: qsTr("Сохранить изменения перед выходом?")
-        modal: true
-        width: 620
-        anchors.centerIn: T.Overlay.overlay
-
-        ColumnLayout {
-            width: quitDialog.availableWidth
-            spacing: 10
-            Text {
-                Layout.fillWidth: true
-                text: qsTr("Несохранённые изменения есть в исследованиях:")
-                color: Theme.mutedText
-                font.pixelSize: Theme.fontTitle
-                wrapMode: Text.WordWrap
-            }
-            Repeater {
-                model: quitDialog.names
-                Text {
-                    required property string modelData
-                    Layout.fillWidth: true
-                    text: "• " + modelData
-                    color: Theme.text
-                    font.pixelSize: Theme.fontTitle
-                    wrapMode: Text.WordWrap
-                }
-            }
-        }
-
-        footer: RowLayout {
-            spacing: Theme.spacing
-            Item { Layout.fillWidth: true }
-            DesignButton {
-                Layout.bottomMargin: 24
-                text: qsTr("Отмена")
-                onClicked: quitDialog.reject()
-            }
-            DesignButton {
-                Layout.bottomMargin: 24
-                text: qsTr("Не сохранять")
-                onClicked: {
-                    quitDialog.close()
-                    window.quit()
-                }
-            }
-            DesignButton {
-                Layout.bottomMargin: 24
-                Layout.rightMargin: 28
-                text: qsTr("Сохранить все")
-                onClicked: {
-                    quitDialog.close()
-                    window.saveThen(window.unsavedSessions(), "quit")
-                }
-            }
-        }
-    }
-
-    // F1: what the current step asks of the operator.
-    DesignDialog {
+    HelpDialog {
         id: helpDialog
-        // Read while shown only (the window may be going away otherwise).
-        readonly property var help: visible && window
-                                    ? Workflow.helpFor(window.currentSession ? window.currentSession.mode : -1,
-                                                       window.currentView() ? window.currentView().pageIndex : 0,
-                                                       window.currentView() ? window.currentView().trimBalancing : false,
-                                                       angle => Balancer.units.shownAngle(angle),
-                                                       window.currentView() ? window.currentView().layout : undefined)
-                                    : ({ title: "", text: "" })
-        title: help.title
-        modal: true
+        session: window.currentSession
+        view: visible ? window.currentView() : null
         width: Math.min(760, window.width - 80)
-        anchors.centerIn: T.Overlay.overlay
-
-        ColumnLayout {
-            width: helpDialog.availableWidth
-            spacing: 14
-            Text {
-                objectName: "helpText"
-                Layout.fillWidth: true
-                text: helpDialog.help.text
-                color: Theme.text
-                font.pixelSize: Theme.fontEmphasis
-                wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-            }
-            Text {
-                Layout.fillWidth: true
-                text: qsTr("Клавиши: Ctrl+N — новое исследование, Ctrl+O — открыть, Ctrl+S — сохранить, "
-                           + "Ctrl+Shift+S — сохранить как, Ctrl+W — закрыть, Ctrl+P — отчёт, "
-                           + "Tab — следующее поле, Enter — далее, F1 — эта справка.")
-                color: Theme.mutedText
-                font.pixelSize: Theme.fontNote
-                wrapMode: Text.WordWrap
-            }
-        }
-
-        footer: RowLayout {
-            Item { Layout.fillWidth: true }
-            DesignButton {
-                Layout.bottomMargin: 24
-                Layout.rightMargin: 28
-                text: qsTr("Понятно")
-                onClicked: helpDialog.close()
-            }
-        }
     }
 
-    DesignDialog {
+    ErrorDialog {
         id: errorDialog
-        property string message
-        title: qsTr("Ошибка")
-        modal: true
-        width: 560
-        anchors.centerIn: T.Overlay.overlay
-
-        Text {
-            width: errorDialog.availableWidth
-            text: errorDialog.message
-            color: Theme.mutedText
-            font.pixelSize: Theme.fontTitle
-            wrapMode: Text.WordWrap
-        }
-
-        footer: RowLayout {
-            spacing: Theme.spacing
-            Item { Layout.fillWidth: true }
-            DesignButton {
-                Layout.bottomMargin: 24
-                Layout.rightMargin: 28
-                text: qsTr("Понятно")
-                onClicked: errorDialog.close()
-            }
-        }
     }
 
     MeasurementPopup {
@@ -904,7 +374,7 @@ ApplicationWindow {
 
     Shortcut {
         sequence: "Ctrl+N"
-        onActivated: newResearchMenu.open()
+        onActivated: window.newResearchMenu.open()
     }
     Shortcut {
         sequence: "Ctrl+O"
@@ -935,16 +405,7 @@ ApplicationWindow {
         onActivated: helpDialog.open()
     }
 
-    onClosing: close => {
-        if (window._quitConfirmed)
-            return
-        const unsaved = window.unsavedSessions()
-        if (unsaved.length === 0)
-            return
-        close.accepted = false
-        quitDialog.names = unsaved.map(s => s.title)
-        quitDialog.open()
-    }
+    onClosing: close => closeFlow.confirmClosing(close)
 
     // Follows the automatic start of the device until it is ready or has failed.
     Timer {
@@ -969,63 +430,8 @@ ApplicationWindow {
         }
     }
 
-    // A step measured again from its recording: how far it has got.
-    DesignDialog {
+    ReplayPopup {
         id: replayPopup
-        modal: true
-        closePolicy: Popup.NoAutoClose
-        visible: Balancer.replaying
-        anchors.centerIn: T.Overlay.overlay
-        width: 520
-
-        ColumnLayout {
-            width: replayPopup.availableWidth
-            spacing: Theme.groupSpacing
-
-            Text {
-                Layout.fillWidth: true
-                text: qsTr("Измерение по записи сигналов…")
-                color: Theme.text
-                font.pixelSize: Theme.fontTitle
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-            }
-            ProgressBar {
-                id: replayProgress
-                objectName: "replayProgress"
-                Layout.fillWidth: true
-                from: 0
-                to: 1
-                value: Balancer.replayProgress
-
-                background: Rectangle {
-                    implicitHeight: 8
-                    radius: 4
-                    color: Theme.progressTrack
-                }
-                contentItem: Item {
-                    implicitHeight: 8
-                    Rectangle {
-                        width: replayProgress.visualPosition * parent.width
-                        height: parent.height
-                        radius: 4
-                        color: Theme.accent
-                    }
-                }
-            }
-            Text {
-                Layout.fillWidth: true
-                text: qsTr("%1 %").arg(Math.round(Balancer.replayProgress * 100))
-                color: Theme.mutedText
-                font.pixelSize: Theme.fontSecondary
-                horizontalAlignment: Text.AlignHCenter
-            }
-            DesignButton {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("Отменить")
-                onClicked: Balancer.cancelMeasurement()
-            }
-        }
     }
 
     Connections {

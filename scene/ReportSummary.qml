@@ -3,41 +3,40 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Velkord
 import QtQuick.Controls.Basic
-import "Report.js" as Report
-import "Toolkit.js" as Toolkit
 
-// The report page of a research: the verdict first, then start data, runs, corrections and the
-// control run as captioned values with units.
+// The report page of a research: the verdict first, then the job, start data, runs,
+// corrections and the control run, the same sections as the PDF (ReportSummaryModel) in the
+// window's units.
 Column {
     id: summary
 
     required property var session
 
-    readonly property var values: session ? session.values : ({})
-    readonly property int mode: session ? session.mode : 0
-    // In the window's units and angle convention, as the PDF report.
     readonly property var units: Balancer.units
-    readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
-    readonly property var unitOf: units.revision >= 0 ? key => units.reportUnitOf(key) : null
-    // Built only while shown: every change of the values would rebuild it.
-    readonly property var trimSteps: visible && units.revision >= 0
-                                     ? Report.trimStepValues(values, mode).map(v => units.displayValues(v)) : []
-    readonly property var sections: visible ? Report.summary(shown, mode, unitOf, trimSteps,
-        (mass, angle) => Toolkit.drillingText(values, units, Balancer.tools, values[mass], values[angle])) : []
-    // Pass or fail by the balancing tools' rule, as the verdict line beside it and the PDF.
-    readonly property var judged: session ? Balancer.tools.verdict(values, mode) : ({ available: false })
-    readonly property var verdict: Report.verdict(shown, mode, unitOf, judged)
+    readonly property var sections: summaryModel.sections
+    readonly property var verdict: summaryModel.verdict
     readonly property alias verdictText: verdictText
     readonly property alias sectionItems: sectionItems
 
     spacing: Theme.groupSpacing
 
+    ReportSummaryModel {
+        id: summaryModel
+        // Built only while shown: every change of the values would rebuild it.
+        values: summary.visible && summary.session ? summary.session.values : ({})
+        mode: summary.session ? summary.session.mode : 0
+        vibration: summary.units.vibration
+        mass: summary.units.mass
+        length: summary.units.length
+        withRotation: summary.units.withRotation
+    }
+
     Rectangle {
         width: summary.width
         height: verdictText.implicitHeight + 28
         radius: 12
-        color: summary.verdict.state === "pass" ? Theme.passBackground : summary.verdict.state === "fail" ? Theme.failBackground : Theme.inset
-        border.color: summary.verdict.state === "pass" ? Theme.passFrame : summary.verdict.state === "fail" ? Theme.failFrame : Theme.frame
+        color: summary.verdict.state === "pass" ? Theme.passBackground : summary.verdict.state === "open" ? Theme.inset : Theme.failBackground
+        border.color: summary.verdict.state === "pass" ? Theme.passFrame : summary.verdict.state === "open" ? Theme.frame : Theme.failFrame
 
         Label {
             id: verdictText
@@ -49,7 +48,7 @@ Column {
             text: summary.verdict.text
             font.pixelSize: Theme.fontEmphasis
             font.bold: true
-            color: summary.verdict.state === "pass" ? Theme.passText : summary.verdict.state === "fail" ? Theme.failText : Theme.text
+            color: summary.verdict.state === "pass" ? Theme.passText : summary.verdict.state === "open" ? Theme.text : Theme.failText
             wrapMode: Text.WordWrap
         }
     }
@@ -111,6 +110,57 @@ Column {
                         wrapMode: Text.WordWrap
                     }
                 }
+            }
+
+            // The runs, one row each: the run and its weights in wrapped columns of their own,
+            // every reading as wide as it is; a table wider than the page scrolls sideways.
+            Flickable {
+                width: section.width
+                height: table.height
+                visible: table.count > 0 && cells.count > 0
+                contentWidth: table.width
+                contentHeight: table.height
+                flickableDirection: Flickable.HorizontalFlick
+                interactive: contentWidth > width
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                Grid {
+                    id: table
+                    readonly property int count: section.modelData.columns || 0
+                    readonly property real wide: Math.max(124, Math.min(section.width * 0.2, 190))
+                    readonly property real narrow: count > 2 ? Math.max(48, (section.width - 2 * wide) / (count - 2) - columnSpacing) : 48
+                    columns: Math.max(1, count)
+                    columnSpacing: 8
+                    rowSpacing: 4
+
+                    Repeater {
+                        id: cells
+                        model: section.modelData.table || []
+
+                        Label {
+                            required property int index
+                            required property string modelData
+                            readonly property bool header: index < table.columns
+                            readonly property bool described: index % table.columns < 2
+                            width: described ? table.wide : header ? table.narrow : Math.max(table.narrow, implicitWidth)
+                            text: modelData
+                            font.pixelSize: Theme.fontSecondary - 1
+                            font.bold: header
+                            color: header ? Theme.mutedText : Theme.text
+                            wrapMode: described || header ? Text.WordWrap : Text.NoWrap
+                        }
+                    }
+                }
+            }
+
+            Label {
+                width: section.width
+                visible: text !== ""
+                text: section.modelData.message || ""
+                font.pixelSize: Theme.fontSecondary
+                color: Theme.mutedText
+                wrapMode: Text.WordWrap
             }
         }
     }

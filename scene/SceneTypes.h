@@ -11,6 +11,7 @@
 #include "BalancingTools.h"
 #include "LiveInput.h"
 #include "MachineLibrary.h"
+#include "ReportSummaryModel.h"
 #include "WorkflowTable.h"
 
 #include <QObject>
@@ -87,4 +88,12 @@ struct SceneLibrary
 
 public:
     static MachineLibrary *create(QQmlEngine *engine, QJSEngine *);
+};
+
+// The report page's summary, made by the page for its research (the PDF's sections).
+struct SceneReportSummaryModel
+{
+    Q_GADGET
+    QML_FOREIGN(ReportSummaryModel)
+    QML_NAMED_ELEMENT(ReportSummaryModel)
 };

@@ -3444,6 +3444,66 @@ balancing</translation>
         <source>Виброперемещение (в пересчёте на виброскорость)</source>
         <translation>Vibration displacement (converted to velocity)</translation>
     </message>
+    <message>
+        <source>Данные работы</source>
+        <translation>Job details</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Исходные данные</source>
+        <translation>Input data</translation>
+    </message>
+    <message>
+        <source>Пуски</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>Измерений нет.</source>
+        <translation>No measurements.</translation>
+    </message>
+    <message>
+        <source>Корректирующие грузы</source>
+        <translation>Correction weights</translation>
+    </message>
+    <message>
+        <source>Расчёт не выполнен: %1</source>
+        <translation>Calculation not done: %1</translation>
+    </message>
+    <message>
+        <source>Расчёт не выполнен: измерения пробных пусков не завершены.</source>
+        <translation>Calculation not done: the trial run measurements are not complete.</translation>
+    </message>
+    <message>
+        <source>Доводка: контрольные пуски</source>
+        <translation>Trim: check runs</translation>
+    </message>
+    <message>
+        <source>Контрольный пуск не проведён.</source>
+        <translation>No check run was made.</translation>
+    </message>
+    <message>
+        <source>Контрольный пуск не проведён: результат балансировки не подтверждён.</source>
+        <translation>No check run was made: the balancing result is not confirmed.</translation>
+    </message>
+    <message>
+        <source>По пороговому СКЗ балансировка ещё требуется: повторите расчёт с новым начальным пуском.</source>
+        <translation>By the RMS threshold balancing is still needed: repeat the calculation with a new initial run.</translation>
+    </message>
+    <message>
+        <source>По пороговому СКЗ балансировка больше не требуется.</source>
+        <translation>By the RMS threshold no further balancing is needed.</translation>
+    </message>
+    <message>
+        <source>Допустимый остаточный дисбаланс не рассчитан: проверьте исходные данные.</source>
+        <translation>Permissible residual unbalance not calculated: check the input data.</translation>
+    </message>
+    <message>
+        <source>Рассчитайте контрольный пуск, чтобы оценить остаточный дисбаланс.</source>
+        <translation>Calculate the check run to assess the residual unbalance.</translation>
+    </message>
 </context>
 <context>
     <name>ResearchView</name>
@@ -6348,6 +6408,199 @@ balancing</translation>
     <message>
         <source>вход %1</source>
         <translation>input %1</translation>
+    </message>
+</context>
+<context>
+    <name>CloseFlow</name>
+    <message>
+        <source>Закрыть исследование?</source>
+        <translation>Close the balancing job?</translation>
+    </message>
+    <message>
+        <source>В исследовании «%1» есть несохранённые изменения. Сохранить их перед закрытием?</source>
+        <translation>The balancing job &quot;%1&quot; has unsaved changes. Save them before closing?</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t save</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения перед выходом?</source>
+        <translation>Save the changes before quitting?</translation>
+    </message>
+    <message>
+        <source>Несохранённые изменения есть в исследованиях:</source>
+        <translation>These balancing jobs have unsaved changes:</translation>
+    </message>
+    <message>
+        <source>Сохранить все</source>
+        <translation>Save all</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorDialog</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Понятно</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>HelpDialog</name>
+    <message>
+        <source>Клавиши: Ctrl+N — новое исследование, Ctrl+O — открыть, Ctrl+S — сохранить, Ctrl+Shift+S — сохранить как, Ctrl+W — закрыть, Ctrl+P — отчёт, Tab — следующее поле, Enter — далее, F1 — эта справка.</source>
+        <translation>Keys: Ctrl+N new balancing job, Ctrl+O open, Ctrl+S save, Ctrl+Shift+S save as, Ctrl+W close, Ctrl+P report, Tab next field, Enter continue, F1 this help.</translation>
+    </message>
+    <message>
+        <source>Понятно</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MainHeader</name>
+    <message>
+        <source>Прибор готов</source>
+        <translation>Instrument ready</translation>
+    </message>
+    <message>
+        <source>Отключить</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Измерение</source>
+        <translation>Measuring</translation>
+    </message>
+    <message>
+        <source>Прибор отключён</source>
+        <translation>Instrument disconnected</translation>
+    </message>
+    <message>
+        <source>Подключить</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Библиотека</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Единицы</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>+  Новое исследование</source>
+        <translation>+  New balancing job</translation>
+    </message>
+    <message>
+        <source>Одна плоскость без фазы</source>
+        <translation>One plane without phase</translation>
+    </message>
+    <message>
+        <source>Одна плоскость с фазой</source>
+        <translation>One plane with phase</translation>
+    </message>
+    <message>
+        <source>Две плоскости с фазой</source>
+        <translation>Two planes with phase</translation>
+    </message>
+    <message>
+        <source>Многоплоскостная балансировка</source>
+        <translation>Multi-plane balancing</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Записи сигналов</source>
+        <translation>Signal recordings</translation>
+    </message>
+    <message>
+        <source>ИССЛЕДОВАНИЯ  /  </source>
+        <translation>BALANCING JOBS  /  </translation>
+    </message>
+</context>
+<context>
+    <name>ReplayPopup</name>
+    <message>
+        <source>Измерение по записи сигналов…</source>
+        <translation>Measuring from the signal recording…</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ResearchTabs</name>
+    <message>
+        <source>Все (%1)  ▾</source>
+        <translation>All (%1)  ▾</translation>
+    </message>
+    <message>
+        <source>Список открытых исследований</source>
+        <translation>List of the open balancing jobs</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeCard</name>
+    <message>
+        <source>Точная балансировка. Понятный процесс.</source>
+        <translation>Precise balancing. A clear procedure.</translation>
+    </message>
+    <message>
+        <source>Выберите метод и начните новое исследование. Все измерения и результаты будут сохранены в одном проекте.</source>
+        <translation>Choose a method and start a new balancing job. All measurements and results are kept in one project.</translation>
+    </message>
+    <message>
+        <source>1 плоскость
+без фазы</source>
+        <translation>1 plane
+without phase</translation>
+    </message>
+    <message>
+        <source>1 плоскость
+с фазой</source>
+        <translation>1 plane
+with phase</translation>
+    </message>
+    <message>
+        <source>2 плоскости
+с фазой</source>
+        <translation>2 planes
+with phase</translation>
+    </message>
+    <message>
+        <source>Многоплоскостная
+балансировка</source>
+        <translation>Multi-plane
+balancing</translation>
     </message>
 </context>
 </TS>

@@ -313,13 +313,15 @@ void tst_report::partialResearch_data()
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("readings without a control run")
         << project("dual plane phase", twoPlanes)
-        << QStringList { "16,22 г, угол 170,5°", "11,39 г, угол 290,6°" }
-        << QStringList { "Заключение", "Остаточный дисбаланс" };
+        << QStringList { "16,22 г, угол 170,5°", "11,39 г, угол 290,6°",
+               "Заключение: Контрольный пуск не проведён" }
+        << QStringList { "Остаточный дисбаланс", "В ДОПУСКЕ", "ВНЕ ДОПУСКА" };
     QTest::newRow("trial runs not finished")
         << project("single plane",
                with(startData(), { { "step1_vibration_a0", 4 }, { "step3_vibration_a1", 3 } }))
-        << QStringList { "Расчёт не выполнен", "Допустимый остаточный дисбаланс, г·мм 2005,4" }
-        << QStringList { "Корректирующий груз", "Заключение" };
+        << QStringList { "Расчёт не выполнен", "Допустимый остаточный дисбаланс, г·мм 2005,4",
+               "Заключение: Контрольный пуск не проведён" }
+        << QStringList { "Корректирующий груз", "В ДОПУСКЕ", "ВНЕ ДОПУСКА" };
     QTest::newRow("no start data")
         << project("single plane phase", with(onePlane, { { "start_speed", 0 } }))
         << QStringList { "Не задано положительное значение: start_speed", "6,403" }

@@ -4,7 +4,6 @@
 // unbalance (G 6.3, 100 kg at 3000 rpm: 2005 g·mm).
 
 #include "MultiPlaneCalculation.h"
-#include "PlotScripts.h"
 #include "ResearchSummary.h"
 
 #include <QtTest>
@@ -87,8 +86,7 @@ private slots:
     {
         QFETCH(double, fitted);
         QFETCH(bool, passed);
-        report::PlotScripts scripts;
-        const report::ResearchSummary s(3, QStringLiteral("Вал"), balancedRotor(fitted), scripts);
+        const report::ResearchSummary s(3, QStringLiteral("Вал"), balancedRotor(fitted));
         QVERIFY2(s.calculationMessage.isEmpty(), qPrintable(s.calculationMessage));
         QCOMPARE(report::ResearchSummary::methodName(3), QString("Многоплоскостная балансировка"));
         // Initial, three trial runs, control; two cells a point and speed.
@@ -120,8 +118,7 @@ private slots:
     // plane, total mass and largest residual.
     void illConditionedComparesTheSolutions()
     {
-        report::PlotScripts scripts;
-        const report::ResearchSummary s(3, QStringLiteral("Вал"), balancedRotor(0.95, true), scripts);
+        const report::ResearchSummary s(3, QStringLiteral("Вал"), balancedRotor(0.95, true));
         QVERIFY2(s.calculationMessage.isEmpty(), qPrintable(s.calculationMessage));
         QStringList compared;
         for (const report::Line &line : s.corrections)

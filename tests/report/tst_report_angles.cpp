@@ -57,7 +57,7 @@ void tst_report_angles::vectorsDrawnWhereMounted()
     QVERIFY2(scripts.error().isEmpty(), qPrintable(scripts.error()));
     velkord::session::Display display;
     display.withRotation = withRotation;
-    const velkord::report::ResearchSummary summary(1, QStringLiteral("Углы"), values, scripts, display);
+    const velkord::report::ResearchSummary summary(1, QStringLiteral("Углы"), values, display);
     const QList<velkord::report::Plot> plots = velkord::report::buildPlots(summary, scripts);
     bool found = false;
     for (const velkord::report::Plot &plot : plots) {

@@ -1,5 +1,4 @@
 // The report's figures keep their significant digits: a small reading is never cut to one.
-#include "PlotScripts.h"
 #include "ResearchSummary.h"
 
 #include <QGuiApplication>
@@ -22,9 +21,7 @@ void tst_report_numbers::smallReadingsKeepTheirDigits()
         { "start_radius_weigth", 100 }, { "step1_vibration_a0", 0.00137 },
         { "step1_phase_a0", 0 }, { "step2_input_mass", 10 }, { "step2_input_angel", 0 },
         { "step3_vibration_a1", 4.5 }, { "step3_phase_a1", 30 } };
-    velkord::report::PlotScripts scripts;
-    QVERIFY2(scripts.error().isEmpty(), qPrintable(scripts.error()));
-    const velkord::report::ResearchSummary summary(1, QStringLiteral("Числа"), values, scripts);
+    const velkord::report::ResearchSummary summary(1, QStringLiteral("Числа"), values);
     QVERIFY(summary.runs.rows.size() >= 2);
     const QString initial = summary.runs.rows.at(0).join(QLatin1Char('|'));
     QVERIFY2(initial.contains(QStringLiteral("0,0014")), qPrintable(initial));

@@ -6,7 +6,6 @@
 // mm/s) and the weight on the rotor grows 40 → 48 → 49.6 g at 180°; the residual imbalance of
 // a control run is the radius (100 mm) times its further correction (8 g, then 1.6 g).
 #include "BalancingSession.h"
-#include "PlotScripts.h"
 #include "ResearchSummary.h"
 
 #include <QGuiApplication>
@@ -42,10 +41,8 @@ void tst_report_trim::everyControlRunIsReported()
         if (reading > 0.05)
             QVERIFY(s.startTrimStep());
     }
-    velkord::report::PlotScripts scripts;
-    QVERIFY2(scripts.error().isEmpty(), qPrintable(scripts.error()));
     const velkord::report::ResearchSummary summary(
-        1, QStringLiteral("Доводка"), s.valuesObject(), scripts);
+        1, QStringLiteral("Доводка"), s.valuesObject());
 
     QStringList controls;
     for (const QStringList &row : summary.runs.rows)
@@ -69,6 +66,13 @@ void tst_report_trim::everyControlRunIsReported()
             QStringLiteral("Контрольный пуск 2: дополнительная коррекция: 1,60 г, 180,0°"),
             QStringLiteral("Контрольный пуск 3: на роторе (прежние грузы и дополнительная "
                            "коррекция вместе): 49,60 г, 180,0°") }));
+    // The window and the PDF show them between the corrections and the last control run, which
+    // is counted.
+    QStringList titles;
+    for (const velkord::report::Section &section : summary.sections())
+        titles << section.title;
+    QCOMPARE(titles.mid(titles.size() - 2),
+        QStringList({ QStringLiteral("Доводка: контрольные пуски"), QStringLiteral("Контрольный пуск 3") }));
     // The verdict is the last control run's: 100 mm × 0.32 g.
     QVERIFY(summary.hasVerdict);
     const QString control
@@ -86,8 +90,7 @@ void tst_report_trim::drilledCorrection()
         { "step4_dci_phase", 0 }, { "step1_vibration_a0", 1 }, { "step1_phase_a0", 210 },
         { "flag_correction_drilling", true }, { "start_drill_diameter", 10 },
         { "start_material_density", 7.85 } };
-    velkord::report::PlotScripts scripts;
-    const velkord::report::ResearchSummary summary(1, QStringLiteral("Сверление"), values, scripts);
+    const velkord::report::ResearchSummary summary(1, QStringLiteral("Сверление"), values);
     QStringList lines;
     for (const velkord::report::Line &line : summary.corrections)
         lines << line.caption + QStringLiteral(": ") + line.value;
@@ -100,7 +103,7 @@ void tst_report_trim::drilledCorrection()
     QJsonObject missing = values;
     missing.remove(QStringLiteral("start_material_density"));
     const velkord::report::ResearchSummary incomplete(
-        1, QStringLiteral("Сверление"), missing, scripts);
+        1, QStringLiteral("Сверление"), missing);
     QStringList texts;
     for (const velkord::report::Line &line : incomplete.corrections)
         texts << line.caption + QStringLiteral(": ") + line.value;
@@ -119,8 +122,7 @@ void tst_report_trim::splitFromStock()
         { "step4_dci_phase", 0 }, { "step1_vibration_a0", std::sqrt(3.0) },
         { "step1_phase_a0", 210 }, { "tools_positions", 6 }, { "tools_first_angle", 0 },
         { "tools_hole_max_mass", 8 }, { "tools_stock", "5; 5; 5; 5; 2; 2; 1; 1" } };
-    velkord::report::PlotScripts scripts;
-    const velkord::report::ResearchSummary summary(1, QStringLiteral("Грузы"), values, scripts);
+    const velkord::report::ResearchSummary summary(1, QStringLiteral("Грузы"), values);
     QString line;
     for (const velkord::report::Line &l : summary.corrections)
         if (l.caption == QStringLiteral("Из имеющихся грузов"))
@@ -151,9 +153,8 @@ void tst_report_trim::twoPlanes()
     QVERIFY(s.setValue("flag_input_dci_values", true));
     QVERIFY(s.calculate(7));
     QVERIFY(s.startTrimStep());
-    velkord::report::PlotScripts scripts;
     const velkord::report::ResearchSummary summary(
-        2, QStringLiteral("Две"), s.valuesObject(), scripts);
+        2, QStringLiteral("Две"), s.valuesObject());
     QStringList trim;
     for (const velkord::report::Line &line : summary.trim)
         trim << line.caption + QStringLiteral(": ") + line.value;

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Templates as T
 import QtTest
 import "qrc:/qt/qml/Velkord/Format.js" as Format
-import "qrc:/qt/qml/Velkord/Report.js" as Report
 import "qrc:/qt/qml/Velkord/Guidance.js" as Guidance
 
 // What the operator sees of the values: rounded readings, the report's summary, the run guidance,
@@ -164,71 +163,9 @@ Item {
             return session
         }
 
-        function rowText(summary, key) {
-            for (const section of summary)
-                for (const row of section.rows)
-                    if (row.key === key)
-                        return row.text
-            return undefined
-        }
-
         // A shown text without its ± figures (the uncertainties have their own tests).
         function withoutSpread(text) {
             return String(text).replace(/ ± (< )?[\d.,]+(°)?/g, "")
-        }
-
-        function test_reportSummary() {
-            const session = onePlaneExample(true)
-            const summary = Report.summary(session.values, 1)
-            compare(summary.map(s => s.title), ["Исходные данные", "Пуски", "Корректирующие грузы", "Контрольный пуск"])
-            compare(rowText(summary, "start_speed"), "1500 об/мин")
-            // A typed reading with the settings' uncertainty: 2 % of 10 mm/s and 2°.
-            compare(rowText(summary, "step1_vibration_a0"), "10,0 ± 0,20 мм/с ∠ 0,0° ± 2,0°")
-            compare(withoutSpread(rowText(summary, "step3_da1_mass")), "22,4 мм/с ∠ 116,6°")
-            compare(withoutSpread(rowText(summary, "step4_blnc_mass")), "4,47 г ∠ 63,4°")
-            compare(withoutSpread(rowText(summary, "step5_disblnc_residual")), "22,36 г·мм")
-            compare(rowText(summary, "start_acceptable_residual_imbalance"), "2005 г·мм")
-            // No internal keys, no flags, no six-decimal numbers.
-            for (const section of summary)
-                for (const row of section.rows) {
-                    verify(!/_/.test(row.caption), row.caption)
-                    verify(!/\d\.\d{4}/.test(row.text), row.text)
-                }
-            compare(Report.verdict(session.values, 1), {
-                state: "pass", text: "В допуске: остаточный дисбаланс 22,36 г·мм, допустимо 2005 г·мм (G 6,3)." })
-            // 96 % less vibration: (1 − 0.5 / 10) × 100 = 95.0 %.
-            compare(summary[3].rows.find(r => r.caption === "Снижение вибрации").text, "95,0 %")
-        }
-
-        // What was not measured is left out and said plainly, never shown as 0.
-        function test_reportWithoutControlRun() {
-            const session = onePlaneExample(false)
-            const summary = Report.summary(session.values, 1)
-            compare(summary[3].rows.map(r => r.text), ["Контрольный пуск не проведён."])
-            compare(Report.verdict(session.values, 1).state, "open")
-            const empty = Report.summary(newSession(0).values, 0)
-            compare(empty[2].rows.map(r => r.text), ["Коррекция не рассчитана."])
-            compare(empty[1].rows, [])
-            // Above the permissible unbalance the verdict says so.
-            const values = Object.assign({}, session.values, { step5_vibration_result: 1, step5_disblnc_residual: 2500 })
-            verify(Report.verdict(values, 1).text.startsWith("Вне допуска: остаточный дисбаланс 2500 г·мм"))
-            compare(Report.verdict({ step7_vibration_result: 2, step1_vibration_a0: 8, step7_test_balance: false }, 0),
-                    { state: "pass", text: "Вибрация снижена на 75,0 %. По пороговому СКЗ балансировка больше не требуется." })
-        }
-
-        // Two planes are judged each against half the permissible unbalance, by the balancing
-        // tools' rule the verdict line and the PDF follow: planes at 700 and 200 g·mm against
-        // 1000 g·mm are out of tolerance (700 > 1000 / 2), though their sum of 900 is below 1000.
-        function test_twoPlaneVerdictPerPlane() {
-            const values = { step7_vibration_a_result: 1, step7_vibration_b_result: 1,
-                             step7_disblnc_residual_1: 700, step7_disblnc_residual_2: 200,
-                             step7_disblnc_residual_summ: 900, start_acceptable_residual_imbalance: 1000,
-                             start_balancing_accuracy: 6.3 }
-            const judged = balancer.tools.verdict(values, 2)
-            compare(judged.withinTolerance, false)
-            const v = Report.verdict(values, 2, null, judged)
-            compare(v.state, "fail")
-            verify(v.text.startsWith("Вне допуска: остаточный дисбаланс 700,0 / 200,0 г·мм на плоскость, допустимо 500,0 г·мм (G 6,3)."), v.text)
         }
 
         // The report page as the operator reaches it: a click on the report step shows the
@@ -241,20 +178,28 @@ Item {
             compare(view.pageIndex, 11)
             verify(view.reportSummary.visible)
             compare(view.resultLineItems.count, 0)
-            compare(view.reportSummary.verdictText.text, "В допуске: остаточный дисбаланс 22,36 г·мм, допустимо 2005 г·мм (G 6,3).")
-            compare(withoutSpread(findName(view.reportSummary, "report_step4_blnc_mass").text), "4,47 г ∠ 63,4°")
+            // (The angle's ± stands inside its degree sign, as on paper: "63,4 ± 2,0°".)
+            // The page shows the PDF's sections and conclusion (their figures are the
+            // summary model's tests): 10 mm/s → 0.5 mm/s, a residual of 0.2236 g × 100 mm.
+            compare(view.reportSummary.verdictText.text, "В ДОПУСКЕ: остаточный дисбаланс не превышает допустимого")
+            compare(withoutSpread(findName(view.reportSummary, "report_step4_blnc_mass").text), "4,47 г, угол 63,4")
+            const control = () => view.reportSummary.sections[view.reportSummary.sections.length - 1].rows
+            compare(control().find(r => r.caption === "Остаточный дисбаланс").text, "22,4 г·мм")
             // In the window's units, as the PDF: 4.47 g / 28.349523125 = 0.158 oz at 360 − 63.4°,
             // the permissible 2005.35 g·mm = 70.74 oz·mm.
             try {
                 balancer.units.mass = "oz"
                 balancer.units.withRotation = true
-                compare(withoutSpread(findName(view.reportSummary, "report_step4_blnc_mass").text), "0,158 унц ∠ 296,6°")
-                verify(view.reportSummary.verdictText.text.endsWith("унц·мм, допустимо 70,74 унц·мм (G 6,3)."),
-                       view.reportSummary.verdictText.text)
+                compare(withoutSpread(findName(view.reportSummary, "report_step4_blnc_mass").text), "0,158 унц, угол 296,6")
+                compare(control().find(r => r.caption === "Допустимый остаточный дисбаланс").text, "70,74 унц·мм")
             } finally {
                 balancer.units.mass = "g"
                 balancer.units.withRotation = false
             }
+            // The runs as the PDF's table: a row per run under the headers.
+            const runs = view.reportSummary.sections.find(s => s.kind === "runs")
+            compare(runs.table.slice(0, runs.columns), ["Пуск", "Груз", "Амплитуда, мм/с", "Фаза, °", "n, об/мин", "СКЗ, мм/с"])
+            compare(runs.table.length, 4 * runs.columns)
             // Graph pages of the report show their plot and no summary.
             const graphPage = view.currentStepEntry.pages[1]
             waitForRendering(view)

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import QtTest
-import "qrc:/qt/qml/Velkord/Report.js" as Report
+import Velkord
 
 // The job's details in the window: the dialog writes what was typed into the research (and
 // nothing when cancelled), Enter walks the fields and saves from the last, the report's head
@@ -13,6 +13,11 @@ TestCase {
     when: windowShown
 
     property var window: null
+
+    Component {
+        id: summaryModel
+        ReportSummaryModel {}
+    }
 
     function init() {
         balancer.setSetting("device_auto_start", false)
@@ -61,9 +66,10 @@ TestCase {
         // Fields left empty are not written at all.
         verify(session.values.job_operator === undefined)
         // The window's report page heads with them too.
-        const head = Report.summary(session.values, 2)[0]
+        const head = createTemporaryObject(summaryModel, testCase, { values: session.values, mode: 2 }).sections[0]
         compare(head.title, "Данные работы")
-        compare(head.rows.map(r => r.caption + ": " + r.text), ["Заказчик: АО «Энергия»", "Объект: ТЭЦ-2"])
+        compare(head.rows.map(r => r.caption + ": " + r.text),
+                ["Заказчик: АО «Энергия»", "Объект: ТЭЦ-2", "Метод: Две плоскости с измерением фазы"])
 
         // Opened again it shows what the research holds; Cancel writes nothing.
         dialog = openDialog(view)

@@ -411,7 +411,7 @@ TestCase {
         compare(currentView().stageText.text, "ЭТАП 6 / 6")
         // The report's summary: √20 g at atan(2), to 0.01 g and 0.1°.
         // (Its ± figures, from the typed readings' uncertainty, have their own tests.)
-        compare(findName(currentView(), "report_step4_blnc_mass").text.replace(/ ± [\d,]+(°)?/g, ""), "4,47 г ∠ 63,4°")
+        compare(findName(currentView(), "report_step4_blnc_mass").text.replace(/ ± [\d,]+/g, ""), "4,47 г, угол 63,4°")
         showSubPage("График вибрации", 12)
         verify(currentView().polarPlot.visible)
         showSubPage("График масс", 13)

@@ -89,11 +89,12 @@ TestCase {
         const judged = balancer.tools.verdict(session.values, 0)
         verify(judged.available)
         const summary = view.reportSummary
-        verify(summary.verdict.text.indexOf("не определяется") < 0, summary.verdict.text)
         compare(summary.verdict.state, judged.withinTolerance ? "pass" : "fail")
-        verify(summary.verdict.text.indexOf(judged.residual[0].toPrecision(4).replace(/\.?0+$/, "").replace(".", ",")) >= 0
-               || summary.verdict.text.indexOf(String(Number(judged.residual[0].toPrecision(4))).replace(".", ",")) >= 0,
-               summary.verdict.text + " / " + judged.residual[0])
+        // The control run's residual unbalance is the verdict tools' (to 0.1 g·mm).
+        const control = summary.sections[summary.sections.length - 1]
+        const residual = control.rows.find(r => r.caption === "Остаточный дисбаланс")
+        verify(residual, JSON.stringify(control))
+        compare(residual.text, judged.residual[0].toFixed(1).replace(".", ",") + " г·мм")
     }
 
     // A result page reads as an engineer reads it: readings, coefficients, correction,

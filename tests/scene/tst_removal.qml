@@ -130,6 +130,6 @@ TestCase {
         for (const section of view.reportSummary.sections)
             for (const row of section.rows)
                 rows.push(row.caption + ": " + row.text)
-        verify(rows.indexOf("Съём массы сверлением: 10,00 г на отметке 210,0°: сверло Ø 10 мм, глубина 15,2 мм по полному диаметру (18,2 мм до вершины)") >= 0, rows.join("\n"))
+        verify(rows.indexOf("Съём массы сверлением: 10,00 г, 210,0°; сверло Ø 10,0 мм, глубина 15,2 мм по полному диаметру (18,2 мм до вершины)") >= 0, rows.join("\n"))
     }
 }

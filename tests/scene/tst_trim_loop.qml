@@ -137,9 +137,9 @@ TestCase {
             titles.push(section.title)
         compare(titles.slice(-2), ["Доводка: контрольные пуски", "Контрольный пуск 2"])
         const trim = view.reportSummary.sections[titles.length - 2].rows.map(r => r.caption + ": " + r.text)
-        compare(trim[0], "Контрольный пуск 1: на роторе: 40,00 г ∠ 180,0°")
+        compare(trim[0], "Контрольный пуск 1: на роторе: 40,00 г, 180,0°")
         verify(trim.indexOf("Контрольный пуск 1: остаточный дисбаланс: 800,0 г·мм") >= 0, trim.join("\n"))
-        compare(trim[trim.length - 1], "Контрольный пуск 2: на роторе (прежние грузы и дополнительная коррекция вместе): 48,00 г ∠ 180,0°")
+        compare(trim[trim.length - 1], "Контрольный пуск 2: на роторе (прежние грузы и дополнительная коррекция вместе): 48,00 г, 180,0°")
         verify(view.trimLoop.visible)
 
         // Taken back: the first control run and its weight as they were.

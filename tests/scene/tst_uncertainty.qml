@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import "qrc:/qt/qml/Velkord/Uncertainty.js" as Uncertainty
-import "qrc:/qt/qml/Velkord/Report.js" as Report
+import Velkord
 
 // How far the window says a reading and a correction can be trusted: the ± of each in the
 // window's units and rounding, none where the uncertainty is unknown, the predicted residual
@@ -20,6 +20,11 @@ Item {
     Item {
         id: stage
         anchors.fill: parent
+    }
+
+    Component {
+        id: summaryModel
+        ReportSummaryModel {}
     }
 
     TestCase {
@@ -183,10 +188,10 @@ Item {
             // 10 % now.
             verify(!view.forecast.warningBox.visible)
             // The report page's summary carries the same.
-            const sections = Report.summary(session.values, 1)
-            const rows = [].concat.apply([], sections.map(function (s) { return s.rows }))
+            const summary = createTemporaryObject(summaryModel, stage, { values: session.values, mode: 1 })
+            const rows = [].concat.apply([], summary.sections.map(function (s) { return s.rows }))
             const weight = rows.filter(function (r) { return r.key === "step4_blnc_mass" })[0]
-            compare(weight.text, "100,00 ± 10,00 г ∠ 180,0°")
+            verify(weight.text.startsWith("100,00 ± 10,00 г, угол 180,0"), weight.text)
         }
 
         // The settings' uncertainty of typed readings: 5 % of 10 mm/s and 3° for a new research.
