@@ -893,13 +893,14 @@ void OrderTracker::_analyse() const
     while (fft < 2 * count)
         fft *= 2;
     SpectrumTransform transform(fft);
-    double windowPower = 0.0;
+    double windowPower = 0.0, windowSum = 0.0;
     std::vector<double> window(count);
     for (std::size_t at = 0; at < count; ++at) {
         const double u = (static_cast<double>(at) + 0.5) / static_cast<double>(count);
         window[at] = 0.35875 - 0.48829 * std::cos(kTwoPi * u) + 0.14128 * std::cos(2.0 * kTwoPi * u)
             - 0.01168 * std::cos(3.0 * kTwoPi * u);
         windowPower += window[at] * window[at];
+        windowSum += window[at];
     }
     // The spectrum of x less model(slot, sample, rotor) over the capture.
     const auto residualSpectrum = [&](const auto &model) {
@@ -922,6 +923,15 @@ void OrderTracker::_analyse() const
     const double df = fs / static_cast<double>(fft);
     const std::size_t bins = fft / 2 + 1;
     const auto power = [&](std::size_t q) { return std::norm(X[q]) / windowPower; };
+    // A line below a millionth of the largest order's amplitude is no tone: it moves no reading
+    // by more than that, and on a signal without noise the fit's own rounding leaves such lines
+    // standing far above the residual's floor.
+    double strongest = 0.0; // the largest order's line as power() would show it
+    for (std::size_t k = 0; k < orders; ++k) {
+        const double a2 = plain[1 + 2 * k] * plain[1 + 2 * k] + plain[2 + 2 * k] * plain[2 + 2 * k];
+        strongest = std::max(strongest, 0.25 * a2 * windowSum * windowSum / windowPower);
+    }
+    const double precision = 1e-12 * strongest;
     struct Line
     {
         double hz, power;
@@ -989,7 +999,7 @@ void OrderTracker::_analyse() const
             if (!(p > power(q - 1) && p >= power(q + 1)))
                 continue;
             const double hz = peakHz(q);
-            if (!(p > threshold(hz) * floor)
+            if (!(p > threshold(hz) * floor) || !(p > precision)
                 || (threshold(hz) > 10.0 && std::abs(hz - centre) < wander[k]))
                 continue;
             const double order = std::round(hz / F);
@@ -1180,6 +1190,7 @@ void OrderTracker::_analyse() const
             const double p = power(q);
             // Only a mains line: another line within the order's misfit cannot be told from it.
             if (p > power(q - 1) && p >= power(q + 1) && p > mainsThreshold(peakHz(q)) * noise[k]
+                && p > precision
                 && p > best) {
                 best = p;
                 closeTone[k] = peakHz(q);
