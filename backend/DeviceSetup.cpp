@@ -171,6 +171,7 @@ QString DeviceSetup::save(const QVariantMap &description, bool overwrite)
         _controller->reloadDrivers();
         _changed();
         emit setupsChanged();
+        _controller->setupSaved(description.value(QStringLiteral("name")).toString());
         return QStringLiteral("saved");
     case DeviceSetups::SaveResult::NeedsOverwrite:
         return QStringLiteral("overwrite");

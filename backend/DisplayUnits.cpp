@@ -131,6 +131,5 @@ QVariantMap DisplayUnits::displayValues(const QVariantMap &values) const
 
 double DisplayUnits::shownAngle(double storedAngle) const
 {
-    return velkord::session::toDisplay(QStringLiteral("angle"), storedAngle, _display, {})
-        .value_or(storedAngle);
+    return velkord::session::shownAngle(storedAngle, _display);
 }

@@ -4,6 +4,7 @@
 
 #include "BalancingSession.h"
 #include "RunVerdict.h"
+#include "ValueCatalogue.h"
 
 #include <QJsonArray>
 #include <cmath>
@@ -66,7 +67,7 @@ bool BalancerBackend::keepRefusedRun()
     // An uncertainty that could not be computed is stored as none.
     for (const QString &key : values.keys()) {
         const QJsonValue v = values.value(key);
-        if (key.endsWith(QLatin1String("_u"))
+        if (velkord::session::describe(key).partnerKind == velkord::session::Spread
             && (v.isNull() || (v.isDouble() && !std::isfinite(v.toDouble()))))
             values.remove(key);
     }

@@ -341,6 +341,42 @@ void DeviceController::_setConnectionNotice(const QString &notice)
     emit connectionNoticeChanged();
 }
 
+void DeviceController::setupSaved(const QString &name)
+{
+    if (!_device || _reconnect.isActive()
+        || velkord::device::SettingsData(_settings).name != name)
+        return; // not in use: the next connection reads the saved file anyway
+    _setupSaved = true;
+    // From the event loop: the save may come from inside a signal of the run's own start.
+    QTimer::singleShot(0, this, &DeviceController::_applySavedSetup);
+}
+
+void DeviceController::_applySavedSetup()
+{
+    if (!_setupSaved)
+        return;
+    if (!_device) {
+        _setupSaved = false; // disconnected meanwhile: the next connection reads the saved set-up
+        return;
+    }
+    const QString name = _device->description()->deviceName();
+    if (_engine || _state == Working) {
+        // The end of the run comes back here.
+        _setConnectionNotice(
+            tr("Набор «%1» сохранён: он начнёт действовать, когда закончится измерение.").arg(name));
+        return;
+    }
+    _setupSaved = false;
+    _info(QStringLiteral("set-up saved: connecting again"));
+    _stopDevice();
+    _state = Disconnected;
+    emit stateChanged(Disconnected);
+    _setupReconnect = true;
+    initDevice();
+    if (!_device)
+        _setupReconnect = false; // refused at once, and said so
+}
+
 void DeviceController::_startReconnecting(const QString &why)
 {
     _setConnectionNotice(tr("%1 Программа подключится сама, когда прибор появится.").arg(why));
@@ -476,9 +512,13 @@ void DeviceController::_onStatusChanged(AcquisitionState s)
                                      .arg(_device ? _device->description()->deviceName() : QString());
             qCInfo(lcDevice).noquote() << back;
             _stopReconnecting(back);
+        } else if (_setupReconnect) {
+            _setConnectionNotice(tr("Прибор «%1» подключён заново: действуют сохранённые настройки набора.")
+                                     .arg(_device ? _device->description()->deviceName() : QString()));
         } else {
             _setConnectionNotice(QString());
         }
+        _setupReconnect = false;
         emit adcConnected();
         emit stateChanged(Ready);
         break;
@@ -490,6 +530,7 @@ void DeviceController::_onStatusChanged(AcquisitionState s)
         emit stateChanged(Disconnected);
         break;
     case velkord::devices::ADC_LOST:
+        _setupReconnect = false;
         // During a run the backend says the device went away in the middle of it, and why.
         _lossMessage = _device ? deviceFailureText(_device->error(),
                            _device->description()->deviceName(), _device->errorDetail())
@@ -540,6 +581,8 @@ void DeviceController::_stopEngine()
         _engine->deleteLater();
         _engine = nullptr;
     }
+    if (_setupSaved)
+        QTimer::singleShot(0, this, &DeviceController::_applySavedSetup);
 }
 
 void DeviceController::_stopDevice()
@@ -556,6 +599,8 @@ void DeviceController::_stopDevice()
 
 void DeviceController::stopDevice()
 {
+    _setupSaved = false;
+    _setupReconnect = false;
     _stopReconnecting(QString());
     _stopEngine();
     _stopDevice();

@@ -69,6 +69,10 @@ public:
     bool reconnecting() const { return _reconnect.isActive(); }
     QString connectionNotice() const { return _connectionNotice; }
     void setReconnectIntervalForTesting(int msecs) { _reconnect.setInterval(msecs); }
+    // A set-up was saved under `name` (its calibration, full scale, filters): when it is the
+    // connected device's, the device is connected again with it at once, or when the run going
+    // on ends, so that what was saved is what measures. The header's line says which.
+    void setupSaved(const QString &name);
 
 signals:
     void stateChanged(velkord::device::DeviceState newState);
@@ -111,12 +115,15 @@ private:
     void _startReconnecting(const QString &why);
     void _stopReconnecting(const QString &notice);
     void _setConnectionNotice(const QString &notice);
+    void _applySavedSetup();
 
     // First, so that it takes the last lines the destructor logs.
     EventLog _log;
     QTimer _reconnect;
     QString _connectionNotice;
     bool _attempt = false; // a reconnection attempt: its failure is not said again
+    bool _setupSaved = false; // the connected device's set-up was saved; applied when no run goes
+    bool _setupReconnect = false; // the connection under way applies a saved set-up
 
     QThread *_scan = nullptr;
     QString _lossMessage;

@@ -1,12 +1,12 @@
 #include "RunVerdict.h"
 
+#include "ValueCatalogue.h"
 #include "Workflow.h"
 #include "devices/RunFindingText.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSettings>
 #include <cmath>
 
@@ -64,10 +64,11 @@ double number(const QJsonValue &v)
 }
 
 // A reading of a step that carries an uncertainty partner: the 1x amplitudes and phases.
+// A run's reading that carries its uncertainty (amplitude or phase, at any point and speed).
 bool isReading(const QString &key)
 {
-    static const QRegularExpression reading(QStringLiteral("^step\\d+_(vibration|phase)_(result|[ab]\\d|[ab]_result)$"));
-    return reading.match(key).hasMatch();
+    const velkord::session::ValueInfo info = velkord::session::describe(key);
+    return info.role == velkord::session::Role::Reading && (info.partners & velkord::session::Spread);
 }
 
 } // namespace
@@ -175,11 +176,12 @@ std::vector<RunFinding> judgeRun(int mode, int operation, const QJsonObject &res
     // reports none is taken as it always was.
     bool reportsUncertainty = false;
     for (auto it = data.constBegin(); it != data.constEnd(); ++it)
-        reportsUncertainty = reportsUncertainty || it.key().endsWith(QLatin1String("_u"));
+        reportsUncertainty = reportsUncertainty
+            || velkord::session::describe(it.key()).partnerKind == velkord::session::Spread;
     for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
         if (!isReading(it.key()))
             continue;
-        const QJsonValue u = data.value(it.key() + QStringLiteral("_u"));
+        const QJsonValue u = data.value(velkord::session::spreadKey(it.key()));
         const bool missing = reportsUncertainty && (u.isUndefined() || u.isNull());
         const bool broken = u.isDouble() && !(std::isfinite(u.toDouble()) && u.toDouble() >= 0.0);
         if (missing || broken)

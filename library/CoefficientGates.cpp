@@ -1,6 +1,7 @@
 #include "CoefficientGates.h"
 
 #include "TrimCalculation.h"
+#include "ValueCatalogue.h"
 #include "ValueStore.h"
 
 #include <QCoreApplication>
@@ -142,12 +143,12 @@ void writeCoefficients(int mode, const CoefficientOffer &offer, session::ValueSt
             const double cs = c.re / len, sn = c.im / len;
             const double radial = cs * cs * c.covRe + 2 * cs * sn * c.covReIm + sn * sn * c.covIm;
             const double across = sn * sn * c.covRe - 2 * cs * sn * c.covReIm + cs * cs * c.covIm;
-            values.set_value(keys[i].first + QStringLiteral("_u"), std::sqrt(std::max(0.0, radial)));
-            values.set_value(keys[i].second + QStringLiteral("_u"),
+            values.set_value(session::spreadKey(keys[i].first), std::sqrt(std::max(0.0, radial)));
+            values.set_value(session::spreadKey(keys[i].second),
                 std::min(180.0, std::sqrt(std::max(0.0, across)) / len * 180.0 / 3.141592653589793));
         } else {
-            values.set_value(keys[i].first + QStringLiteral("_u"), QVariant());
-            values.set_value(keys[i].second + QStringLiteral("_u"), QVariant());
+            values.set_value(session::spreadKey(keys[i].first), QVariant());
+            values.set_value(session::spreadKey(keys[i].second), QVariant());
         }
     }
     values.set_value(QStringLiteral("flag_input_dci_values"), true);

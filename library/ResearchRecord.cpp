@@ -4,6 +4,7 @@
 #include "LibraryStore.h"
 #include "TrimBalancing.h"
 #include "TrimCalculation.h"
+#include "ValueCatalogue.h"
 #include "ValueStore.h"
 #include "Verdicts.h"
 
@@ -32,8 +33,8 @@ double number(const session::ValueStore &values, const char *key)
 Reading reading(const session::ValueStore &v, int point, const char *amplitude, const char *phase)
 {
     const QString a = QString::fromLatin1(amplitude), p = QString::fromLatin1(phase);
-    return { point, number(v, a), number(v, a + QStringLiteral("_u")), number(v, p),
-        number(v, p + QStringLiteral("_u")) };
+    return { point, number(v, a), number(v, session::spreadKey(a)), number(v, p),
+        number(v, session::spreadKey(p)) };
 }
 
 // A typed (installed) mass when there is one, else the calculated correction.
@@ -173,8 +174,8 @@ ResearchRecord recordOf(int mode, session::ValueStore &values, const Machine &ma
             c.plane = i % n;
             c.re = k.real();
             c.im = k.imag();
-            const double au = number(values, keys[i].first + QStringLiteral("_u"));
-            const double pu = number(values, keys[i].second + QStringLiteral("_u"));
+            const double au = number(values, session::spreadKey(keys[i].first));
+            const double pu = number(values, session::spreadKey(keys[i].second));
             if (std::isfinite(au) && std::isfinite(pu)) {
                 const session::PartCovariance cov = session::readingCovariance(k, au, pu);
                 c.covRe = cov.re;

@@ -17,6 +17,10 @@ PlotScripts::PlotScripts()
     initSceneLibraries();
     _engine.installExtensions(QJSEngine::TranslationExtension);
     _libraries = _engine.newObject();
+    QJSEngine::setObjectOwnership(&_catalogue, QJSEngine::CppOwnership);
+    QJSValue module = _engine.newObject();
+    module.setProperty(QStringLiteral("ValueCatalogue"), _engine.newQObject(&_catalogue));
+    _libraries.setProperty(QStringLiteral("__module"), module);
     for (const char *name : { "Labels", "PlotGeometry" })
         load(QLatin1String(name));
 }
@@ -24,7 +28,7 @@ PlotScripts::PlotScripts()
 // The library's text runs inside a function whose result lists its top-level functions and
 // variables; the ".pragma library" line is QML's and becomes an empty line, and each ".import"
 // of another library of the scene becomes that library's object (loaded first), so error lines
-// keep their numbers.
+// keep their numbers; the import of the module Velkord becomes an object of the catalogue.
 void PlotScripts::load(const QString &name)
 {
     if (_libraries.hasOwnProperty(name))
@@ -43,6 +47,11 @@ void PlotScripts::load(const QString &name)
     for (auto it = import.globalMatch(source); it.hasNext();)
         load(it.next().captured(1));
     source.replace(import, QStringLiteral("var \\2 = __libraries.\\1;"));
+    // The module's types they use are the catalogue's (ValueCatalogue).
+    static const QRegularExpression module(
+        QStringLiteral("^\\.import\\s+Velkord\\b[^\\n]*\\bas\\s+(\\w+)[^\\n]*"),
+        QRegularExpression::MultilineOption);
+    source.replace(module, QStringLiteral("var \\1 = __libraries.__module;"));
     static const QRegularExpression topLevel(
         QStringLiteral("^(?:function|var)\\s+([A-Za-z_$][\\w$]*)"),
         QRegularExpression::MultilineOption);

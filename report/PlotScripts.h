@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "ValueCatalogue.h"
+
 namespace velkord::report {
 
 // The scene's script libraries (plot geometry, captions) evaluated outside
@@ -36,6 +38,9 @@ public:
 private:
     void load(const QString &name);
 
+    // What the libraries import of the module Velkord: the value catalogue. Declared before
+    // the engine, which goes first.
+    ValueCatalogue _catalogue;
     QJSEngine _engine;
     QJSValue _libraries;
     QString _error;

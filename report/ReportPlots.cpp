@@ -2,6 +2,7 @@
 
 #include "PlotScripts.h"
 #include "ResearchSummary.h"
+#include "ValueCatalogue.h"
 #include "Workflow.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,7 @@ QString text(const QJSValue &v, const char *name)
 // still holds of an earlier calculation.
 bool isResultKey(const QString &key)
 {
-    return key.contains(QLatin1String("blnc")) || key.contains(QLatin1String("dci"))
-        || key.contains(QLatin1String("_da")) || key.contains(QLatin1String("_db"));
+    return velkord::session::describe(key).role == velkord::session::Role::Computed;
 }
 
 } // namespace

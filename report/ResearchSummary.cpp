@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "Calculation.h"
+#include "DiscretePlacement.h"
 #include "MultiPlaneCalculation.h"
 #include "TrimLoop.h"
 #include "ValueStore.h"
@@ -545,6 +546,83 @@ ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObje
                 vector(key(mp::weight(k, j)).constData(), key(mp::weightPhase(k, j)).constData()) });
         corrections.append({ tr("Начальный дисбаланс, сумма по плоскостям"),
             spread((at + "disblnc_residual_summ").constData(), 1) });
+        // The weights on the holes, placed as the solution page places them: each plane's holes
+        // and stock typed on that page, else the toolkit's places (from 0°) and weight step
+        // (1 to 5 steps).
+        {
+            constexpr double degree = 3.141592653589793 / 180.0;
+            velkord::session::PlacementProblem problem;
+            bool complete = true, perPlane = false;
+            for (int sp = 0; sp < l.speeds; ++sp)
+                for (int m = 0; m < l.points; ++m) {
+                    std::vector<velkord::session::Phasor> row;
+                    for (int j = 1; j <= l.planes; ++j) {
+                        const QByteArray amplitude = key(mp::coefficient(l, j, m, sp));
+                        const QByteArray phase = key(mp::coefficientPhase(l, j, m, sp));
+                        complete = complete && has(amplitude.constData()) && has(phase.constData());
+                        row.push_back(std::polar(read(amplitude.constData()),
+                            read(phase.constData()) * degree));
+                    }
+                    problem.coefficients.push_back(row);
+                    // Before the correction: the initial run, or the last trial run when the
+                    // trial weights stay on.
+                    const QByteArray amplitude = key(l.trialLeftOn
+                            ? mp::trialVibration(l.planes, m, sp) : mp::initialVibration(m, sp));
+                    const QByteArray phase = key(l.trialLeftOn
+                            ? mp::trialPhase(l.planes, m, sp) : mp::initialPhase(m, sp));
+                    complete = complete && has(amplitude.constData()) && has(phase.constData());
+                    problem.initial.push_back(std::polar(read(amplitude.constData()),
+                        read(phase.constData()) * degree));
+                }
+            const double places = std::round(read("tools_positions"));
+            const double weightStep = read("tools_weight_step");
+            for (int j = 1; j <= l.planes; ++j) {
+                const QByteArray input = at + "input_";
+                const QByteArray n = QByteArray::number(j);
+                perPlane = perPlane || read((input + "holes_" + n).constData()) >= 1.0;
+            }
+            for (int j = 1; complete && j <= l.planes; ++j) {
+                const QByteArray input = at + "input_";
+                const QByteArray n = QByteArray::number(j);
+                const double holes = perPlane ? read((input + "holes_" + n).constData()) : places;
+                const double smallest = perPlane ? read((input + "stock_mass_" + n).constData()) : weightStep;
+                const QByteArray sizesKey = input + "stock_sizes_" + n;
+                const double sizes = perPlane && has(sizesKey.constData()) ? std::round(read(sizesKey.constData())) : 5.0;
+                const double first = perPlane ? read((input + "hole_angle_" + n).constData()) : 0.0;
+                if (!(holes >= 1.0 && holes <= 360.0 && holes == std::floor(holes)) || !(smallest > 0.0)
+                    || !(sizes >= 1.0 && sizes <= 8.0)) {
+                    complete = false;
+                    break;
+                }
+                // Hole k is where the rotor drawing numbers it: from the first, in the shown
+                // convention (turning the angles with the rotation is its own inverse).
+                velkord::session::PlaneHoles plane;
+                const double shownFirst = toShown(angleKey, first);
+                for (int k = 0; k < int(holes); ++k)
+                    plane.angles.push_back(toShown(angleKey, shownFirst + 360.0 * k / holes));
+                for (int size = 1; size <= int(sizes); ++size)
+                    plane.stock.push_back(size * smallest);
+                problem.planes.push_back(plane);
+            }
+            const velkord::session::PlacementSolution placed = complete && !problem.planes.empty()
+                ? velkord::session::placeWeights(problem) : velkord::session::PlacementSolution {};
+            for (int j = 0; placed.ok && j < l.planes; ++j) {
+                QStringList parts;
+                for (const velkord::session::PlacedWeight &w : placed.placed)
+                    if (w.plane == j)
+                        parts << tr("отв. %1 (%2): %3")
+                                     .arg(w.hole + 1)
+                                     .arg(angleText(angleKey, toShown(angleKey, w.angle)),
+                                         storedText(QStringLiteral("step2_input_mass"), w.mass, 2));
+                corrections.append({ tr("Грузы по отверстиям, плоскость %1").arg(j + 1),
+                    parts.isEmpty() ? tr("без груза") : parts.join(QStringLiteral("; ")) });
+            }
+            if (placed.ok)
+                corrections.append({ tr("Наибольшая ожидаемая вибрация при грузах по отверстиям"),
+                    storedText(QStringLiteral("step1_vibration_a0"),
+                        placed.largestResidual < 5e-4 ? 0.0 : placed.largestResidual, 2)
+                        + (placed.proven ? tr(" (оптимум доказан)") : QString()) });
+        }
         // Nearly dependent planes: the three solutions side by side, as the window shows them.
         const std::pair<const char *, const char *> methods[] = {
             { "lsq", QT_TR_NOOP("Сравнение: наименьшие квадраты") },

@@ -1,4 +1,5 @@
 .pragma library
+.import Velkord 1.0 as Velkord
 
 // How numbers are shown: readings and results rounded to what the measurement can tell
 // (vibration to 3 significant digits, angles to 0.1°, masses to 0.01 g or as fine in the mass
@@ -97,30 +98,11 @@ function plain(value) {
     return value === undefined || value === null ? "" : String(value)
 }
 
-// What a value key holds, by its words: "angle", "mass", "vibration", "unbalance", "frequency",
-// "percent" or "plain" (start data and anything else, shown as stored).
+// How a value of the key is rounded, as the value catalogue says: "angle", "mass", "vibration",
+// "coefficient", "unbalance", "frequency", "percent" or "plain" (start data as typed, and
+// anything else as stored).
 function kindOf(key) {
-    key = String(key)
-    if (key === "start_acceptable_residual_imbalance" || key.indexOf("residual") >= 0)
-        return "unbalance"
-    if (key.indexOf("start_") === 0)
-        return "plain"
-    if (/_instab_freq$/.test(key))
-        return "percent"
-    if (/_freq$/.test(key))
-        return "frequency"
-    if (key.indexOf("phase") >= 0 || key.indexOf("angel") >= 0)
-        return "angle"
-    // The trial weight's effect ("step3_da1_mass" too) is a vibration.
-    if (/_d[ab]\d(_mass)?$/.test(key))
-        return "vibration"
-    // In the two-plane results "blnc_vibration_1" and "disblnc_vibration_2" are plane masses.
-    if (key.indexOf("mass") >= 0 || /blnc_vibration_\d$/.test(key))
-        return "mass"
-    if (key.indexOf("vibration") >= 0 || key.indexOf("rms") >= 0 || key.indexOf("dci") >= 0
-            || key.indexOf("calc_ok") >= 0 || key.indexOf("circle") >= 0)
-        return "vibration"
-    return "plain"
+    return Velkord.ValueCatalogue.shownAs(String(key))
 }
 
 // The shown text of a value of that key: rounded by its kind; booleans as "да" / "нет".
@@ -135,6 +117,7 @@ function valueText(key, value) {
     case "mass":
         return mass(value)
     case "vibration":
+    case "coefficient":
         return vibration(value)
     case "unbalance":
         return significant(value, 4)

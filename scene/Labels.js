@@ -1,82 +1,10 @@
 .pragma library
+.import Velkord 1.0 as Velkord
 
-// Captions of research value keys: a fixed table for the start data, the typed masses and
-// the results, a few captions that depend on the method, and captions generated from the
-// words of every other key. The tables hold the untranslated texts; label() translates them when
-// called, so a binding that shows a caption follows the interface language.
-
-var names = {
-    "start_balancing_accuracy": QT_TR_NOOP("Класс точности балансировки G"),
-    "start_acceptable_residual_imbalance": QT_TR_NOOP("Допустимый остаточный дисбаланс, г·мм"),
-    "start_speed": QT_TR_NOOP("Скорость вращения, об/мин"),
-    "start_radius_weigth": QT_TR_NOOP("Радиус установки грузов, мм"),
-    "start_rotor_mass": QT_TR_NOOP("Масса ротора, кг"),
-    "start_rms": QT_TR_NOOP("Пороговое СКЗ"),
-    "start_tacho": QT_TR_NOOP("Уровень тахометра"),
-    "start_vibr_sign": QT_TR_NOOP("Источник сигнала вибрации"),
-    "start_drill_diameter": QT_TR_NOOP("Диаметр сверла, мм"),
-    "start_material_density": QT_TR_NOOP("Плотность материала, г/см³"),
-    // Along the shaft from one end, for sharing the permissible unbalance between two planes.
-    "start_bearing_a_position": QT_TR_NOOP("Положение опоры A, мм"),
-    "start_bearing_b_position": QT_TR_NOOP("Положение опоры B, мм"),
-    "start_gravity_position": QT_TR_NOOP("Положение центра масс ротора, мм"),
-    "start_plane1_position": QT_TR_NOOP("Положение плоскости коррекции 1, мм"),
-    "start_plane2_position": QT_TR_NOOP("Положение плоскости коррекции 2, мм"),
-    "step2_calc_mass": QT_TR_NOOP("Рекомендуемая масса пробного груза, г"),
-    "step2_input_mass": QT_TR_NOOP("Масса пробного груза, г"),
-    "step2_input_angel": QT_TR_NOOP("Угол пробного груза, °"),
-    "step4_input_mass": QT_TR_NOOP("Установленная масса корректирующего груза, г"),
-    "step4_input_phase": QT_TR_NOOP("Угол установленного корректирующего груза, °"),
-    "step6_blnc_mass": QT_TR_NOOP("Масса корректирующего груза, г"),
-    "step6_blnc_angel": QT_TR_NOOP("Угол установки корректирующего груза, °"),
-    "step4_dci": QT_TR_NOOP("Коэффициент влияния, мм/с/г"),
-    "step4_dci_phase": QT_TR_NOOP("Фаза коэффициента влияния, °"),
-
-    "step1_test_balance": QT_TR_NOOP("Требуется балансировка"),
-    "step5_test_balance": QT_TR_NOOP("Требуется балансировка после коррекции"),
-    "step1_instab_freq": QT_TR_NOOP("Нестабильность частоты вращения"),
-    // What is corrected and what is left: the unbalance before balancing comes from the runs
-    // before the correction, the residual unbalance only from a control run.
-    "step6_disblnc_residual": QT_TR_NOOP("Дисбаланс до балансировки, г·мм"),
-    "step4_disblnc_residual": QT_TR_NOOP("Дисбаланс до балансировки, г·мм"),
-    "step4_blnc_mass": QT_TR_NOOP("Масса корректирующего груза, г"),
-    "step4_blnc_phase": QT_TR_NOOP("Угол корректирующего груза, °"),
-    "step4_disblnc_mass": QT_TR_NOOP("Дисбаланс (масса на радиусе установки), г"),
-    "step4_disblnc_phase": QT_TR_NOOP("Угол дисбаланса, °"),
-    "step3_da1_mass": QT_TR_NOOP("Изменение вибрации от пробного груза"),
-    "step3_da1_phase": QT_TR_NOOP("Фаза изменения вибрации от пробного груза, °"),
-    "step5_vibration_result": QT_TR_NOOP("Вибрация контрольного пуска"),
-    "step5_phase_result": QT_TR_NOOP("Фаза контрольного пуска, °"),
-    "step5_blnc_mass": QT_TR_NOOP("Масса дополнительного корректирующего груза по контрольному пуску, г"),
-    "step5_blnc_phase": QT_TR_NOOP("Угол дополнительного корректирующего груза, °"),
-    "step5_disblnc_mass": QT_TR_NOOP("Остаточный дисбаланс (масса на радиусе установки), г"),
-    "step5_disblnc_phase": QT_TR_NOOP("Угол остаточного дисбаланса, °"),
-    "step5_disblnc_residual": QT_TR_NOOP("Остаточный дисбаланс по контрольному пуску, г·мм"),
-    "step7_vibration_result": QT_TR_NOOP("Вибрация контрольного пуска"),
-    "step6_input_mass_1": QT_TR_NOOP("Установленная масса в плоскости 1, г"),
-    "step6_input_angel_1": QT_TR_NOOP("Угол установленного груза в плоскости 1, °"),
-    "step6_input_mass_2": QT_TR_NOOP("Установленная масса в плоскости 2, г"),
-    "step6_input_angel_2": QT_TR_NOOP("Угол установленного груза в плоскости 2, °"),
-    "step6_disblnc_residual_1": QT_TR_NOOP("Дисбаланс до балансировки в плоскости 1, г·мм"),
-    "step6_disblnc_residual_2": QT_TR_NOOP("Дисбаланс до балансировки в плоскости 2, г·мм"),
-    "step6_disblnc_residual_summ": QT_TR_NOOP("Дисбаланс до балансировки, сумма плоскостей, г·мм"),
-    "step7_disblnc_residual_1": QT_TR_NOOP("Остаточный дисбаланс в плоскости 1 по контрольному пуску, г·мм"),
-    "step7_disblnc_residual_2": QT_TR_NOOP("Остаточный дисбаланс в плоскости 2 по контрольному пуску, г·мм"),
-    "step7_disblnc_residual_summ": QT_TR_NOOP("Остаточный дисбаланс по контрольному пуску, сумма плоскостей, г·мм"),
-    "step7_blnc_vibration_1": QT_TR_NOOP("Дополнительный корректирующий груз в плоскости 1 по контрольному пуску, г"),
-    "step7_blnc_vibration_2": QT_TR_NOOP("Дополнительный корректирующий груз в плоскости 2 по контрольному пуску, г"),
-    "step7_vibration_a_result": QT_TR_NOOP("Вибрация контрольного пуска, точка А"),
-    "step7_phase_a_result": QT_TR_NOOP("Фаза контрольного пуска, точка А, °"),
-    "step7_vibration_b_result": QT_TR_NOOP("Вибрация контрольного пуска, точка B"),
-    "step7_phase_b_result": QT_TR_NOOP("Фаза контрольного пуска, точка B, °"),
-    "tools_positions": QT_TR_NOOP("Число мест установки (отверстий, лопаток)"),
-    "tools_first_angle": QT_TR_NOOP("Угол первого места, °"),
-    "tools_angle_1": QT_TR_NOOP("Первый угол, °"),
-    "tools_angle_2": QT_TR_NOOP("Второй угол, °"),
-    "tools_radius": QT_TR_NOOP("Новый радиус установки, мм"),
-    "tools_weight_step": QT_TR_NOOP("Шаг набора грузов, г"),
-    "tools_hole_max_mass": QT_TR_NOOP("Наибольшая масса на одно место, г (0 — без ограничения)")
-}
+// Captions of research value keys: the fixed caption the value catalogue holds for the start
+// data, the typed masses and the results, a few captions that depend on the method, and captions
+// generated from the words of every other key. The tables hold the untranslated texts; label()
+// translates them when called, so a binding that shows a caption follows the interface language.
 
 // Captions of keys that mean something else in the two-plane method.
 var modeNames = {
@@ -221,8 +149,9 @@ function label(key, compact, mode) {
     var own = modeNames[mode]
     if (own && Object.prototype.hasOwnProperty.call(own, key))
         return qsTr(own[key])
-    if (Object.prototype.hasOwnProperty.call(names, key))
-        return qsTr(names[key])
+    var fixed = Velkord.ValueCatalogue.caption(key)
+    if (fixed)
+        return qsTr(fixed)
     var step = /^step(\d+)_(.*)$/.exec(key)
     var readable = step ? _readable(step[2]) : ""
     if (readable)

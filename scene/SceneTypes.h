@@ -2,7 +2,8 @@
 
 // The types the module Velkord shows the scene that are registered apart from their
 // declarations: the backend as the singleton Balancer (it needs a factory of its own), and the
-// lower layers' types, whose libraries do not link Qt QML. The backend's other types carry
+// lower layers' types (among them the singletons WorkflowTable and ValueCatalogue), whose
+// libraries do not link Qt QML. The backend's other types carry
 // their registration in their declarations (DisplayUnits.h, RecordingViewer.h,
 // SessionListModel.h).
 
@@ -12,6 +13,7 @@
 #include "LiveInput.h"
 #include "MachineLibrary.h"
 #include "ReportSummaryModel.h"
+#include "ValueCatalogue.h"
 #include "WorkflowTable.h"
 
 #include <QObject>
@@ -59,6 +61,15 @@ struct SceneWorkflowTable
     Q_GADGET
     QML_FOREIGN(WorkflowTable)
     QML_NAMED_ELEMENT(WorkflowTable)
+    QML_SINGLETON
+};
+
+// The value catalogue: what each research key holds (one per engine, made by the engine).
+struct SceneValueCatalogue
+{
+    Q_GADGET
+    QML_FOREIGN(ValueCatalogue)
+    QML_NAMED_ELEMENT(ValueCatalogue)
     QML_SINGLETON
 };
 

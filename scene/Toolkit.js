@@ -22,12 +22,10 @@ function fixed(value, decimals) {
     return Format.fixed(value, decimals)
 }
 
-// Vibration readings of the runs (1x amplitudes and broadband RMS at A and B), which get an
-// evaluation zone; the plane masses of two-plane results ("vibration_1") are not readings.
-var _readingKey = /^step\d+_(vibration_[ab]\d|vibration_result|vibration_[ab]_result|rms_[ab]\d|rms_result)$/
-
+// Vibration readings of the runs (1x amplitudes and broadband RMS at each point), which get an
+// evaluation zone.
 function isReadingKey(key) {
-    return _readingKey.test(String(key))
+    return Velkord.ValueCatalogue.isVibrationReading(String(key))
 }
 
 function machineGroup(values) {

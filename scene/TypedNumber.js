@@ -1,4 +1,5 @@
 .pragma library
+.import Velkord 1.0 as Velkord
 
 // Reading of numbers as an operator types them: a decimal point or a decimal comma (the
 // separator of a Russian keyboard), angles of any sign brought into [0, 360), and for every
@@ -9,15 +10,15 @@ var maxDecimals = 10
 // it a number is a typing fault.
 var maxMagnitude = 1e6
 
-// Angles are the keys that name a phase or an angle; every other typed value is a magnitude
-// that cannot be negative.
+// Angles (directions, as the value catalogue says) are typed of any sign; every other typed
+// value is a magnitude that cannot be negative, but for the few the catalogue calls signed (the
+// tachometer's trigger level).
 function isAngleKey(key) {
-    return /(^|_)(phase|angel)(_|$)/.test(String(key))
+    return Velkord.ValueCatalogue.isAngle(String(key))
 }
 
-// Values that may be below zero without being angles (the tachometer's trigger level).
 function isSignedKey(key) {
-    return String(key) === "start_tacho"
+    return Velkord.ValueCatalogue.isSigned(String(key))
 }
 
 // An angle in degrees within [0, 360).

@@ -6,6 +6,7 @@
 #include "Calculation.h"
 #include "MeasuredRun.h"
 #include "TrimLoop.h"
+#include "ValueCatalogue.h"
 #include "ValueRules.h"
 
 #include <QMetaType>
@@ -126,9 +127,7 @@ velkord::session::CalculationResult BalancingSession::runCalculation(int step)
     // An uncertainty may be unknown (null): that is no failed result.
     // So may the predicted residual range that comes from them.
     const auto uncertainty = [](const QString &key) {
-        return key.endsWith(QLatin1String("_u")) || key.endsWith(QLatin1String("_u_large"))
-            || (key.contains(QLatin1String("_residual"))
-                && (key.endsWith(QLatin1String("_low")) || key.endsWith(QLatin1String("_high"))));
+        return velkord::session::describe(key).partnerKind != velkord::session::NoPartner;
     };
     if (result.ok) {
         for (const QString &key : std::as_const(written)) {
@@ -246,7 +245,7 @@ bool BalancingSession::mergeResearchData(const QJsonObject &object)
     // A reading stored without its uncertainty (a script that gives none) has none known: an
     // earlier one of a typed or measured value must not stay beside it.
     for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
-        const QString u = it.key() + QStringLiteral("_u");
+        const QString u = velkord::session::spreadKey(it.key());
         if (!data.contains(u) && _values.get_value(u).isValid()
             && velkord::session::isReadingKey(_mode, it.key()))
             _values.set_value(u, QVariant());

@@ -1,6 +1,7 @@
 #include "MultiPlaneCalculation.h"
 
 #include "InfluenceUncertainty.h"
+#include "ValueCatalogue.h"
 #include "ValueStore.h"
 #include "VectorArithmetic.h"
 
@@ -375,7 +376,7 @@ namespace {
 
 double uncertaintyOf(const ValueStore &v, const QString &key)
 {
-    const QVariant u = v.get_value(key + QStringLiteral("_u"));
+    const QVariant u = v.get_value(spreadKey(key));
     bool ok = false;
     const double x = u.isValid() && !u.isNull() ? u.toDouble(&ok) : std::nan("");
     return ok && std::isfinite(x) && x >= 0.0 ? x : std::nan("");
@@ -404,13 +405,13 @@ void writeMultiPlaneUncertainties(ValueStore &values, int draws)
     const auto clear = [&] {
         for (int j = 1; j <= l.planes; ++j)
             for (const QString &key : { weight(k, j), weightPhase(k, j) })
-                if (values.get_value(key + QStringLiteral("_u")).isValid())
-                    values.set_value(key + QStringLiteral("_u"), QVariant());
+                if (values.get_value(spreadKey(key)).isValid())
+                    values.set_value(spreadKey(key), QVariant());
         for (int sp = 0; sp < l.speeds; ++sp)
             for (int m = 0; m < l.points; ++m)
-                for (const char *end : { "_low", "_high" })
-                    if (values.get_value(residual(k, m, sp) + QLatin1String(end)).isValid())
-                        values.set_value(residual(k, m, sp) + QLatin1String(end), QVariant());
+                for (const QString &end : { lowKey(residual(k, m, sp)), highKey(residual(k, m, sp)) })
+                    if (values.get_value(end).isValid())
+                        values.set_value(end, QVariant());
     };
     const InfluenceProblem problem = multiPlaneProblem(values, l, false, &message);
     if (!message.isEmpty()) {
@@ -480,15 +481,15 @@ void writeMultiPlaneUncertainties(ValueStore &values, int draws)
         return;
     }
     for (int j = 1; j <= l.planes; ++j) {
-        values.set_value(weight(k, j) + QStringLiteral("_u"), u.weights[std::size_t(j - 1)].magnitude);
+        values.set_value(spreadKey(weight(k, j)), u.weights[std::size_t(j - 1)].magnitude);
         const double ph = u.weights[std::size_t(j - 1)].phaseDegrees;
-        values.set_value(weightPhase(k, j) + QStringLiteral("_u"), std::isfinite(ph) ? QVariant(ph) : QVariant());
+        values.set_value(spreadKey(weightPhase(k, j)), std::isfinite(ph) ? QVariant(ph) : QVariant());
     }
     for (int sp = 0; sp < l.speeds; ++sp)
         for (int m = 0; m < l.points; ++m) {
             const std::size_t r = std::size_t(sp * l.points + m);
-            values.set_value(residual(k, m, sp) + QStringLiteral("_low"), u.residualLow[r]);
-            values.set_value(residual(k, m, sp) + QStringLiteral("_high"), u.residualHigh[r]);
+            values.set_value(lowKey(residual(k, m, sp)), u.residualLow[r]);
+            values.set_value(highKey(residual(k, m, sp)), u.residualHigh[r]);
         }
 }
 

@@ -1,6 +1,7 @@
 #include "TrimCalculation.h"
 
 #include "Calculation.h"
+#include "ValueCatalogue.h"
 #include "ValueStore.h"
 
 #include <QPair>
@@ -49,7 +50,7 @@ QStringList residualPrefixes(int mode)
 
 QString u(const QString &key)
 {
-    return key + QStringLiteral("_u");
+    return spreadKey(key);
 }
 
 } // namespace
@@ -108,8 +109,8 @@ void writeTrimUncertainties(int mode, ValueStore &values)
             values.set_value(u(k.second), QVariant());
         }
         for (const QString &p : residuals) {
-            values.set_value(p + QStringLiteral("_low"), QVariant());
-            values.set_value(p + QStringLiteral("_high"), QVariant());
+            values.set_value(lowKey(p), QVariant());
+            values.set_value(highKey(p), QVariant());
         }
     };
     const TrimInput in = trimInputOf(mode, values);
@@ -139,8 +140,8 @@ void writeTrimUncertainties(int mode, ValueStore &values)
         }
     }
     for (int p = 0; p < residuals.size(); ++p) {
-        values.set_value(residuals[p] + QStringLiteral("_low"), r.residualLow[p]);
-        values.set_value(residuals[p] + QStringLiteral("_high"), r.residualHigh[p]);
+        values.set_value(lowKey(residuals[p]), r.residualLow[p]);
+        values.set_value(highKey(residuals[p]), r.residualHigh[p]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Uncertainty.h"
 
+#include "ValueCatalogue.h"
 #include "Calculation.h"
 #include "FourRunCalculation.h"
 #include "OnePlaneCalculation.h"
@@ -125,12 +126,12 @@ Plan planOf(int mode, int step, const ValueStore &values)
 
 QString uKey(const QString &key)
 {
-    return key + QStringLiteral("_u");
+    return spreadKey(key);
 }
 
 QString largeKey(const QString &key)
 {
-    return key + QStringLiteral("_u_large");
+    return tooLargeKey(key);
 }
 
 // The known standard uncertainty of a key, or NaN.
@@ -209,7 +210,7 @@ void writeTypedUncertainty(
 {
     if (!isReadingKey(mode, key))
         return;
-    const bool phase = key.contains(QLatin1String("phase"));
+    const bool phase = describe(key).quantity == Quantity::Angle;
     const double x = values.get_double(key, std::nan(""));
     if (!std::isfinite(x))
         return;
@@ -246,8 +247,8 @@ void writeUncertainties(int mode, int step, ValueStore &values, int draws)
                 drop(uKey(r.phase));
         }
         for (const Residual &r : p.residuals) {
-            drop(r.prefix + QStringLiteral("_low"));
-            drop(r.prefix + QStringLiteral("_high"));
+            drop(lowKey(r.prefix));
+            drop(highKey(r.prefix));
         }
     };
     if (unknown) {
@@ -260,10 +261,10 @@ void writeUncertainties(int mode, int step, ValueStore &values, int draws)
     QJsonObject inputs;
     const QJsonObject all = values.get_object();
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        const QString &key = it.key();
-        if (key.startsWith(QLatin1String("start_")) || key.startsWith(QLatin1String("flag_"))
-            || key.contains(QLatin1String("_input_")))
-            inputs.insert(key, it.value());
+        const ValueInfo info = describe(it.key());
+        if (info.partnerKind == NoPartner
+            && (info.role == Role::Setting || info.role == Role::Flag || info.role == Role::Input))
+            inputs.insert(it.key(), it.value());
     }
     for (const VectorKeys &k : p.readings) {
         inputs.insert(k.magnitude, all.value(k.magnitude));
@@ -417,15 +418,13 @@ void writeUncertainties(int mode, int step, ValueStore &values, int draws)
             + (std::isfinite(own) ? own * own : 0.0);
         const double sigma = std::sqrt(std::max(0.0, sigma2));
         if (!holds(i, 2) || !(sigma <= kMaxMagnitude)) {
-            drop(r.prefix + QStringLiteral("_low"));
-            drop(r.prefix + QStringLiteral("_high"));
+            drop(lowKey(r.prefix));
+            drop(highKey(r.prefix));
             i += 2;
             continue;
         }
-        values.set_value(
-            r.prefix + QStringLiteral("_low"), sigma * std::sqrt(-2.0 * std::log(0.95)));
-        values.set_value(
-            r.prefix + QStringLiteral("_high"), sigma * std::sqrt(-2.0 * std::log(0.05)));
+        values.set_value(lowKey(r.prefix), sigma * std::sqrt(-2.0 * std::log(0.95)));
+        values.set_value(highKey(r.prefix), sigma * std::sqrt(-2.0 * std::log(0.05)));
         i += 2;
     }
 }

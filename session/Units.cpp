@@ -13,7 +13,7 @@ constexpr double standardGravity = 9806.65; // mm/s², 1 g = 9.80665 m/s²
 constexpr double inch = 25.4; // mm
 constexpr double twoPi = 6.283185307179586;
 
-enum class Quantity { Vibration, Mass, Length };
+enum class Dimension { Vibration, Mass, Length };
 
 // A unit as a multiple of the research's own: vibrations as the RMS of a displacement (mm),
 // velocity (mm/s) or acceleration (mm/s²) of the order −1, 0 or +1 against velocity; masses
@@ -21,36 +21,36 @@ enum class Quantity { Vibration, Mass, Length };
 struct Unit
 {
     const char *name;
-    Quantity quantity;
+    Dimension quantity;
     int order;
     double factor;
     const char *text;
 };
 
 const Unit unitTable[] = {
-    { "mm/s rms", Quantity::Vibration, 0, 1.0,
+    { "mm/s rms", Dimension::Vibration, 0, 1.0,
         QT_TRANSLATE_NOOP("velkord::session", "мм/с СКЗ") },
-    { "mm/s pk", Quantity::Vibration, 0, 1.0 / sqrt2,
+    { "mm/s pk", Dimension::Vibration, 0, 1.0 / sqrt2,
         QT_TRANSLATE_NOOP("velkord::session", "мм/с пик") },
-    { "in/s rms", Quantity::Vibration, 0, inch,
+    { "in/s rms", Dimension::Vibration, 0, inch,
         QT_TRANSLATE_NOOP("velkord::session", "дюйм/с СКЗ") },
-    { "in/s pk", Quantity::Vibration, 0, inch / sqrt2,
+    { "in/s pk", Dimension::Vibration, 0, inch / sqrt2,
         QT_TRANSLATE_NOOP("velkord::session", "дюйм/с пик") },
     // Peak-to-peak is twice the peak, 2√2 times the RMS of a sinusoid.
-    { "um pk-pk", Quantity::Vibration, -1, 0.001 / (2.0 * sqrt2),
+    { "um pk-pk", Dimension::Vibration, -1, 0.001 / (2.0 * sqrt2),
         QT_TRANSLATE_NOOP("velkord::session", "мкм размах") },
-    { "mils pk-pk", Quantity::Vibration, -1, 0.001 * inch / (2.0 * sqrt2),
+    { "mils pk-pk", Dimension::Vibration, -1, 0.001 * inch / (2.0 * sqrt2),
         QT_TRANSLATE_NOOP("velkord::session", "мил размах") },
-    { "m/s2 rms", Quantity::Vibration, 1, 1000.0,
+    { "m/s2 rms", Dimension::Vibration, 1, 1000.0,
         QT_TRANSLATE_NOOP("velkord::session", "м/с² СКЗ") },
-    { "g pk", Quantity::Vibration, 1, standardGravity / sqrt2,
+    { "g pk", Dimension::Vibration, 1, standardGravity / sqrt2,
         QT_TRANSLATE_NOOP("velkord::session", "g пик") },
-    { "g", Quantity::Mass, 0, 1.0, QT_TRANSLATE_NOOP("velkord::session", "г") },
-    { "oz", Quantity::Mass, 0, 28.349523125, QT_TRANSLATE_NOOP("velkord::session", "унц") },
-    { "kg", Quantity::Mass, 0, 1000.0, QT_TRANSLATE_NOOP("velkord::session", "кг") },
-    { "lb", Quantity::Mass, 0, 453.59237, QT_TRANSLATE_NOOP("velkord::session", "фунт") },
-    { "mm", Quantity::Length, 0, 1.0, QT_TRANSLATE_NOOP("velkord::session", "мм") },
-    { "in", Quantity::Length, 0, inch, QT_TRANSLATE_NOOP("velkord::session", "дюйм") },
+    { "g", Dimension::Mass, 0, 1.0, QT_TRANSLATE_NOOP("velkord::session", "г") },
+    { "oz", Dimension::Mass, 0, 28.349523125, QT_TRANSLATE_NOOP("velkord::session", "унц") },
+    { "kg", Dimension::Mass, 0, 1000.0, QT_TRANSLATE_NOOP("velkord::session", "кг") },
+    { "lb", Dimension::Mass, 0, 453.59237, QT_TRANSLATE_NOOP("velkord::session", "фунт") },
+    { "mm", Dimension::Length, 0, 1.0, QT_TRANSLATE_NOOP("velkord::session", "мм") },
+    { "in", Dimension::Length, 0, inch, QT_TRANSLATE_NOOP("velkord::session", "дюйм") },
 };
 
 const Unit *findUnit(const QString &name)
@@ -62,7 +62,7 @@ const Unit *findUnit(const QString &name)
     return nullptr;
 }
 
-QStringList unitNames(Quantity q)
+QStringList unitNames(Dimension q)
 {
     QStringList names;
     for (const Unit &u : unitTable) {
@@ -90,7 +90,7 @@ std::optional<double> convertVibration(
     double value, const QString &to, bool toDisplay, const QVariantMap &values)
 {
     const Unit *u = findUnit(to);
-    if (!u || u->quantity != Quantity::Vibration)
+    if (!u || u->quantity != Dimension::Vibration)
         return std::nullopt;
     double frequency = 0.0;
     if (u->order != 0) {
@@ -149,17 +149,17 @@ QRegularExpression storedUnitPattern(Kind kind)
 
 QStringList vibrationUnits()
 {
-    return unitNames(Quantity::Vibration);
+    return unitNames(Dimension::Vibration);
 }
 
 QStringList massUnits()
 {
-    return unitNames(Quantity::Mass);
+    return unitNames(Dimension::Mass);
 }
 
 QStringList lengthUnits()
 {
-    return unitNames(Quantity::Length);
+    return unitNames(Dimension::Length);
 }
 
 velkord::session::Outcome<double> convert(
@@ -196,40 +196,7 @@ velkord::session::Outcome<double> convert(
 
 Kind kindOf(const QString &key)
 {
-    static const QRegularExpression planeMass(QStringLiteral("blnc_vibration_\\d"));
-    static const QRegularExpression trialEffect(QStringLiteral("^step\\d+_d[ab]\\d"));
-    // The residual vibration after a correction: at a point (the multi-plane solution's, its
-    // points a to h, at each speed) and the predicted range of it (one plane: no point).
-    static const QRegularExpression residualVibration(
-        QStringLiteral("^step\\d+_residual(_[a-h](_s\\d+)?)?(_low|_high)?$"));
-    if (key.contains(residualVibration))
-        return Kind::Vibration;
-    if (key.contains(QLatin1String("phase")) || key.contains(QLatin1String("angel"))
-        || key.contains(QLatin1String("angle")))
-        return Kind::Angle;
-    if (key.contains(QLatin1String("residual")))
-        return Kind::Unbalance;
-    if (key.contains(QLatin1String("dci")))
-        return Kind::Coefficient;
-    if (key == QLatin1String("start_radius_weigth") || key == QLatin1String("tools_radius")
-        || key == QLatin1String("start_drill_diameter"))
-        return Kind::Length;
-    // Where the bearings, the centre of mass and the correction planes sit along the shaft.
-    static const QRegularExpression shaftPosition(
-        QStringLiteral("^start_(bearing_[ab]|gravity|plane[12])_position$"));
-    if (key.contains(shaftPosition))
-        return Kind::Length;
-    if (key == QLatin1String("start_rotor_mass"))
-        return Kind::RotorMass;
-    if (key.contains(planeMass))
-        return Kind::Mass;
-    if (key.contains(trialEffect) || key.contains(QLatin1String("vibration"))
-        || key.contains(QLatin1String("rms")) || key.contains(QLatin1String("calc_ok"))
-        || key.contains(QLatin1String("circle")))
-        return Kind::Vibration;
-    if (key.contains(QLatin1String("mass")) || key == QLatin1String("tools_weight_step"))
-        return Kind::Mass;
-    return Kind::Plain;
+    return describe(key).quantity;
 }
 
 bool Display::isStored() const
@@ -259,7 +226,7 @@ std::optional<double> convertKey(const QString &key, double value, const Display
     switch (kindOf(key)) {
     case Kind::Angle:
         // An angle's uncertainty is a spread, the same either way round.
-        if (key.endsWith(QLatin1String("_u")))
+        if (!describe(key).isDirection())
             return value;
         // A reflection is its own inverse.
         return display.withRotation ? velkord::session::normalizedAngle(360.0 - value) : value;
@@ -289,6 +256,8 @@ std::optional<double> convertKey(const QString &key, double value, const Display
         return forward ? value * *perUnit * mass : value / (*perUnit * mass);
     }
     case Kind::Plain:
+    case Kind::Frequency:
+    case Kind::Percent:
         break;
     }
     return value;
@@ -322,6 +291,13 @@ QVariantMap displayValues(const QVariantMap &values, const Display &display)
             shown.insert(it.key(), *v);
     }
     return shown;
+}
+
+double shownAngle(double storedAngle, const Display &display)
+{
+    return display.withRotation && std::isfinite(storedAngle)
+        ? velkord::session::normalizedAngle(360.0 - storedAngle)
+        : storedAngle;
 }
 
 QString unitText(const QString &unit)

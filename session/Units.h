@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ValueCatalogue.h"
 #include "WeightTools.h"
 
 #include <QString>
@@ -22,17 +23,9 @@ QStringList lengthUnits(); // "mm" first
 velkord::session::Outcome<double> convert(
     double value, const QString &fromUnit, const QString &toUnit, double frequencyHz);
 
-// What a research value is, for showing it in the chosen units.
-enum class Kind {
-    Plain, // speed, grade, thresholds of the scripts, flags, texts
-    Vibration, // mm/s RMS
-    Mass, // weights, g
-    RotorMass, // kg
-    Length, // mm
-    Unbalance, // g·mm
-    Coefficient, // mm/s per g
-    Angle, // degrees, against the direction of rotation
-};
+// What a research value is, for showing it in the chosen units: its quantity in the value
+// catalogue.
+using Kind = Quantity;
 Kind kindOf(const QString &key);
 
 // The engineer's choice of units and of the angle convention.
@@ -57,6 +50,8 @@ std::optional<double> fromDisplay(
     const QString &key, double value, const Display &display, const QVariantMap &values);
 // Every number of the values in the display units (those that cannot be shown are left out).
 QVariantMap displayValues(const QVariantMap &values, const Display &display);
+// A direction stored against the rotation, in the convention shown.
+double shownAngle(double storedAngle, const Display &display);
 
 // Short Russian name of a unit ("мм/с СКЗ", "oz", "дюйм"), and the unit a key is shown in;
 // empty for plain values and angles.

@@ -1,9 +1,10 @@
 #include "ValueRules.h"
 
+#include "ValueCatalogue.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace velkord::session {
@@ -29,34 +30,26 @@ int nestingDepth(const QJsonValue &value, int limit)
 
 bool isNumericKey(const QString &key)
 {
-    if (key.startsWith(QLatin1String("start_")))
-        return true;
-    // Readings, masses, angles and the results computed from them; other keys of a step (a
-    // verdict, a spectrum, a recording) hold what they hold.
-    static const QRegularExpression reading(QStringLiteral(
-        "^step\\d+_(vibration|phase|rms|freq|instab|input|calc|dci|da|db|blnc|disblnc|circle)"));
-    return reading.match(key).hasMatch();
+    return describe(key).checked;
 }
 
 bool isInputKey(const QString &key)
 {
-    static const QRegularExpression input(QStringLiteral("^step\\d+_(vibration|phase|input)"));
-    return (key.startsWith(QLatin1String("start_"))
-               && key != QLatin1String("start_acceptable_residual_imbalance"))
-        || input.match(key).hasMatch();
+    const ValueInfo info = describe(key);
+    return info.checked && info.partnerKind == NoPartner
+        && (info.role == Role::Setting || info.role == Role::Input || info.role == Role::Reading);
 }
 
 bool isUncertaintyKey(const QString &key)
 {
-    return key.endsWith(QLatin1String("_u")) && isNumericKey(key);
+    const ValueInfo info = describe(key);
+    return info.partnerKind == Spread && info.checked;
 }
 
 bool isAngleKey(const QString &key)
 {
     // A phase's uncertainty is a spread in degrees, not a direction: never turned into [0, 360).
-    return isNumericKey(key) && !isUncertaintyKey(key)
-        && (key.contains(QLatin1String("_phase")) || key.contains(QLatin1String("_angel"))
-            || key.contains(QLatin1String("_angle")));
+    return describe(key).isDirection();
 }
 
 QString valueProblem(const QString &key, const QJsonValue &value)
@@ -87,7 +80,7 @@ QString valueProblem(const QString &key, const QJsonValue &value)
         return text(QT_TRANSLATE_NOOP("BalancingSession",
                         "Значение «%1» вне допустимых пределов (по модулю до %2)."))
             .arg(key, QString::number(kMaxMagnitude));
-    if (x < 0 && !isAngleKey(key) && key != QLatin1String("start_tacho"))
+    if (x < 0 && !isAngleKey(key) && !describe(key).signedValue)
         return text(
             QT_TRANSLATE_NOOP("BalancingSession", "Значение «%1» не может быть отрицательным."))
             .arg(key);

@@ -50,6 +50,7 @@ Window {
         scene.prepare && scene.prepare(current)
         shot.late = scene.late || null
         shot.ready = scene.ready || null
+        shot.polls = 0
         shot.name = scene.name
         shot.restart()
     }
@@ -67,11 +68,18 @@ Window {
         property Item target
         // Runs just before the grab, for what needs loaded content (a file listing).
         property var late: null
-        // Polled before the grab until it holds, for what takes its time (a measurement).
+        // Polled before the grab until it holds, for what takes its time (a measurement); a
+        // scene not ready within a minute (a live device this machine lacks) is skipped.
         property var ready: null
+        property int polls: 0
         interval: 600
         onTriggered: {
             if (ready && !ready(root.current)) {
+                if (++polls * interval > 60000) {
+                    console.log("FAILED " + name + ": not ready within a minute")
+                    root.next()
+                    return
+                }
                 restart()
                 return
             }
@@ -358,14 +366,17 @@ Window {
         w.rememberFolder(w.fileUrl(outDir))
     }
 
-    // A research of the mode with the example's readings, calculated through `step`, showing `page`.
-    function research(w, mode, step, page) {
+    // A research of the mode with the example's readings (and the `extra` values typed with
+    // them), calculated through `step`, showing `page`.
+    function research(w, mode, step, page, extra) {
         w.createResearch(mode)
         const session = w.currentSession
         session.title = [qsTr("Вентилятор В-2"), qsTr("Насос НЦ-3"), qsTr("Дымосос Д-12"), qsTr("Вентилятор трёхступенчатый")][mode]
         const example = examples[mode]
         for (const key in example)
             session.setValue(key, example[key])
+        for (const key in extra || {})
+            session.setValue(key, extra[key])
         for (let s = 1; s <= step; ++s)
             session.calculate(s)
         if (page >= 0 && w.currentSession.mode === mode)
@@ -452,10 +463,10 @@ Window {
                                               flick.contentHeight - flick.height))
     }
 
-    function scrollToToolkit(w) {
+    function scrollToToolkit(w, below) {
         const view = w.researchView(w.selected)
         const flick = view.toolkit.parent.parent.parent
-        flick.contentY = Math.max(0, Math.min(view.toolkit.y + 60, flick.contentHeight - flick.height))
+        flick.contentY = Math.max(0, Math.min(view.toolkit.y + (below || 60), flick.contentHeight - flick.height))
     }
 
     // A research of the mode with the example's readings, measured on the virtual rotor at the
@@ -706,8 +717,19 @@ Window {
               prepare: w => research(w, 3, 0, 0) },
             { name: "mode3-report", main: true, width: 1440, height: 960,
               prepare: w => research(w, 3, 8, 15) },
+            // The solution page as a job fills it before calculating: no regularization, and
+            // each plane's twelve holes from 0° with a stock of 5, 10, 15 and 20 g.
             { name: "mode3-solution", main: true, width: 1440, height: 1400,
-              prepare: w => research(w, 3, 8, 11) },
+              prepare: w => {
+                  const typed = { step8_input_regularization: 0 }
+                  for (let j = 1; j <= 3; ++j) {
+                      typed["step8_input_holes_" + j] = 12
+                      typed["step8_input_hole_angle_" + j] = 0
+                      typed["step8_input_stock_mass_" + j] = 5
+                      typed["step8_input_stock_sizes_" + j] = 4
+                  }
+                  research(w, 3, 8, 11, typed)
+              } },
             // The nearly dependent planes: least squares, Tikhonov and min-max side by side.
             { name: "mode3-compare", main: true, width: 1440, height: 1200,
               prepare: w => research(w, 3, 8, 11),
@@ -761,9 +783,19 @@ Window {
                   w.currentSession.setValue("step3_phase_a1_u", 30)
                   w.currentSession.calculate(4)
               }, late: scrollToForecast },
+            // A tool chosen in the frame its page is first laid out crashes Qt 6.4's grid
+            // layout (it reads a field the toolkit's Repeater has just freed): the toolkit
+            // scenes choose their tool a frame later.
             { name: "toolkit-split", main: true, width: 1440, height: 960,
-              prepare: w => { research(w, 1, 4, 6); toolkit(w, "split", { tools_positions: 8, tools_first_angle: 10 }) },
-              late: scrollToToolkit },
+              prepare: w => research(w, 1, 4, 6),
+              ready: w => {
+                  const kit = w.researchView(w.selected).toolkit
+                  if (kit.tool === "split" && kit.result)
+                      return true
+                  toolkit(w, "split", { tools_positions: 8, tools_first_angle: 10 })
+                  return false // scrolled once its lines are laid out
+              },
+              late: w => scrollToToolkit(w, 160) },
             { name: "trim-control", main: true, width: 1440, height: 960,
               prepare: w => trimResearch(w, 1, 0, -1), late: scrollToTrim },
             { name: "trim-next", main: true, width: 1440, height: 960,
@@ -800,8 +832,8 @@ Window {
                   flick.contentY = Math.max(0, flick.contentHeight - flick.height)
               } },
             { name: "toolkit-couple", main: true, width: 1440, height: 960,
-              prepare: w => { research(w, 2, 6, 10); toolkit(w, "staticCouple", {}) },
-              late: scrollToToolkit },
+              prepare: w => research(w, 2, 6, 10),
+              late: w => { toolkit(w, "staticCouple", {}); scrollToToolkit(w) } },
             { name: "main-min", main: true, width: 1024, height: 700,
               prepare: w => { w.createResearch(2); w.createResearch(1) } },
             { name: "small-trial", main: true, width: 1024, height: 700,

@@ -3429,6 +3429,26 @@ balancing</translation>
         <translation>Compared: min-max</translation>
     </message>
     <message>
+        <source>отв. %1 (%2): %3</source>
+        <translation>hole %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Грузы по отверстиям, плоскость %1</source>
+        <translation>Weights on the holes, plane %1</translation>
+    </message>
+    <message>
+        <source>без груза</source>
+        <translation>no weight</translation>
+    </message>
+    <message>
+        <source>Наибольшая ожидаемая вибрация при грузах по отверстиям</source>
+        <translation>Largest expected vibration with the weights on the holes</translation>
+    </message>
+    <message>
+        <source> (оптимум доказан)</source>
+        <translation> (proven optimum)</translation>
+    </message>
+    <message>
         <source>плоскость %1: %2</source>
         <translation>plane %1: %2</translation>
     </message>
@@ -4536,6 +4556,14 @@ balancing</translation>
     <message>
         <source>Прибор «%1» снова подключён.</source>
         <translation>The instrument &quot;%1&quot; is connected again.</translation>
+    </message>
+    <message>
+        <source>Набор «%1» сохранён: он начнёт действовать, когда закончится измерение.</source>
+        <translation>The set-up &quot;%1&quot; is saved: it takes effect when the measurement ends.</translation>
+    </message>
+    <message>
+        <source>Прибор «%1» подключён заново: действуют сохранённые настройки набора.</source>
+        <translation>The instrument &quot;%1&quot; is connected again: the saved set-up is in effect.</translation>
     </message>
     <message>
         <source> Программа подключится сама, когда прибор появится.</source>

@@ -18,12 +18,15 @@
 #include "script/DeviceScriptEngine.h"
 #include "testsupport.h"
 
+#include <QAudioDevice>
 #include <QJSValue>
+#include <QMediaDevices>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace velkord;
@@ -115,6 +118,15 @@ private:
     velkord::devices::HardwareDevice *connectCard(const QJsonObject &members,
         velkord::devices::DeviceDescription *item = nullptr, bool expectConnected = true);
     void play(const RotorSignals &rig, double seconds);
+    // Waits until the card delivers the player's signal, not the idle sink's digital silence
+    // (an exact zero in every channel); false after 10 s.
+    bool waitForPlayer(velkord::devices::HardwareDevice *device);
+    // The card connected once the player is heard, so that its first samples are the signal
+    // (as a card connected to a running machine hears it); null when the player is not heard.
+    velkord::devices::HardwareDevice *connectCardToPlayer(const QJsonObject &members);
+    // Waits until the card has delivered a further `seconds` of samples: the device's own time,
+    // which a loaded machine stretches but never shortens; false after 20 s.
+    bool waitForSamples(velkord::devices::HardwareDevice *device, double seconds);
     // The 1x of point A on the connected card, as the spectra read it; false on a script error.
     bool measure1x(velkord::devices::HardwareDevice *device, double rpm, double *amp, double *phase);
     // The loop calibration of the card on rig2's input, played into the sink "calout".
@@ -235,6 +247,49 @@ void tst_sound_card::play(const RotorSignals &rig, double seconds)
     QVERIFY(testsupport::writeWav(wav, 48000, rig.channels, rig.render(seconds)));
     _player.reset(_server.play(QStringLiteral("rig2"), wav));
     QVERIFY(_player->state() == QProcess::Running);
+}
+
+bool tst_sound_card::waitForPlayer(velkord::devices::HardwareDevice *device)
+{
+    bool heard = false;
+    const QMetaObject::Connection c = connect(device,
+        &velkord::devices::HardwareDevice::blocksReady, this,
+        [&heard](const QVector<QVector<double>> &blocks) {
+            for (const QVector<double> &channel : blocks)
+                heard = heard || std::any_of(channel.begin(), channel.end(), [](double v) {
+                    return v != 0.0;
+                });
+        });
+    const bool ok = QTest::qWaitFor([&heard] { return heard; }, 10000);
+    disconnect(c);
+    if (!ok)
+        qWarning() << "the card heard no player";
+    return ok;
+}
+
+velkord::devices::HardwareDevice *tst_sound_card::connectCardToPlayer(const QJsonObject &members)
+{
+    velkord::devices::HardwareDevice *probe = connectCard(members);
+    if (!probe || !waitForPlayer(probe))
+        return nullptr;
+    return connectCard(members);
+}
+
+bool tst_sound_card::waitForSamples(velkord::devices::HardwareDevice *device, double seconds)
+{
+    long long frames = 0;
+    const QMetaObject::Connection c = connect(device,
+        &velkord::devices::HardwareDevice::blocksReady, this,
+        [&frames](const QVector<QVector<double>> &blocks) {
+            if (!blocks.isEmpty())
+                frames += blocks.first().size();
+        });
+    const double wanted = seconds * device->sampleRate();
+    const bool ok = QTest::qWaitFor([&] { return double(frames) >= wanted; }, 20000);
+    disconnect(c);
+    if (!ok)
+        qWarning() << "the card delivered" << frames << "frames of" << wanted;
+    return ok;
 }
 
 // Marks found in rendered tachometer signals lie on the pulse centres (the rotor's mark at
@@ -366,7 +421,6 @@ void tst_sound_card::accuracy()
     s.tachoVolts = -0.2;
     s.wanderVolts = 0.02;
     play(s, 9.0);
-    QTest::qWait(300);
     // The calibration of a first-order high-pass: gain x/√(1+x²) and a lead of 90° − atan x at
     // x = f/corner (as a loopback measurement would find it).
     QJsonArray calibration;
@@ -375,7 +429,7 @@ void tst_sound_card::accuracy()
         calibration.append(QJsonObject { { "frequency", f }, { "gain", x / std::hypot(1.0, x) },
             { "phase", 90.0 - std::atan(x) * 180.0 / kPi } });
     }
-    velkord::devices::HardwareDevice *device = connectCard(
+    velkord::devices::HardwareDevice *device = connectCardToPlayer(
         inputCorner > 0.0 ? QJsonObject { { "calibration", calibration } } : QJsonObject {});
     QVERIFY(device);
     QCOMPARE(device->state(), velkord::devices::ADC_CONNECTED);
@@ -449,8 +503,7 @@ void tst_sound_card::health()
     if (condition == "tiny tacho")
         s.tachoVolts = 0.001;
     play(s, 7.0);
-    QTest::qWait(300);
-    velkord::devices::HardwareDevice *device = connectCard({ { "instability_limit", 10 } });
+    velkord::devices::HardwareDevice *device = connectCardToPlayer({ { "instability_limit", 10 } });
     QVERIFY(device);
     QSignalSpy notices(device, &velkord::devices::HardwareDevice::notice);
     auto *listener = dynamic_cast<velkord::devices::RunListener *>(device);
@@ -463,7 +516,7 @@ void tst_sound_card::health()
         return list;
     };
     if (message.isEmpty()) {
-        QTest::qWait(3000);
+        QVERIFY(waitForSamples(device, 3.0));
         QCOMPARE(texts(), QStringList());
         return;
     }
@@ -539,7 +592,14 @@ void tst_sound_card::inputUnpluggedMidRun()
     QCOMPARE(blocks.size(), after);
 
     QVERIFY(_server.addSource(QStringLiteral("rig2")));
-    QTest::qWait(300); // the server announces the new input
+    // The server announces the new input; the card finds it among Qt's inputs.
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+            return std::any_of(inputs.begin(), inputs.end(),
+                [](const QAudioDevice &d) { return d.description().contains("rig2_in"); });
+        },
+        5000));
     QVERIFY(connectCard({}));
     QCOMPARE(_device->state(), velkord::devices::ADC_CONNECTED);
     QSignalSpy again(_device.get(), &velkord::devices::HardwareDevice::blocksReady);
@@ -709,8 +769,7 @@ void tst_sound_card::calibratedThroughLoop()
     s.tachoVolts = -0.2;
     s.wanderVolts = 0.02;
     play(s, 9.0);
-    QTest::qWait(300);
-    velkord::devices::HardwareDevice *device = connectCard(members);
+    velkord::devices::HardwareDevice *device = connectCardToPlayer(members);
     QVERIFY(device);
     QCOMPARE(device->state(), velkord::devices::ADC_CONNECTED);
     double amp = 0.0, ph = 0.0;

@@ -15,6 +15,19 @@ TestCase {
     property var window: null
     readonly property string setupName: "Ноутбук + USB-карта"
 
+    // The live input publishes at most ten times a second of the device's own time, so eleven
+    // publications hold at least a whole second of samples however loaded the machine is.
+    SignalSpy { id: liveUpdates; target: balancer.liveInput; signalName: "updated" }
+    SignalSpy { id: deviceChanges; target: balancer; signalName: "deviceChanged" }
+    SignalSpy { id: errors; target: balancer; signalName: "error" }
+    SignalSpy { id: lampChanges; signalName: "litChanged" }
+
+    // Waits until the live input has read a further second of the device's samples.
+    function waitForASecondOfSamples() {
+        liveUpdates.clear()
+        tryVerify(() => liveUpdates.count >= 11, 10000, "live input updated " + liveUpdates.count + " times")
+    }
+
     function initTestCase() {
         if (pulse.skipReason.length > 0)
             skip(pulse.skipReason)
@@ -223,7 +236,7 @@ TestCase {
         verify(pulse.play("rig2", { rpm: 3000, vibration: 10, phase: 0, sensitivity: 0.02 }))
         connectCard()
         tryVerify(() => pointA() !== null && pointA().volts > 0.1, 10000)
-        wait(1500) // a whole second of the signal in the meter
+        waitForASecondOfSamples() // the meter holds only the rendered signal
         fuzzyCompare(pointA().volts, 0.2, 0.002)
         fuzzyCompare(pointA().percent, 28.28, 0.3)
         verify(!pointA().clipping)
@@ -264,11 +277,15 @@ TestCase {
         const advice = findName(inDialog("dialogLiveInput"), "liveAdvice")
         verify(advice && advice.text.length > 0)
         if (data.dark) {
+            // Dark through a whole second of samples, not one blink in it.
             const lamp = findName(inDialog("dialogLiveInput"), "markLamp")
-            for (let i = 0; i < 10; ++i) {
-                verify(!lamp.lit)
-                wait(100)
-            }
+            lampChanges.target = lamp
+            lampChanges.clear()
+            verify(!lamp.lit)
+            waitForASecondOfSamples()
+            compare(lampChanges.count, 0, "the mark lamp lit without a mark")
+            verify(!lamp.lit)
+            lampChanges.target = null
         }
     }
 
@@ -282,7 +299,12 @@ TestCase {
         tryCompare(balancer, "deviceState", 0, 10000)
         const state = findName(window.header, "deviceStateText")
         tryVerify(() => state.text.indexOf("подключится сама") >= 0, 5000, state.text)
-        wait(1500) // attempts while the server is away fail quietly
+        // Attempts while the server is away fail quietly: two of them (each reports the device
+        // disconnected and its state), and no message to the operator.
+        deviceChanges.clear()
+        errors.clear()
+        tryVerify(() => deviceChanges.count >= 4, 10000, deviceChanges.count + " device changes")
+        compare(errors.count, 0, errors.count > 0 ? JSON.stringify(errors.signalArguments) : "")
         verify(pulse.startServer())
         verify(pulse.play("rig2", { rpm: 2940, vibration: 5, phase: 40, sensitivity: 0.02 }))
         tryCompare(balancer, "deviceState", 1, 30000)
@@ -318,7 +340,8 @@ TestCase {
             verify(balancer.deviceSetup.setChannelSensor("pointA", "accelerometer", "mV/g", 100))
         verify(pulse.play("rig2", data.signal))
         connectCard()
-        wait(2000) // a whole second of the reference in the meter
+        tryVerify(() => pointA() !== null && pointA().volts > 0.1, 10000)
+        waitForASecondOfSamples() // the meter holds only the reference
         openSettings()
         clickInDialog("setup_edit")
         tryCompare(inDialog("setupEditor"), "visible", true)

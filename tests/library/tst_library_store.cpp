@@ -719,8 +719,27 @@ void LibraryStoreTest::serverStoppedMidWrite()
     QVERIFY(lock.exec(QStringLiteral("BEGIN")));
     QVERIFY(lock.exec(QStringLiteral("LOCK TABLE runs IN ACCESS EXCLUSIVE MODE")));
     const qint64 pid = _server.pid();
-    std::thread stopper([pid] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Stopped once the job's write waits for the lock (seen from a session of the stopper's own:
+    // a connection belongs to its thread), at the latest after 20 s.
+    std::thread stopper([this, pid, database = _settings.database] {
+        {
+            QSqlDatabase watch = _server.connection(database, QStringLiteral("watch"));
+            if (watch.open()) {
+                QSqlQuery waiting(watch);
+                QElapsedTimer clock;
+                clock.start();
+                while (clock.elapsed() < 20000) {
+                    if (waiting.exec(QStringLiteral(
+                            "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                            "AND datname = current_database() AND pid <> pg_backend_pid()"))
+                        && waiting.next() && waiting.value(0).toInt() > 0)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+            watch.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("watch"));
         ::kill(static_cast<pid_t>(pid), SIGINT);
     });
     Job job = bigJob(m.id, m.conditions[0].id, "mid-write", 3, 2);

@@ -25,7 +25,8 @@ void put(QJsonObject &v, const QString &amplitude, const QString &phase, Phasor 
     v.insert(phase, d < 0 ? d + 360 : d);
 }
 
-QJsonObject balancedRotor(double fitted, bool nearlyDependent = false)
+QJsonObject balancedRotor(double fitted, bool nearlyDependent = false,
+    std::vector<Phasor> u = { std::polar(40.0, 0.5), std::polar(25.0, 3.5), std::polar(60.0, 5.4) })
 {
     namespace mp = session::multiplane;
     const session::MultiPlaneLayout l { 3, 2, 2, false };
@@ -39,7 +40,6 @@ QJsonObject balancedRotor(double fitted, bool nearlyDependent = false)
             line[2] = line[1] * std::polar(1.02, kPi / 180) + std::polar(0.004, 0.9 * row);
         h.push_back(line);
     }
-    const std::vector<Phasor> u { std::polar(40.0, 0.5), std::polar(25.0, 3.5), std::polar(60.0, 5.4) };
     const auto read = [&](const std::vector<Phasor> &added, int row) {
         Phasor v;
         for (int j = 0; j < 3; ++j)
@@ -130,6 +130,45 @@ private slots:
             }
         QCOMPARE(compared, QStringList({ "Сравнение: наименьшие квадраты",
                                "Сравнение: регуляризация по Тихонову, α = 0,033", "Сравнение: минимакс" }));
+    }
+
+    // The weights on the holes, as the solution page places them. The rotor wants exactly 10 g
+    // on hole 3 of plane 1 (7 holes from 0°: 2·360/7 = 102.9°), 10 g on hole 6 of plane 2 (7
+    // holes from 10°: 10 + 5·360/7 = 267.1°) and nothing in plane 3, with one 10 g weight in
+    // stock: those weights leave no vibration, and no other choice does (two 10 g weights k
+    // holes apart make 20·cos(k·180/7) g: 18.0, 12.5 or 4.4 g, never 10 g).
+    void weightsOnHoles()
+    {
+        const double hole3 = 2 * 360.0 / 7, hole6 = 10 + 5 * 360.0 / 7;
+        QJsonObject v = balancedRotor(1.0, false,
+            { -std::polar(10.0, hole3 * kPi / 180), -std::polar(10.0, hole6 * kPi / 180), 0.0 });
+        for (int j = 1; j <= 3; ++j) {
+            const QString n = QString::number(j);
+            v.insert("step8_input_holes_" + n, 7);
+            v.insert("step8_input_hole_angle_" + n, j == 2 ? 10 : 0);
+            v.insert("step8_input_stock_mass_" + n, 10);
+            v.insert("step8_input_stock_sizes_" + n, 1);
+        }
+        const report::ResearchSummary s(3, QStringLiteral("Вал"), v);
+        QVERIFY2(s.calculationMessage.isEmpty(), qPrintable(s.calculationMessage));
+        QStringList holes;
+        QString largest;
+        for (const report::Line &line : s.corrections) {
+            if (line.caption.startsWith("Грузы по отверстиям"))
+                holes << line.caption + ": " + line.value;
+            if (line.caption.startsWith("Наибольшая ожидаемая вибрация при грузах по отверстиям"))
+                largest = line.value;
+        }
+        QCOMPARE(holes, QStringList({ "Грузы по отверстиям, плоскость 1: отв. 3 (102,9°): 10,00 г",
+                            "Грузы по отверстиям, плоскость 2: отв. 6 (267,1°): 10,00 г",
+                            "Грузы по отверстиям, плоскость 3: без груза" }));
+        QVERIFY2(largest.startsWith("0,00 ") && largest.endsWith("(оптимум доказан)"), qPrintable(largest));
+
+        // Without holes for every plane there is nothing to place.
+        v.remove("step8_input_stock_mass_3");
+        const report::ResearchSummary partial(3, QStringLiteral("Вал"), v);
+        for (const report::Line &line : partial.corrections)
+            QVERIFY2(!line.caption.contains("по отверстиям"), qPrintable(line.caption));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "BalancerBackend.h"
 #include "BalancingSession.h"
+#include "DeviceSetup.h"
 
 #include "LiveInput.h"
 #include "RunSetup.h"
@@ -16,12 +17,15 @@
 #include "pulse_server.h"
 #include "rotor_signals.h"
 
+#include <QAudioDevice>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMediaDevices>
 #include <QSignalSpy>
 
 #include "walk_steps.h"
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -70,9 +74,13 @@ private slots:
     void onePlaneOnStereoInput();
     void twoPlanesOnFourChannels();
     void inputUnpluggedDuringMeasurement();
+    void calibrationSavedWhileConnected();
 
 private:
-    BalancingSession *startResearch(int mode, int vibrSign, const QString &card, int pointB);
+    // A research of the mode on the rig's card: the built-in description "card-<rig>", or the
+    // set-up of that name in the user's folder.
+    BalancingSession *startResearch(
+        int mode, int vibrSign, const QString &card, int pointB, const QString &setup = {});
     // Renders and plays what the rotor gives in the run, then measures it.
     bool measure(int operation);
     bool calculate(int step);
@@ -146,11 +154,12 @@ void tst_sound_balancing::cleanup()
 }
 
 BalancingSession *tst_sound_balancing::startResearch(
-    int mode, int vibrSign, const QString &rig, int pointB)
+    int mode, int vibrSign, const QString &rig, int pointB, const QString &setup)
 {
     _rig = rig;
     const double sensitivity = vibrSign == 1 ? kAccelerationSensitivity : kVelocitySensitivity;
-    _backend->setSetting(QStringLiteral("device_name"), QStringLiteral("card-") + rig);
+    _backend->setSetting(
+        QStringLiteral("device_name"), setup.isEmpty() ? QStringLiteral("card-") + rig : setup);
     _backend->setSetting(QStringLiteral("device_tacho_port"), 0);
     _backend->setSetting(QStringLiteral("device_tacho_sens"), 1);
     _backend->setSetting(QStringLiteral("device_pointA_port"), 1);
@@ -377,9 +386,13 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
     QVERIFY(testsupport::writeWav(wav, 48000, 2, s.render(10.0)));
     _player.reset(_server.play(_rig, wav));
     QVERIFY(waitForMarks(true, 5)); // the rotor's signal, not the silence before it
+    // A second of the run's samples (the live input publishes at most ten times a second of the
+    // device's time), then the input goes: mid-run however loaded the machine is.
+    QSignalSpy live(_backend->liveInput(), &velkord::device::LiveInput::updated);
     _session->measure(1);
     QVERIFY(_session->busy());
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(live.size() >= 10, 10000);
+    QVERIFY(_session->busy());
     QVERIFY(_server.removeSource(_rig));
     QTRY_VERIFY_WITH_TIMEOUT(!_session->busy(), 4000);
     QCOMPARE(_session->values(), before);
@@ -403,7 +416,15 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
         qPrintable(log.join('\n')));
 
     QVERIFY(_server.addSource(_rig));
-    QTest::qWait(300);
+    // The server announces the new input; the card finds it among Qt's inputs.
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+            return std::any_of(inputs.begin(), inputs.end(), [this](const QAudioDevice &d) {
+                return d.description().contains(_rig + QStringLiteral("_in"));
+            });
+        },
+        5000));
     _errors->clear();
     _backend->connectDevice();
     QTRY_COMPARE_WITH_TIMEOUT(_backend->deviceState(), 1, 10000);
@@ -412,4 +433,78 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
 }
 
 QTEST_GUILESS_MAIN(tst_sound_balancing)
+// A calibration saved into the connected card's set-up measures from the next run on, without
+// the operator reconnecting; saved during a run, the run ends as it began and the next one uses
+// it. The rig's input is the monitor of its output, so it has no response of its own: a stored
+// flat gain g with a lead φ, divided out, reads 1/g of the amplitude and φ more lag (0.8 and
+// 20°: 1.25 times and 20° more; within the 3 dB the driver restores).
+void tst_sound_balancing::calibrationSavedWhileConnected()
+{
+    if (!_skip.isEmpty())
+        QSKIP(qPrintable(_skip));
+    const QString name = QStringLiteral("Карта стенда");
+    const QVariantMap uncalibrated { { "name", name }, { "kind", "sound-card" },
+        { "input", "rig2_in" } };
+    const auto calibrated = [&](double gain, double lead) {
+        QVariantList points;
+        for (double f : { 2.0, 1000.0 })
+            points << QVariantMap { { "frequency", f }, { "gain", gain }, { "phase", lead } };
+        QVariantMap d = uncalibrated;
+        d.insert("input_calibration", QVariantMap { { "1", points } });
+        return d;
+    };
+    const auto lagDifference = [](double later, double earlier) {
+        return std::remainder(later - earlier, 360.0);
+    };
+    DeviceSetup *setups = _backend->deviceSetup();
+    QCOMPARE(setups->save(uncalibrated, true), QStringLiteral("saved"));
+    QVERIFY(startResearch(1, 0, QStringLiteral("rig2"), 1, name));
+    QVERIFY(measure(1));
+    const double amplitude = value("step1_vibration_a0"), phase = value("step1_phase_a0");
+    QVERIFY(amplitude > 0.0);
+
+    // Saved while connected and idle: connected again at once, and the header says why.
+    QCOMPARE(setups->save(calibrated(0.8, 20.0), true), QStringLiteral("saved"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        _backend->connectionNotice().contains(QStringLiteral("действуют сохранённые настройки")),
+        10000);
+    QCOMPARE(_backend->deviceState(), 1);
+    QVERIFY(measure(1));
+    QVERIFY2(std::abs(value("step1_vibration_a0") / amplitude - 1.25) < 0.01,
+        qPrintable(QString::number(value("step1_vibration_a0") / amplitude)));
+    QVERIFY2(std::abs(lagDifference(value("step1_phase_a0"), phase) - 20.0) < 0.5,
+        qPrintable(QString::number(value("step1_phase_a0"))));
+    QVERIFY2(_errors->isEmpty(), qPrintable(_errors->isEmpty() ? QString() : _errors->first().first().toString()));
+
+    // Saved during a run: the run is not cut short and measures with what it started with; the
+    // header says when the new set-up takes over, and the next run measures with it.
+    bool saved = false;
+    QStringList notices;
+    const QMetaObject::Connection c
+        = connect(_session, &BalancingSession::busyChanged, this, [&]() {
+              if (_session->busy() && !saved)
+                  saved = setups->save(uncalibrated, true) == QLatin1String("saved");
+          });
+    const QMetaObject::Connection n = connect(_backend.get(),
+        &BalancerBackend::connectionNoticeChanged, this,
+        [&]() { notices << _backend->connectionNotice(); });
+    QVERIFY(measure(1));
+    disconnect(c);
+    QVERIFY(saved);
+    QVERIFY2(!notices.filter(QStringLiteral("когда закончится измерение")).isEmpty(),
+        qPrintable(notices.join(" | ")));
+    QVERIFY2(std::abs(value("step1_vibration_a0") / amplitude - 1.25) < 0.01,
+        qPrintable(QString::number(value("step1_vibration_a0") / amplitude)));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        _backend->connectionNotice().contains(QStringLiteral("действуют сохранённые настройки")),
+        10000);
+    disconnect(n);
+    QVERIFY(measure(1));
+    QVERIFY2(std::abs(value("step1_vibration_a0") / amplitude - 1.0) < 0.01,
+        qPrintable(QString::number(value("step1_vibration_a0") / amplitude)));
+    QVERIFY2(std::abs(lagDifference(value("step1_phase_a0"), phase)) < 0.5,
+        qPrintable(QString::number(value("step1_phase_a0"))));
+    QVERIFY2(_errors->isEmpty(), qPrintable(_errors->isEmpty() ? QString() : _errors->first().first().toString()));
+}
+
 #include "tst_sound_balancing.moc"
