@@ -36,7 +36,11 @@ public:
     {
     }
 
-    void setLevel(double level) { _level = level; }
+    void setLevel(double level)
+    {
+        _level = level;
+        _current = false;
+    }
     void setEdgeTiming(bool on) { _edgeTiming = on; }
     double level() const { return _level; }
     bool automatic() const { return std::isnan(_level); }
@@ -65,14 +69,18 @@ public:
         for (std::size_t i = 0; i < n; ++i, ++_index) {
             const double v = x[i];
             _ring[static_cast<std::size_t>(_index) & kRingMask] = v;
-            _track(v);
-            const double level = automatic() ? 0.5 * (_low() + _high()) : _level;
-            // A swing lost in the rounding of its own values is no signal at all.
-            const double swing = _high() - _low();
-            const double scale = std::max(std::abs(_high()), std::abs(_low()));
-            const double hysteresis = swing > 1e-9 * scale && swing > 1e-12 ? 0.1 * swing : 0.0;
-            if (_primed && swing > 2.0 * _primedSwing)
-                _primed = false;
+            // The level and the hysteresis change only with the swing: most samples leave it.
+            if (_track(v) || !_current) {
+                _current = true;
+                _level_ = automatic() ? 0.5 * (_low() + _high()) : _level;
+                // A swing lost in the rounding of its own values is no signal at all.
+                _swing = _high() - _low();
+                const double scale = std::max(std::abs(_high()), std::abs(_low()));
+                _hysteresis = _swing > 1e-9 * scale && _swing > 1e-12 ? 0.1 * _swing : 0.0;
+                if (_primed && _swing > 2.0 * _primedSwing)
+                    _primed = false;
+            }
+            const double level = _level_, swing = _swing, hysteresis = _hysteresis;
             if (_started) {
                 const double prev = _previous;
                 if (prev < level && v >= level) {
@@ -184,20 +192,27 @@ private:
     std::int64_t _upAt = 0, _downAt = 0;
     double _ring[kRingSize] = {};
 
-    void _track(double v)
+    // True when the swing may have changed.
+    bool _track(double v)
     {
+        bool changed = true;
         if (_count == 0) {
             _curLow = _curHigh = v;
+        } else if (v < _curLow) {
+            _curLow = v;
+        } else if (v > _curHigh) {
+            _curHigh = v;
         } else {
-            _curLow = std::min(_curLow, v);
-            _curHigh = std::max(_curHigh, v);
+            changed = false;
         }
         if (++_count >= _span) {
             _prevLow = _curLow;
             _prevHigh = _curHigh;
             _havePrev = true;
             _count = 0;
+            changed = true;
         }
+        return changed;
     }
     // Swing over the current span and the one before it.
     double _low() const
@@ -227,6 +242,9 @@ private:
     std::size_t _count = 0;
     double _curLow = 0.0, _curHigh = 0.0, _prevLow = 0.0, _prevHigh = 0.0;
     bool _havePrev = false;
+    // The level, swing and hysteresis of the swing now (valid while _current).
+    bool _current = false;
+    double _level_ = 0.0, _swing = 0.0, _hysteresis = 0.0;
 };
 
 } // namespace velkord::dsp

@@ -242,7 +242,7 @@ std::vector<double> decimator(double fs, std::size_t m, double passHz)
 // constant (Fixed > 0) lets the sums stay in registers; 0 takes `orders` at run time.
 template <std::size_t Fixed>
 void harmonicSums(const double *x, std::size_t n, const double *theta, const Taper &taper,
-    double *pc, double *ps, double *xc, double *xs, std::size_t orders = Fixed)
+    double *pc, double *ps, double *xc, double *xs, std::size_t exact, std::size_t orders = Fixed)
 {
     constexpr std::size_t kMost = Fixed > 0 ? 2 * Fixed + 1 : 129;
     const std::size_t K = Fixed > 0 ? Fixed : orders;
@@ -254,9 +254,10 @@ void harmonicSums(const double *x, std::size_t n, const double *theta, const Tap
     double c1 = 1.0, s1 = 0.0; // e^{j theta}
     for (std::size_t i = 0; i < n; ++i) {
         const double w = taper(i);
-        // e^{j theta}: exact every 128 samples, in between turned on by the step's exponential
-        // (its series to the 6th power: 2e-11 rad per step at a tenth of a radian per sample).
-        if (i % 128 == 0) {
+        // e^{j theta}: exact every `exact` samples (128 at the full rate, every one decimated),
+        // in between turned on by the step's exponential (its series to the 6th power: 2e-11
+        // rad per step at a tenth of a radian per sample).
+        if (i % exact == 0) {
             c1 = std::cos(theta[i]);
             s1 = std::sin(theta[i]);
         } else {
@@ -293,6 +294,24 @@ void harmonicSums(const double *x, std::size_t n, const double *theta, const Tap
         xc[k] += rc[k];
         xs[k] += rs[k];
     }
+}
+
+// The decimator's output at in[0] (in[-half .. half] its input): the taps are symmetric. Eight
+// partial sums, so that the additions do not wait on one another (a single sum waits out every
+// addition's latency, several times the work at the taps of a 16-fold decimator).
+inline double decimatedAt(const std::vector<double> &h, const double *in)
+{
+    constexpr std::size_t kLanes = 8;
+    const std::size_t half = h.size() / 2;
+    const double *c = h.data() + half;
+    double sum[kLanes] = { c[0] * in[0] };
+    std::size_t t = 1;
+    for (; t + kLanes <= half + 1; t += kLanes)
+        for (std::size_t l = 0; l < kLanes; ++l)
+            sum[l] += c[t + l] * (in[t + l] + in[-static_cast<std::ptrdiff_t>(t + l)]);
+    for (; t <= half; ++t)
+        sum[0] += c[t] * (in[t] + in[-static_cast<std::ptrdiff_t>(t)]);
+    return ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
 }
 
 constexpr double kInseparable = 1.5; // growth of the order's uncertainty through a line
@@ -401,12 +420,12 @@ bool OrderTracker::addBlock(
         return false;
     // The angle is known from the first mark on, and followed for at most one stretch past the
     // last: a block that starts before the first mark (a cold start) leaves that part out.
-    const std::size_t m = knots.size();
+    const std::size_t last = knots.size() - 1;
     const double from
         = std::max(0.0, std::ceil(knots.front().position - static_cast<double>(start)));
     const double to = std::min(static_cast<double>(n),
         std::ceil(
-            2.0 * knots[m - 1].position - knots[m - 2].position - static_cast<double>(start)));
+            2.0 * knots[last].position - knots[last - 1].position - static_cast<double>(start)));
     if (!(to - from >= 2.0 * static_cast<double>(_dim)))
         return false;
     const std::size_t skip = static_cast<std::size_t>(from);
@@ -414,17 +433,53 @@ bool OrderTracker::addBlock(
     n = static_cast<std::size_t>(to) - skip;
     start += static_cast<std::int64_t>(skip);
     _blockSamples = n;
-    angles(knots, start, n, _theta);
+    const Knot &a = knots.front(), &z = knots.back();
+    const double hz = static_cast<double>(z.turn - a.turn) * _fs / (z.position - a.position);
 
     const std::size_t dim = _dim;
     double *g = _gram.data() + _next * dim * dim;
     double *r = _rhs.data() + _next * dim;
     std::fill(g, g + dim * dim, 0.0);
     std::fill(r, r + dim, 0.0);
+    // The block is fitted decimated as the capture's analysis reads it (the orders lie far
+    // below the decimator's pass edge, whose ripple there is 1e-6): per sample only the
+    // low-pass's share, and the samples away from the block's ends go into the analysis' cache
+    // as they are (its grid runs on from the oldest block's first sample: blocks that follow
+    // on by whole multiples of m, as a stream's do, find theirs there).
+    Decimation decimation;
+    const std::size_t m = _blockDecimation(hz, n);
+    const double *fitted = x;
+    std::size_t count = n;
+    std::int64_t fittedStart = start;
+    if (m > 1) {
+        const std::vector<double> &h = _decimator(m);
+        const std::size_t half = h.size() / 2;
+        const std::size_t first = 0;
+        const std::size_t kept = n > first ? (n - first + m - 1) / m : 0;
+        std::size_t lo = 0, hi = kept; // the grid samples whose taps lie within the block
+        while (lo < kept && first + lo * m < half)
+            ++lo;
+        while (hi > lo && first + (hi - 1) * m + half >= n)
+            --hi;
+        if (hi - lo >= 2 * dim) {
+            decimation.m = m;
+            decimation.first = start + static_cast<std::int64_t>(first);
+            decimation.values.assign(kept, 0.0);
+            for (std::size_t j = lo; j < hi; ++j)
+                decimation.values[j] = decimatedAt(h, x + first + j * m);
+            fitted = decimation.values.data() + lo;
+            count = hi - lo;
+            fittedStart = decimation.first + static_cast<std::int64_t>(lo * m);
+        } else {
+            decimation = {};
+        }
+    }
+    const std::size_t step = decimation.m > 1 ? decimation.m : 1;
+    angles(knots, fittedStart, count, _theta, nullptr, static_cast<std::int64_t>(step));
     // A cosine taper over the first and last tenth of the span keeps tones that are no
     // harmonic of the rotation (and the noise away from it) out of the fit, for about 4 % on
     // the standard deviation.
-    const Taper taper(n);
+    const Taper taper(count);
     // The normal equations of c + sum a_k cos k theta + b_k sin k theta need only the weighted
     // sums of cos j theta and sin j theta for j = 0 .. 2 orders (products of two harmonics are
     // harmonics of their sum and difference) and those of x cos k theta, x sin k theta: per
@@ -433,10 +488,11 @@ bool OrderTracker::addBlock(
     _basis.assign(2 * (2 * K + 1) + 2 * (K + 1), 0.0);
     double *pc = _basis.data(), *ps = pc + (2 * K + 1); // sum w cos j theta, sum w sin j theta
     double *xc = ps + (2 * K + 1), *xs = xc + (K + 1); // sum w x cos k theta, sum w x sin k theta
+    const std::size_t exact = step > 1 ? 1 : 128;
     if (K == kDefaultOrders)
-        harmonicSums<kDefaultOrders>(x, n, _theta.data(), taper, pc, ps, xc, xs);
+        harmonicSums<kDefaultOrders>(fitted, count, _theta.data(), taper, pc, ps, xc, xs, exact);
     else
-        harmonicSums<0>(x, n, _theta.data(), taper, pc, ps, xc, xs, K);
+        harmonicSums<0>(fitted, count, _theta.data(), taper, pc, ps, xc, xs, exact, K);
     // Basis 0 the constant, 1 + 2 (k - 1) cos k theta, 2 + 2 (k - 1) sin k theta; the upper
     // triangle: cos p cos q = (cos(p-q) + cos(p+q)) / 2, sin p sin q = (cos(p-q) - cos(p+q)) / 2,
     // cos p sin q = (sin(q+p) + sin(q-p)) / 2.
@@ -463,13 +519,12 @@ bool OrderTracker::addBlock(
     if (!solve(std::move(gv), std::move(rv), dim, _solution.data() + _next * dim))
         return false;
 
-    const Knot &a = knots.front(), &z = knots.back();
-    _frequency[_next] = static_cast<double>(z.turn - a.turn) * _fs / (z.position - a.position);
+    _frequency[_next] = hz;
     // Kept for the fit of the whole capture when read.
     // (its angle again from the marks then, rather than kept per sample).
     _samples[_next].assign(x, x + n);
     _slotKnots[_next] = knots;
-    _decimation[_next] = {};
+    _decimation[_next] = std::move(decimation);
     _slotStart[_next] = start;
     _analysis.blocks = 0;
     _next = (_next + 1) % _average;
@@ -726,11 +781,7 @@ void OrderTracker::_analyse() const
     if (m > 1) {
         // The decimator is the one of m (flat to the widest band m is taken for), so that a
         // block's samples away from its ends are low-passed once, when first analysed.
-        if (_tapsM != m) {
-            _taps = decimator(_fs, m, _fs / static_cast<double>(3 * m));
-            _tapsM = m;
-        }
-        const std::vector<double> &h = _taps;
+        const std::vector<double> &h = _decimator(m);
         const std::size_t half = h.size() / 2;
         std::vector<double> padded, edge;
         // The orders' model over `half` samples from absolute position `from`, on a block's marks.
@@ -742,12 +793,7 @@ void OrderTracker::_analyse() const
                 out[i] = plainModel(rot);
             }
         };
-        const auto filtered = [&](const double *in) { // in[0]: the sample, in[+-half] around it
-            double y = h[half] * in[0];
-            for (std::size_t t = 1; t <= half; ++t) // the taps are symmetric
-                y += h[half + t] * (in[t] + in[-static_cast<std::ptrdiff_t>(t)]);
-            return y;
-        };
+        const auto filtered = [&](const double *in) { return decimatedAt(h, in); };
         for (std::size_t b = 0; b < _used; ++b) {
             const std::size_t s = _slot(b);
             const std::vector<double> &x = _samples[s];
@@ -847,13 +893,14 @@ void OrderTracker::_analyse() const
     while (fft < 2 * count)
         fft *= 2;
     SpectrumTransform transform(fft);
-    double windowPower = 0.0;
+    double windowPower = 0.0, windowSum = 0.0;
     std::vector<double> window(count);
     for (std::size_t at = 0; at < count; ++at) {
         const double u = (static_cast<double>(at) + 0.5) / static_cast<double>(count);
         window[at] = 0.35875 - 0.48829 * std::cos(kTwoPi * u) + 0.14128 * std::cos(2.0 * kTwoPi * u)
             - 0.01168 * std::cos(3.0 * kTwoPi * u);
         windowPower += window[at] * window[at];
+        windowSum += window[at];
     }
     // The spectrum of x less model(slot, sample, rotor) over the capture.
     const auto residualSpectrum = [&](const auto &model) {
@@ -876,6 +923,15 @@ void OrderTracker::_analyse() const
     const double df = fs / static_cast<double>(fft);
     const std::size_t bins = fft / 2 + 1;
     const auto power = [&](std::size_t q) { return std::norm(X[q]) / windowPower; };
+    // A line below a millionth of the largest order's amplitude is no tone: it moves no reading
+    // by more than that, and on a signal without noise the fit's own rounding leaves such lines
+    // standing far above the residual's floor.
+    double strongest = 0.0; // the largest order's line as power() would show it
+    for (std::size_t k = 0; k < orders; ++k) {
+        const double a2 = plain[1 + 2 * k] * plain[1 + 2 * k] + plain[2 + 2 * k] * plain[2 + 2 * k];
+        strongest = std::max(strongest, 0.25 * a2 * windowSum * windowSum / windowPower);
+    }
+    const double precision = 1e-12 * strongest;
     struct Line
     {
         double hz, power;
@@ -943,7 +999,7 @@ void OrderTracker::_analyse() const
             if (!(p > power(q - 1) && p >= power(q + 1)))
                 continue;
             const double hz = peakHz(q);
-            if (!(p > threshold(hz) * floor)
+            if (!(p > threshold(hz) * floor) || !(p > precision)
                 || (threshold(hz) > 10.0 && std::abs(hz - centre) < wander[k]))
                 continue;
             const double order = std::round(hz / F);
@@ -1134,6 +1190,7 @@ void OrderTracker::_analyse() const
             const double p = power(q);
             // Only a mains line: another line within the order's misfit cannot be told from it.
             if (p > power(q - 1) && p >= power(q + 1) && p > mainsThreshold(peakHz(q)) * noise[k]
+                && p > precision
                 && p > best) {
                 best = p;
                 closeTone[k] = peakHz(q);
@@ -1302,6 +1359,40 @@ void OrderTracker::_analyse() const
             }
     }
     an.ok = true;
+}
+
+const std::vector<double> &OrderTracker::_decimator(std::size_t m) const
+{
+    if (_tapsM != m) {
+        // Designed once per rate and factor in a thread (a run's trackers are new each run).
+        thread_local std::vector<std::pair<std::pair<double, std::size_t>, std::vector<double>>>
+            designed;
+        const auto key = std::make_pair(_fs, m);
+        auto it = std::find_if(designed.begin(), designed.end(),
+            [&key](const auto &entry) { return entry.first == key; });
+        if (it == designed.end()) {
+            if (designed.size() >= 16)
+                designed.erase(designed.begin());
+            designed.emplace_back(key, decimator(_fs, m, _fs / static_cast<double>(3 * m)));
+            it = designed.end() - 1;
+        }
+        _taps = it->second;
+        _tapsM = m;
+    }
+    return _taps;
+}
+
+std::size_t OrderTracker::_blockDecimation(double hz, std::size_t n) const
+{
+    // The analysis' rule for the capture (three times the highest order's band below the new
+    // rate, enough samples left for the fit) on the block alone, the speed's wander unknown yet.
+    const double top = static_cast<double>(_orders) * hz
+        + std::max(5.0, 20.0 * _fs / static_cast<double>(std::max<std::size_t>(n, 1))) + 1.0;
+    std::size_t m = 1;
+    while (m < kMostDecimation && _fs / static_cast<double>(2 * m) >= 3.0 * top
+        && n / (2 * m) >= 64 * _dim)
+        m *= 2;
+    return std::isfinite(hz) && hz > 0.0 ? m : 1;
 }
 
 double OrderTracker::blockFrequency(std::size_t b) const

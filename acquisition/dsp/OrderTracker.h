@@ -4,7 +4,8 @@
 // k-th harmonic (k = 1 .. orders) against the rotation angle, block by block. The angle is
 // interpolated between every tachometer mark (each mark a knot at a whole number of turns, a
 // cubic that is exact for a constant speed and for a constant acceleration), and each block is
-// fitted in the time domain with c + sum_k a_k cos(k theta) + b_k sin(k theta), the weighted
+// fitted in the time domain (decimated as the capture's analysis below reads it, where the
+// block is long enough) with c + sum_k a_k cos(k theta) + b_k sin(k theta), the weighted
 // least-squares estimate (for white noise, but for the short taper at the block's ends, the
 // maximum-likelihood one). The normal equations of the last `average`
 // blocks are summed, so the result is the fit over all of them; each block's own estimate is kept
@@ -121,6 +122,10 @@ private:
     void _summedEquations(std::vector<double> *g, std::vector<double> *r) const;
     Complex _corrected(const double *solution, int k, double hz) const;
     void _analyse() const;
+    // The decimator of factor m (kept for the last m asked).
+    const std::vector<double> &_decimator(std::size_t m) const;
+    // The factor a block of n samples at hz is fitted decimated by (1: at the full rate).
+    std::size_t _blockDecimation(double hz, std::size_t n) const;
     Uncertainty _blockScatter(int k) const; // the blocks' scatter and the speed's share
 
     // What a read computes once per new block.

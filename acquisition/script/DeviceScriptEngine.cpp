@@ -36,10 +36,14 @@ void DeviceScriptEngine::stop()
 
 void DeviceScriptEngine::receiveBlocks(const QVector<QVector<double>> &blocks)
 {
-    _rounded = blocks;
-    for (QVector<double> &block : _rounded) {
-        for (double &v : block)
-            v = double(velkord::devices::toFloat32(v));
+    // Into buffers kept from block to block (a copy of the shared blocks, then rounded in
+    // place, allocated and copied every block).
+    _rounded.resize(blocks.size());
+    for (qsizetype c = 0; c < blocks.size(); ++c) {
+        const QVector<double> &in = blocks[c];
+        QVector<double> &out = _rounded[c];
+        out.resize(in.size());
+        velkord::devices::toFloat32(in.constData(), out.data(), static_cast<std::size_t>(in.size()));
     }
     DiagnosticEngine::receiveBlocks(_rounded);
 }

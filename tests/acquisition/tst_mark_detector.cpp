@@ -2,7 +2,8 @@
 // rendered marks (θ a whole turn, the pulse centre), one per turn, from 5 mV in the noise of an
 // ordinary input (0.3 mV RMS) to a clipped full scale, either polarity, AC-coupled and drifting,
 // with one-sample edges or ramps, hum, a weaker second reflection, 16-bit samples; noise alone
-// gives none; no mark is lost where the detector refreshes its running sums.
+// gives none; no mark is lost where the detector refreshes its running sums or narrows its
+// filter.
 
 #include "SignalRenderer.h"
 #include "dsp/MarkDetector.h"
@@ -214,6 +215,76 @@ private slots:
         }
         QVERIFY2(missing == 0,
             qPrintable(QStringLiteral("%1 marks lost, at %2 samples from the refresh")
+                           .arg(missing)
+                           .arg(where.join(QStringLiteral(", ")))));
+    }
+
+    // The filter narrows to a sixth of the pulse once the pulse's polarity is known, on an
+    // edge's timing: every pulse whose trailing edge comes after that moment keeps its mark.
+    // Rotor phases one sample apart put the pulse's other edge at every distance from the
+    // moment, for pulses that narrow L by one sample and to a single sample.
+    void everyMarkAcrossTheNarrowing_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("hz");
+        QTest::addColumn<double>("width"); // degrees
+        QTest::addColumn<int>("narrowed"); // L after
+        QTest::newRow("48 kHz, 27 samples: L 5 to 4") << 48000.0 << 50.0 << 10.0 << 4;
+        QTest::newRow("48 kHz, 7 samples: L 5 to 1") << 48000.0 << 50.0 << 2.6 << 1;
+        QTest::newRow("25.6 kHz, 10 samples: L 3 to 1") << 25600.0 << 49.0 << 7.0 << 1;
+    }
+    void everyMarkAcrossTheNarrowing()
+    {
+        QFETCH(double, rate);
+        QFETCH(double, hz);
+        QFETCH(double, width);
+        QFETCH(int, narrowed);
+        const double perTurn = rate / hz;
+        const double halfPulse = width / 720.0 * perTurn;
+        int missing = 0;
+        QStringList where;
+        for (int shift = 0; shift < static_cast<int>(perTurn); ++shift) {
+            SignalTruth t;
+            t.sampleRate = rate;
+            t.seconds = 0.4;
+            t.seed = 7;
+            t.speed.hz = hz;
+            t.speed.initialDegrees = -360.0 / perTurn * shift;
+            t.tacho.amplitude = 0.4;
+            t.tacho.widthDegrees = width;
+            t.tacho.noiseRms = 0.0003;
+            t.tacho.couplingHz = 10.0;
+            const SignalRenderer r(t);
+            std::vector<double> x = r.rendered().tacho;
+            for (double &v : x)
+                v = std::round(v * 32767.0) / 32767.0;
+            MarkDetector detector(rate);
+            std::vector<double> marks;
+            // Sample by sample until the polarity is known, the rest at once.
+            std::size_t known = 0;
+            while (known < x.size() && detector.polarity() == 0) {
+                detector.process(x.data() + known, 1, static_cast<long long>(known), &marks);
+                ++known;
+            }
+            QCOMPARE(detector.polarity(), 1);
+            detector.process(x.data() + known, static_cast<int>(x.size() - known),
+                static_cast<long long>(known), &marks);
+            QCOMPARE(detector.filterLength(), narrowed);
+            // Every pulse whose trailing edge comes after that moment has its mark.
+            for (double truth : r.rendered().marks) {
+                if (truth + halfPulse < static_cast<double>(known)
+                    || truth > static_cast<double>(x.size()) - perTurn)
+                    continue;
+                const bool found = std::any_of(marks.begin(), marks.end(),
+                    [truth](double m) { return std::abs(m - truth) < 1.0; });
+                if (!found) {
+                    ++missing;
+                    where << QStringLiteral("%1").arg(shift);
+                }
+            }
+        }
+        QVERIFY2(missing == 0,
+            qPrintable(QStringLiteral("%1 marks lost, at the phase shifts %2")
                            .arg(missing)
                            .arg(where.join(QStringLiteral(", ")))));
     }

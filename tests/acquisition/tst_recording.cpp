@@ -2,6 +2,7 @@
 // kind that plays one as a device.
 #include "acquisition_fixtures.h"
 #include "devices/RunListener.h"
+#include "devices/SamplePrecision.h"
 #include "drivers/recording/RecordingDevice.h"
 #include "drivers/recording/RecordingFile.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace velkord::drivers;
 using velkord::devices::AcquisitionState;
@@ -106,6 +108,7 @@ private slots:
     void cleanup() { velkord::devices::DriverManager::clearBuiltinDrivers(); }
 
     void roundTripKeepsFloat32();
+    void blockRoundingAsEachSample();
     void writerLeavesNothingOnFailure();
     void badFiles_data();
     void badFiles();
@@ -163,6 +166,28 @@ void tst_recording::roundTripKeepsFloat32()
     QCOMPARE(head.left(4), QByteArray("RIFF"));
     QCOMPARE(head.mid(8, 4), QByteArray("WAVE"));
     QCOMPARE(recording::toFloat32(1e300), std::numeric_limits<float>::infinity());
+}
+
+// The engine rounds whole blocks to float32 as a recording keeps each sample: IEEE round to
+// nearest within the range, infinite beyond it (also just past the largest float, where a plain
+// conversion would round back down to it), NaN kept.
+void tst_recording::blockRoundingAsEachSample()
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> in { 0.1, -0.1, 1.0 + 1e-9, kMax, -kMax, std::nextafter(kMax, inf),
+        -std::nextafter(kMax, inf), 1e300, -1e300, inf, -inf, 1e-310, -0.0,
+        std::numeric_limits<double>::quiet_NaN() };
+    const std::vector<double> want { double(0.1f), double(-0.1f), 1.0, kMax, -kMax, inf, -inf, inf,
+        -inf, inf, -inf, 0.0, -0.0, std::numeric_limits<double>::quiet_NaN() };
+    std::vector<double> out(in.size());
+    velkord::devices::toFloat32(in.data(), out.data(), in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        QVERIFY2(std::memcmp(&out[i], &want[i], sizeof(double)) == 0
+                || (std::isnan(out[i]) && std::isnan(want[i])),
+            qPrintable(QStringLiteral("%1 -> %2, not %3").arg(in[i]).arg(out[i]).arg(want[i])));
+        QVERIFY(std::isnan(out[i]) || out[i] == double(velkord::devices::toFloat32(in[i])));
+    }
 }
 
 void tst_recording::writerLeavesNothingOnFailure()
