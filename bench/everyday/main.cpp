@@ -52,17 +52,6 @@ void settle()
     }
 }
 
-// Runs the event loop until the window has shown a frame, at most a few seconds.
-bool waitForFrame(QQuickWindow *window)
-{
-    QEventLoop loop;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window->update();
-    loop.exec();
-    return true;
-}
-
 // The child process of the start-up rows: builds what it is asked for, runs to the first frame
 // and quits.
 int child(QApplication &app, const QByteArray &what)
