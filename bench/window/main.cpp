@@ -1,7 +1,8 @@
 // The program's window with many two-plane researches open: the resident memory each one adds
 // and the time creating them takes, in the real scene (run offscreen), and then what showing
-// each one's page once adds (a page is built when its tab is first shown). The reference is the
-// window with none open, measured in the same run.
+// each one's page once adds (a page is built when its tab is shown; only the last ones shown stay
+// built, Main's releasePages). The reference is the window with none open, measured in the same
+// run.
 //
 // Usage: bench_window [researches]   (default 60)
 
@@ -68,16 +69,16 @@ int main(int argc, char *argv[])
     // One research opened, shown and closed first, so that the types of a research's page are
     // loaded and compiled before the reference is taken.
     QObject *window = engine->rootObjects().constFirst();
-    window->setProperty("selected", backend->createSession(kDualPlanePhase));
+    window->setProperty("selected", backend->researches()->indexOf(backend->researches()->create(kDualPlanePhase)));
     settle();
-    backend->closeSession(0);
+    backend->researches()->close(backend->researches()->at(0));
     settle();
     const double empty = residentMiB();
 
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i) {
-        backend->createSession(kDualPlanePhase);
+        backend->researches()->create(kDualPlanePhase);
         settle();
     }
     const double seconds = clock.elapsed() / 1000.0;
@@ -103,6 +104,7 @@ int main(int argc, char *argv[])
     std::printf("showing each once (its page built): %.1f MiB -> %.2f MiB per research shown, "
                 "%.2f s for %d\n",
         shown, (shown - empty) / count, showSeconds, count);
-    std::printf("window goal: %s\n", perResearch <= 2.0 && seconds < 2.0 ? "met" : "NOT met");
+    std::printf("window goal: %s\n",
+        perResearch <= 2.0 && seconds < 2.0 && (shown - empty) / count <= 2.0 ? "met" : "NOT met");
     return 0;
 }
