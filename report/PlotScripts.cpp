@@ -3,18 +3,18 @@
 #include <QFile>
 #include <QRegularExpression>
 
-// The bundle of the scene's libraries (report/CMakeLists.txt), registered where it is used so
+// The bundle of the plot libraries (report/CMakeLists.txt), registered where it is used so
 // the linker keeps it with the static library.
-static void initSceneLibraries()
+static void initPlotLibraries()
 {
-    Q_INIT_RESOURCE(report_scene);
+    Q_INIT_RESOURCE(report_plots);
 }
 
 namespace velkord::report {
 
 PlotScripts::PlotScripts()
 {
-    initSceneLibraries();
+    initPlotLibraries();
     _engine.installExtensions(QJSEngine::TranslationExtension);
     _libraries = _engine.newObject();
     QJSEngine::setObjectOwnership(&_catalogue, QJSEngine::CppOwnership);
@@ -27,13 +27,13 @@ PlotScripts::PlotScripts()
 
 // The library's text runs inside a function whose result lists its top-level functions and
 // variables; the ".pragma library" line is QML's and becomes an empty line, and each ".import"
-// of another library of the scene becomes that library's object (loaded first), so error lines
+// of another of these libraries becomes that library's object (loaded first), so error lines
 // keep their numbers; the import of the module Velkord becomes an object of the catalogue.
 void PlotScripts::load(const QString &name)
 {
     if (_libraries.hasOwnProperty(name))
         return;
-    const QString path = QStringLiteral(":/report/scene/%1.js").arg(name);
+    const QString path = QStringLiteral(":/report/plots/%1.js").arg(name);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         _error = QStringLiteral("%1: %2").arg(path, file.errorString());

@@ -31,7 +31,7 @@ struct PlotCircle
     bool marked = false;
 };
 
-// The colours of a plot's grid, axes, labels, curve and title (the scene's Palette.js).
+// The colours of a plot's grid, axes, labels, curve and title (plots/Palette.js).
 struct PlotColours
 {
     QColor ring;
@@ -44,7 +44,7 @@ struct PlotColours
 };
 
 // One plot of the report in the units of the window's canvas (its size, its shapes), taken
-// from the scene's geometry library so the page shows what the window shows.
+// from the plot geometry library the window draws with, so the page shows what the window shows.
 struct Plot
 {
     enum Kind { Polar, Spectrum };

@@ -10,6 +10,7 @@
 #include "DiscretePlacement.h"
 #include "MultiPlaneCalculation.h"
 #include "TrimLoop.h"
+#include "ValueCatalogue.h"
 #include "ValueStore.h"
 #include "Verdicts.h"
 #include "WeightTools.h"
@@ -742,30 +743,9 @@ ResearchSummary::ResearchSummary(int mode, const QString &title, const QJsonObje
 
 QString ResearchSummary::caption(const QString &key)
 {
-    // The window's captions of these fields (the same texts, so the same translations).
-    static const QHash<QString, const char *> captions {
-        { QStringLiteral("start_balancing_accuracy"), QT_TRANSLATE_NOOP("Labels", "Класс точности балансировки G") },
-        { QStringLiteral("start_acceptable_residual_imbalance"),
-            QT_TRANSLATE_NOOP("Labels", "Допустимый остаточный дисбаланс, г·мм") },
-        { QStringLiteral("start_speed"), QT_TRANSLATE_NOOP("Labels", "Скорость вращения, об/мин") },
-        { QStringLiteral("start_radius_weigth"), QT_TRANSLATE_NOOP("Labels", "Радиус установки грузов, мм") },
-        { QStringLiteral("start_rotor_mass"), QT_TRANSLATE_NOOP("Labels", "Масса ротора, кг") },
-        { QStringLiteral("start_vibr_sign"), QT_TRANSLATE_NOOP("Labels", "Источник сигнала вибрации") },
-        { QStringLiteral("start_drill_diameter"), QT_TRANSLATE_NOOP("Labels", "Диаметр сверла, мм") },
-        { QStringLiteral("start_material_density"),
-            QT_TRANSLATE_NOOP("Labels", "Плотность материала, г/см³") },
-        { QStringLiteral("start_bearing_a_position"), QT_TRANSLATE_NOOP("Labels", "Положение опоры A, мм") },
-        { QStringLiteral("start_bearing_b_position"), QT_TRANSLATE_NOOP("Labels", "Положение опоры B, мм") },
-        { QStringLiteral("start_gravity_position"),
-            QT_TRANSLATE_NOOP("Labels", "Положение центра масс ротора, мм") },
-        { QStringLiteral("start_plane1_position"),
-            QT_TRANSLATE_NOOP("Labels", "Положение плоскости коррекции 1, мм") },
-        { QStringLiteral("start_plane2_position"),
-            QT_TRANSLATE_NOOP("Labels", "Положение плоскости коррекции 2, мм") },
-        { QStringLiteral("step2_calc_mass"),
-            QT_TRANSLATE_NOOP("Labels", "Рекомендуемая масса пробного груза, г") },
-    };
-    const char *text = captions.value(key, nullptr);
+    // The catalogue's caption, as the window's fields name the value (the same text, so the same
+    // translation).
+    const char *text = velkord::session::describe(key).caption;
     return text ? QCoreApplication::translate("Labels", text) : key;
 }
 

@@ -4,8 +4,8 @@ import QtQuick
 import "Palette.js" as Palette
 
 // The scene's colours, sizes and fonts, named for what they are for. Documents and controls take
-// them from here (`Theme.text`, `Theme.fieldHeight`); the plots' colours come from Palette.js,
-// which the printed report reads as well.
+// them from here (`Theme.text`, `Theme.fieldHeight`); the plots' colours come from Palette.js
+// (report/plots/), which the printed report reads as well.
 QtObject {
     // Surfaces.
     readonly property color window: "#edf2f7"

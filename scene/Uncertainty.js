@@ -1,4 +1,5 @@
 .pragma library
+.import Velkord 1.0 as Velkord
 .import "Format.js" as Format
 
 // How far the readings and corrections can be trusted, as the window says it. A value key K
@@ -38,15 +39,11 @@ function suffix(values, key) {
     return u === undefined ? "" : " ± " + text(key, u) + (Format.kindOf(key) === "angle" ? "°" : "")
 }
 
-// The phase key of a correction's mass key: step4_blnc_mass → step4_blnc_phase (the four-run
-// method: step6_blnc_angel), step6_blnc_vibration_1 → step6_blnc_phase_1.
-function phaseKeyOf(values, massKey) {
-    var plane = /^(step\d+_blnc)_vibration_(\d)$/.exec(massKey)
-    if (plane)
-        return plane[1] + "_phase_" + plane[2]
-    var phase = massKey.replace(/_mass$/, "_phase")
-    return values && values[phase] === undefined && values[massKey.replace(/_mass$/, "_angel")] !== undefined
-            ? massKey.replace(/_mass$/, "_angel") : phase
+// The phase key of a correction's mass key, as the catalogue pairs them: step4_blnc_mass →
+// step4_blnc_phase (the four-run method: step6_blnc_angel), step6_blnc_vibration_1 →
+// step6_blnc_phase_1.
+function phaseKeyOf(massKey) {
+    return Velkord.ValueCatalogue.phaseKeyOf(massKey)
 }
 
 // The corrections among a page's keys (the calculated weights).
@@ -63,7 +60,7 @@ function shares(values, massKey) {
     var um = uncertaintyOf(values, massKey)
     if (!Format.isNumber(m) || m <= 0 || um === undefined)
         return undefined
-    var ua = uncertaintyOf(values, phaseKeyOf(values, massKey))
+    var ua = uncertaintyOf(values, phaseKeyOf(massKey))
     return { mass: um / m, angle: ua === undefined ? 0 : ua * Math.PI / 180, degrees: ua }
 }
 

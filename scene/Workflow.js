@@ -161,10 +161,10 @@ function inputsValid(values, page) {
     return true
 }
 
+// Regularisation, and where each plane takes weights (holes, stock): choices, none unless typed
+// (the catalogue's optional values).
 function optionalField(key) {
-    // Regularisation, and where each plane takes weights (holes, stock): choices, none unless typed.
-    return String(key).endsWith("_input_regularization")
-            || /_input_(holes|hole_angle|stock_mass|stock_sizes)_\d$/.test(String(key))
+    return Velkord.ValueCatalogue.isOptional(String(key))
 }
 
 // Keys of the result lines: every value that is not a flag, in map order, on a report page;

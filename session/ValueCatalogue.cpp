@@ -32,7 +32,16 @@ struct Row
     unsigned partners;
     const char *caption;
     bool signedValue = false;
+    // The key of its phase, for an amplitude that is drawn as a vector with it: written with the
+    // row's tokens, which stand for what they matched in the key.
+    const char *phase = nullptr;
+    // A choice of the operator's that means "none" until typed (a field that may stay empty).
+    bool optional = false;
 };
+
+constexpr bool unsignedValue = false;
+constexpr const char *noPhase = nullptr;
+constexpr bool optional = true;
 
 #define CAPTION(text) QT_TRANSLATE_NOOP("Labels", text)
 
@@ -86,27 +95,34 @@ const Row rows[] = {
 
     // What the runs measure: at the points A and B (a to h in the multi-plane method) in the
     // initial run (0), with a trial weight (1, 2...) and in the control run (result).
-    { "step<n>_vibration_<p><m><s>", Q::Vibration, R::Reading, checked, S, nullptr },
+    { "step<n>_vibration_<p><m><s>", Q::Vibration, R::Reading, checked, S, nullptr,
+        unsignedValue, "step<n>_phase_<p><m><s>" },
     { "step<n>_phase_<p><m><s>", Q::Angle, R::Reading, checked, S, nullptr },
     { "step<n>_rms_<p><m><s>", Q::Vibration, R::Reading, checked, 0, nullptr },
     { "step5_vibration_result", Q::Vibration, R::Reading, checked, S,
-        CAPTION("Вибрация контрольного пуска") },
+        CAPTION("Вибрация контрольного пуска"),
+        unsignedValue, "step5_phase_result" },
     { "step5_phase_result", Q::Angle, R::Reading, checked, S,
         CAPTION("Фаза контрольного пуска, °") },
     { "step7_vibration_result", Q::Vibration, R::Reading, checked, S,
-        CAPTION("Вибрация контрольного пуска") },
+        CAPTION("Вибрация контрольного пуска"),
+        unsignedValue, "step7_phase_result" },
     { "step7_vibration_a_result", Q::Vibration, R::Reading, checked, S,
-        CAPTION("Вибрация контрольного пуска, точка А") },
+        CAPTION("Вибрация контрольного пуска, точка А"),
+        unsignedValue, "step7_phase_a_result" },
     { "step7_phase_a_result", Q::Angle, R::Reading, checked, S,
         CAPTION("Фаза контрольного пуска, точка А, °") },
     { "step7_vibration_b_result", Q::Vibration, R::Reading, checked, S,
-        CAPTION("Вибрация контрольного пуска, точка B") },
+        CAPTION("Вибрация контрольного пуска, точка B"),
+        unsignedValue, "step7_phase_b_result" },
     { "step7_phase_b_result", Q::Angle, R::Reading, checked, S,
         CAPTION("Фаза контрольного пуска, точка B, °") },
-    { "step<n>_vibration_result", Q::Vibration, R::Reading, checked, S, nullptr },
+    { "step<n>_vibration_result", Q::Vibration, R::Reading, checked, S, nullptr,
+        unsignedValue, "step<n>_phase_result" },
     { "step<n>_phase_result", Q::Angle, R::Reading, checked, S, nullptr },
     { "step<n>_rms_result", Q::Vibration, R::Reading, checked, 0, nullptr },
-    { "step<n>_vibration_<p>_result<s>", Q::Vibration, R::Reading, checked, S, nullptr },
+    { "step<n>_vibration_<p>_result<s>", Q::Vibration, R::Reading, checked, S, nullptr,
+        unsignedValue, "step<n>_phase_<p>_result<s>" },
     { "step<n>_phase_<p>_result<s>", Q::Angle, R::Reading, checked, S, nullptr },
     { "step<n>_rms_<p>_result<s>", Q::Vibration, R::Reading, checked, 0, nullptr },
     { "step1_instab_freq", Q::Percent, R::Reading, checked, 0,
@@ -144,11 +160,16 @@ const Row rows[] = {
     { "step<n>_input_mass_<j>", Q::Mass, R::Input, checked, 0, nullptr },
     { "step<n>_input_angel_<j>", Q::Angle, R::Input, checked, 0, nullptr },
     // The multi-plane solution's options: regularization, and each plane's holes and stock.
-    { "step<n>_input_regularization", Q::Plain, R::Input, checked, 0, nullptr },
-    { "step<n>_input_holes_<j>", Q::Plain, R::Input, checked, 0, nullptr },
-    { "step<n>_input_hole_angle_<j>", Q::Angle, R::Input, checked, 0, nullptr },
-    { "step<n>_input_stock_mass_<j>", Q::Mass, R::Input, checked, 0, nullptr },
-    { "step<n>_input_stock_sizes_<j>", Q::Plain, R::Input, checked, 0, nullptr },
+    { "step<n>_input_regularization", Q::Plain, R::Input, checked, 0, nullptr, unsignedValue, noPhase,
+        optional },
+    { "step<n>_input_holes_<j>", Q::Plain, R::Input, checked, 0, nullptr, unsignedValue, noPhase,
+        optional },
+    { "step<n>_input_hole_angle_<j>", Q::Angle, R::Input, checked, 0, nullptr, unsignedValue, noPhase,
+        optional },
+    { "step<n>_input_stock_mass_<j>", Q::Mass, R::Input, checked, 0, nullptr, unsignedValue, noPhase,
+        optional },
+    { "step<n>_input_stock_sizes_<j>", Q::Plain, R::Input, checked, 0, nullptr, unsignedValue, noPhase,
+        optional },
 
     // Results of the calculations.
     { "step2_calc_mass", Q::Mass, R::Computed, checked, 0,
@@ -181,34 +202,41 @@ const Row rows[] = {
     { "step<n>_db<j>_phase", Q::Angle, R::Computed, checked, S, nullptr },
     // The correction and the unbalance of one plane.
     { "step4_blnc_mass", Q::Mass, R::Computed, checked, SL,
-        CAPTION("Масса корректирующего груза, г") },
+        CAPTION("Масса корректирующего груза, г"),
+        unsignedValue, "step4_blnc_phase" },
     { "step4_blnc_phase", Q::Angle, R::Computed, checked, S,
         CAPTION("Угол корректирующего груза, °") },
     { "step4_disblnc_mass", Q::Mass, R::Computed, checked, SL,
-        CAPTION("Дисбаланс (масса на радиусе установки), г") },
+        CAPTION("Дисбаланс (масса на радиусе установки), г"),
+        unsignedValue, "step4_disblnc_phase" },
     { "step4_disblnc_phase", Q::Angle, R::Computed, checked, S, CAPTION("Угол дисбаланса, °") },
     { "step4_disblnc_residual", Q::Unbalance, R::Computed, checked, SL,
         CAPTION("Дисбаланс до балансировки, г·мм") },
     { "step5_blnc_mass", Q::Mass, R::Computed, checked, SL,
-        CAPTION("Масса дополнительного корректирующего груза по контрольному пуску, г") },
+        CAPTION("Масса дополнительного корректирующего груза по контрольному пуску, г"),
+        unsignedValue, "step5_blnc_phase" },
     { "step5_blnc_phase", Q::Angle, R::Computed, checked, S,
         CAPTION("Угол дополнительного корректирующего груза, °") },
     { "step5_disblnc_mass", Q::Mass, R::Computed, checked, SL,
-        CAPTION("Остаточный дисбаланс (масса на радиусе установки), г") },
+        CAPTION("Остаточный дисбаланс (масса на радиусе установки), г"),
+        unsignedValue, "step5_disblnc_phase" },
     { "step5_disblnc_phase", Q::Angle, R::Computed, checked, S,
         CAPTION("Угол остаточного дисбаланса, °") },
     { "step5_disblnc_residual", Q::Unbalance, R::Computed, checked, SL,
         CAPTION("Остаточный дисбаланс по контрольному пуску, г·мм") },
     { "step6_blnc_mass", Q::Mass, R::Computed, checked, SL,
-        CAPTION("Масса корректирующего груза, г") },
+        CAPTION("Масса корректирующего груза, г"),
+        unsignedValue, "step6_blnc_angel" },
     { "step6_blnc_angel", Q::Angle, R::Computed, checked, S,
         CAPTION("Угол установки корректирующего груза, °") },
     { "step6_disblnc_residual", Q::Unbalance, R::Computed, checked, SL,
         CAPTION("Дисбаланс до балансировки, г·мм") },
-    { "step<n>_blnc_mass", Q::Mass, R::Computed, checked, SL, nullptr },
+    { "step<n>_blnc_mass", Q::Mass, R::Computed, checked, SL, nullptr,
+        unsignedValue, "step<n>_blnc_phase" },
     { "step<n>_blnc_phase", Q::Angle, R::Computed, checked, S, nullptr },
     { "step<n>_blnc_angel", Q::Angle, R::Computed, checked, S, nullptr },
-    { "step<n>_disblnc_mass", Q::Mass, R::Computed, checked, SL, nullptr },
+    { "step<n>_disblnc_mass", Q::Mass, R::Computed, checked, SL, nullptr,
+        unsignedValue, "step<n>_disblnc_phase" },
     { "step<n>_disblnc_phase", Q::Angle, R::Computed, checked, S, nullptr },
     { "step<n>_disblnc_residual", Q::Unbalance, R::Computed, checked, SL, nullptr },
     // The corrections and unbalances of two or more planes: "vibration" names the masses.
@@ -225,12 +253,16 @@ const Row rows[] = {
     { "step7_disblnc_residual_summ", Q::Unbalance, R::Computed, checked, SL,
         CAPTION("Остаточный дисбаланс по контрольному пуску, сумма плоскостей, г·мм") },
     { "step7_blnc_vibration_1", Q::Mass, R::Computed, checked, SL,
-        CAPTION("Дополнительный корректирующий груз в плоскости 1 по контрольному пуску, г") },
+        CAPTION("Дополнительный корректирующий груз в плоскости 1 по контрольному пуску, г"),
+        unsignedValue, "step7_blnc_phase_1" },
     { "step7_blnc_vibration_2", Q::Mass, R::Computed, checked, SL,
-        CAPTION("Дополнительный корректирующий груз в плоскости 2 по контрольному пуску, г") },
-    { "step<n>_blnc_vibration_<j>", Q::Mass, R::Computed, checked, SL, nullptr },
+        CAPTION("Дополнительный корректирующий груз в плоскости 2 по контрольному пуску, г"),
+        unsignedValue, "step7_blnc_phase_2" },
+    { "step<n>_blnc_vibration_<j>", Q::Mass, R::Computed, checked, SL, nullptr,
+        unsignedValue, "step<n>_blnc_phase_<j>" },
     { "step<n>_blnc_phase_<j>", Q::Angle, R::Computed, checked, S, nullptr },
-    { "step<n>_disblnc_vibration_<j>", Q::Mass, R::Computed, checked, SL, nullptr },
+    { "step<n>_disblnc_vibration_<j>", Q::Mass, R::Computed, checked, SL, nullptr,
+        unsignedValue, "step<n>_disblnc_phase_<j>" },
     { "step<n>_disblnc_phase_<j>", Q::Angle, R::Computed, checked, S, nullptr },
     { "step<n>_disblnc_residual_<j>", Q::Unbalance, R::Computed, checked, SL, nullptr },
     { "step<n>_disblnc_residual_summ", Q::Unbalance, R::Computed, checked, SL, nullptr },
@@ -297,7 +329,8 @@ QString expression(const char *pattern)
     for (auto it = token.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out += QRegularExpression::escape(text.mid(at, m.capturedStart() - at));
-        out += tokens.value(m.captured(), m.captured());
+        // Each token captures what it matched (a phase partner takes it over).
+        out += QLatin1Char('(') + tokens.value(m.captured(), m.captured()) + QLatin1Char(')');
         at = m.capturedEnd();
     }
     out += QRegularExpression::escape(text.mid(at));
@@ -375,6 +408,7 @@ ValueInfo infoOf(const Row &row)
     info.signedValue = row.signedValue;
     info.partners = row.partners;
     info.caption = row.caption;
+    info.optional = row.optional;
     return info;
 }
 
@@ -390,10 +424,40 @@ const Row *rowOf(const QString &key)
     return nullptr;
 }
 
+// The row's phase key for a key of the row: each token of the phase pattern is what the same
+// token (the same one of that name) matched in the key.
+QString phaseOf(const Row &row, const QString &key)
+{
+    if (!row.phase)
+        return QString();
+    static const QRegularExpression token(QStringLiteral("<\\w+>"));
+    const QString pattern = QLatin1String(row.pattern);
+    const QRegularExpressionMatch matched
+        = QRegularExpression(expression(row.pattern)).match(key);
+    QHash<QString, QStringList> taken;
+    int group = 0;
+    for (auto it = token.globalMatch(pattern); it.hasNext();)
+        taken[it.next().captured()] << matched.captured(++group);
+    QHash<QString, int> used;
+    const QString phase = QLatin1String(row.phase);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = token.globalMatch(phase); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += phase.mid(at, m.capturedStart() - at);
+        out += taken.value(m.captured()).value(used[m.captured()]++);
+        at = m.capturedEnd();
+    }
+    return out + phase.mid(at);
+}
+
 ValueInfo lookUp(const QString &key)
 {
-    if (const Row *row = rowOf(key))
-        return infoOf(*row);
+    if (const Row *row = rowOf(key)) {
+        ValueInfo info = infoOf(*row);
+        info.phaseKey = phaseOf(*row, key);
+        return info;
+    }
     // A partner: the key it belongs to must name it.
     static const struct
     {
@@ -545,6 +609,16 @@ bool ValueCatalogue::isVibrationReading(const QString &key) const
     return info.role == velkord::session::Role::Reading
         && info.quantity == velkord::session::Quantity::Vibration
         && info.partnerKind == velkord::session::NoPartner;
+}
+
+QString ValueCatalogue::phaseKeyOf(const QString &key) const
+{
+    return velkord::session::describe(key).phaseKey;
+}
+
+bool ValueCatalogue::isOptional(const QString &key) const
+{
+    return velkord::session::describe(key).optional;
 }
 
 QString ValueCatalogue::caption(const QString &key) const

@@ -60,6 +60,12 @@ struct ValueInfo
     // For a partner key (<key>_u, _u_large, _low, _high): which one, and the key it belongs to.
     Partner partnerKind = NoPartner;
     QString partnerOf;
+    // For an amplitude drawn as a vector (a reading, a correcting weight, an unbalance): the key
+    // of its phase; empty for every other key.
+    QString phaseKey;
+    // A choice that means "none" until the operator types it (the multi-plane solution's
+    // regularization, a plane's holes and stock): its field may stay empty.
+    bool optional = false;
 
     // An angle that is a direction (kept in [0, 360)), not an angle's spread.
     bool isDirection() const { return quantity == Quantity::Angle && partnerKind != Spread; }
@@ -103,6 +109,11 @@ public:
     Q_INVOKABLE bool isSigned(const QString &key) const;
     // A vibration a run measures (its zone is told beside it).
     Q_INVOKABLE bool isVibrationReading(const QString &key) const;
+    // The key of the phase that belongs to an amplitude drawn as a vector (ValueInfo::phaseKey),
+    // empty for any other key.
+    Q_INVOKABLE QString phaseKeyOf(const QString &key) const;
+    // A field that may stay empty (ValueInfo::optional).
+    Q_INVOKABLE bool isOptional(const QString &key) const;
     // The fixed caption, untranslated (context "Labels"); empty when it is composed from the key.
     Q_INVOKABLE QString caption(const QString &key) const;
 };

@@ -215,12 +215,20 @@ Item {
                 { tag: "control run", key: "step7_vibration_a_result", phase: "step7_phase_a_result" },
                 { tag: "plane mass", key: "step6_blnc_vibration_1", phase: "step6_blnc_phase_1" },
                 { tag: "imbalance", key: "step4_disblnc_mass", phase: "step4_disblnc_phase" },
-                { tag: "correction", key: "step4_blnc_mass", phase: "step4_blnc_phase" }
+                { tag: "correction", key: "step4_blnc_mass", phase: "step4_blnc_phase" },
+                // Spelled apart from its mass: the catalogue pairs them.
+                { tag: "four-run correction", key: "step6_blnc_mass", phase: "step6_blnc_angel" },
+                { tag: "second speed", key: "step3_vibration_b2_s3", phase: "step3_phase_b2_s3" },
+                // No vectors: a spread, a predicted residual, a phase itself.
+                { tag: "uncertainty", key: "step3_vibration_a1_u", phase: "" },
+                { tag: "residual", key: "step6_residual_a", phase: "" },
+                { tag: "phase", key: "step3_phase_a1", phase: "" }
             ]
         }
 
         function test_phaseKeys(data) {
             compare(Geometry.phaseKeyOf(data.key), data.phase)
+            compare(Geometry.isVectorKey(data.key), data.phase !== "")
         }
 
         function test_vectors() {

@@ -1,4 +1,5 @@
 .pragma library
+.import Velkord 1.0 as Velkord
 .import "Format.js" as Format
 .import "Palette.js" as Palette
 
@@ -228,15 +229,14 @@ function shortNumber(value) {
     return Format.decimal(text === "-0" ? "0" : text)
 }
 
-// Phase key that belongs to a vector key.
+// Phase key that belongs to a vector key (the catalogue's phase partner); "" for a key drawn as
+// no vector.
 function phaseKeyOf(key) {
-    return key.replace("vibration", "phase").replace("blnc_mass", "blnc_phase")
+    return Velkord.ValueCatalogue.phaseKeyOf(key)
 }
 
 function isVectorKey(key) {
-    return (key.indexOf("vibration") >= 0 || key.indexOf("blnc_mass") >= 0)
-            && key.indexOf("phase") < 0 && key.indexOf("residual") < 0
-            && key.indexOf("flag") < 0
+    return phaseKeyOf(key) !== ""
 }
 
 // Vectors of the methods with phase, in key order: {key, label, value, phase}.
