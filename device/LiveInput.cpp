@@ -96,9 +96,10 @@ void LiveInput::_onBlocks(const QVector<QVector<double>> &blocks)
     for (std::size_t i = 0; i < _state.size(); ++i) {
         Channel &c = _state[i];
         const QVector<double> &block = blocks.at(static_cast<int>(i));
+        c.recent.keep = keep;
         for (int k = 0; k < n && k < block.size(); ++k) {
             const double volts = block[k] * (c.tacho ? 1.0 : c.sensitivity);
-            c.recent.push_back(volts);
+            c.recent.buffer.push_back(volts);
             if (std::abs(volts) > std::abs(c.decimated) || c.decimateCount == 0)
                 c.decimated = volts;
             if (++c.decimateCount >= perPoint) {
@@ -109,8 +110,7 @@ void LiveInput::_onBlocks(const QVector<QVector<double>> &blocks)
                 && std::abs(volts) >= kClip * _settings.fullScale)
                 c.lastClip = static_cast<double>(first + k) / _rate;
         }
-        while (c.recent.size() > keep)
-            c.recent.pop_front();
+        c.recent.trim();
         while (c.trace.size() > static_cast<std::size_t>(kTracePoints))
             c.trace.pop_front();
     }
@@ -149,6 +149,19 @@ void LiveInput::_onBlocks(const QVector<QVector<double>> &blocks)
         _lastPublish = now;
         _publish();
     }
+}
+
+QVariantList LiveInput::trace(const QString &channel) const
+{
+    QVariantList trace;
+    for (const Channel &c : _state) {
+        if (c.name != channel)
+            continue;
+        trace.reserve(static_cast<int>(c.trace.size()));
+        for (float v : c.trace)
+            trace.append(static_cast<double>(v));
+    }
+    return trace;
 }
 
 void LiveInput::_publish()
@@ -227,36 +240,53 @@ void LiveInput::_publish()
         const double percent = known ? 100.0 * peak / _settings.fullScale : -1.0;
         c.peakHold = std::max(percent, c.peakHold - kPeakFallPerSecond * dt);
         const bool clipping = known && c.lastClip >= now - kLevelSeconds;
-        QVariantList trace;
-        trace.reserve(static_cast<int>(c.trace.size()));
-        for (float v : c.trace)
-            trace.append(static_cast<double>(v));
         QVariantMap out { { QStringLiteral("name"), c.name },
             { QStringLiteral("caption"), caption(c.name) }, { QStringLiteral("volts"), rms },
             { QStringLiteral("peakVolts"), peak }, { QStringLiteral("percent"), percent },
             { QStringLiteral("peakHold"), known ? c.peakHold : -1.0 },
-            { QStringLiteral("clipping"), clipping }, { QStringLiteral("trace"), trace },
+            { QStringLiteral("clipping"), clipping },
             { QStringLiteral("tacho"), c.tacho } };
 
         // The 1x against the marks: the samples between the first and the last turn's mark, each
         // at its angle interpolated between its turn's marks.
         if (!c.tacho && turns.size() >= 2 && !c.recent.empty()) {
             const double start = now - static_cast<double>(c.recent.size()) / _rate;
+            // Each turn's samples at once: the angle grows by the same step from sample to
+            // sample within a turn, so the phasor is turned on by that step and taken afresh at
+            // each turn's first sample (ten readings a second over a second of samples each made
+            // sines and cosines most of the cost).
             std::complex<double> acc(0.0, 0.0);
             long count = 0;
-            std::size_t j = 0;
-            for (std::size_t k = 0; k < c.recent.size(); ++k) {
-                const double t = start + static_cast<double>(k) / _rate;
-                while (j + 1 < turns.size() && turns[j + 1] <= t)
-                    ++j;
-                if (t < turns[j] || j + 1 >= turns.size())
+            const double *samples = c.recent.begin();
+            const long size = static_cast<long>(c.recent.size());
+            // The first sample at or after a time.
+            const auto firstAt = [&](double t) {
+                return std::clamp(static_cast<long>(std::ceil((t - start) * _rate)), 0L, size);
+            };
+            long k = firstAt(turns.front());
+            for (std::size_t j = 0; j + 1 < turns.size() && k < size; ++j) {
+                const long end = firstAt(turns[j + 1]);
+                if (k >= end)
                     continue;
-                const double theta = 2.0 * kPi * (t - turns[j]) / (turns[j + 1] - turns[j]);
-                acc += c.recent[k] / c.sensitivity * std::polar(1.0, -theta);
-                ++count;
+                const double period = turns[j + 1] - turns[j];
+                const double t = start + static_cast<double>(k) / _rate;
+                const double theta = -2.0 * kPi * (t - turns[j]) / period;
+                const double delta = -2.0 * kPi / (_rate * period);
+                double re = std::cos(theta), im = std::sin(theta);
+                const double stepRe = std::cos(delta), stepIm = std::sin(delta);
+                double sumRe = 0.0, sumIm = 0.0;
+                count += end - k;
+                for (; k < end; ++k) {
+                    sumRe += samples[k] * re;
+                    sumIm += samples[k] * im;
+                    const double nextRe = re * stepRe - im * stepIm;
+                    im = re * stepIm + im * stepRe;
+                    re = nextRe;
+                }
+                acc += std::complex<double>(sumRe, sumIm);
             }
             if (count > 0) {
-                const std::complex<double> m = acc / static_cast<double>(count);
+                const std::complex<double> m = acc / (static_cast<double>(count) * c.sensitivity);
                 double amplitude = std::sqrt(2.0) * std::abs(m);
                 double lag = -std::arg(m) * 180.0 / kPi;
                 const double turnHz = (turns.size() - 1) / (turns.back() - turns.front());

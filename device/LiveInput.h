@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
 #include <complex>
 #include <deque>
 #include <vector>
@@ -48,12 +49,15 @@ public:
 
     // The latest readings, updated about ten times a second:
     // channels: [{ "name", "volts" (RMS), "peakVolts", "percent" (peak of full scale, -1 unknown),
-    //   "peakHold" (%), "clipping", "trace" ([volts, ...] over the last two seconds),
+    //   "peakHold" (%), "clipping",
     //   "amplitude", "phase" (the 1x, the chain's units RMS and degrees of lag; absent without
     //   marks), "tacho" }]
     // tacho: { "lamp" (a mark in the last 0.3 s), "rpm", "marksPerTurn", "seen" }
     // advice: the operator's texts
     QVariantList channels() const { return _channels; }
+    // A channel's trace: [volts, ...] over the last kTraceSeconds (kTracePoints points), taken
+    // only by a view that draws it, not with every update.
+    Q_INVOKABLE QVariantList trace(const QString &channel) const;
     QVariantMap tacho() const { return _tacho; }
     QStringList advice() const { return _advice; }
     static constexpr double kTraceSeconds = 2.0;
@@ -73,7 +77,23 @@ private:
         bool tacho = false;
         bool integrate = false;
         bool differentiate = false;
-        std::deque<double> recent; // volts over the last second
+        // Volts over the last second: the newest `keep` samples of a buffer trimmed once it
+        // holds twice as many, so that it is read and filled in one piece.
+        struct Recent
+        {
+            std::vector<double> buffer;
+            std::size_t keep = 0;
+            void trim()
+            {
+                if (buffer.size() > 2 * keep)
+                    buffer.erase(buffer.begin(), buffer.end() - static_cast<std::ptrdiff_t>(keep));
+            }
+            std::size_t size() const { return std::min(buffer.size(), keep); }
+            bool empty() const { return size() == 0; }
+            const double *begin() const { return buffer.data() + (buffer.size() - size()); }
+            const double *end() const { return buffer.data() + buffer.size(); }
+            double operator[](std::size_t k) const { return begin()[k]; }
+        } recent;
         std::deque<float> trace; // decimated volts over kTraceSeconds
         double decimated = 0.0; // running extreme of the current trace point
         int decimateCount = 0;

@@ -10,7 +10,8 @@ Label {
     id: line
 
     required property var session
-    readonly property var values: session ? session.values : ({})
+    // The research view passes its own, taken over once for all its parts.
+    property var values: session ? session.values : ({})
     readonly property var units: Balancer.units
     readonly property var verdict: session ? Balancer.tools.verdict(values, session.mode) : ({ available: false })
     readonly property bool available: verdict.available === true

@@ -19,7 +19,8 @@ Rectangle {
     required property var page
 
     readonly property int mode: session ? session.mode : 0
-    readonly property var values: session ? session.values : ({})
+    // The research view passes its own, taken over once for all its parts.
+    property var values: session ? session.values : ({})
     readonly property var units: Balancer.units
     readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
     readonly property var sets: Toolkit.correctionSets(mode, page, values)

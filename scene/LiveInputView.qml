@@ -16,7 +16,13 @@ ColumnLayout {
     // (Nothing while the window goes away.)
     readonly property var live: Balancer.liveInput ? Balancer.liveInput
                                                    : ({ channels: [], tacho: {}, advice: [], attached: false })
-    readonly property var vibration: live.channels.filter(c => !c.tacho)
+    // Each reading taken over once per update, and only while the view is shown (a closed
+    // dialog's view or a hidden page's reads nothing ten times a second).
+    readonly property bool reading: visible
+    readonly property var channels: reading ? live.channels : []
+    readonly property var tacho: reading ? live.tacho : ({})
+    readonly property var advice: reading ? live.advice : []
+    readonly property var vibration: channels.filter(c => !c.tacho)
     // Units of the 1x: the chain's (mm/s after integration or from a velocity sensor).
     property string unit: qsTr("мм/с")
 
@@ -35,7 +41,7 @@ ColumnLayout {
             return qsTr("1x: нет метки")
         // In the display unit (µm pk-pk for a displacement probe) at the live speed.
         const units = Balancer.units
-        const rpm = live.tacho && live.tacho.rpm > 0 ? live.tacho.rpm : 0
+        const rpm = tacho && tacho.rpm > 0 ? tacho.rpm : 0
         const shown = units && units.revision >= 0 && rpm > 0
             ? units.toDisplay("step1_vibration_a0", c.amplitude, { start_speed: rpm }) : undefined
         if (shown === undefined || shown === null)
@@ -64,7 +70,7 @@ ColumnLayout {
         spacing: Theme.spacing
         Rectangle {
             objectName: "markLamp"
-            readonly property bool lit: view.live.tacho.lamp === true
+            readonly property bool lit: view.tacho.lamp === true
             implicitWidth: 16
             implicitHeight: 16
             radius: 8
@@ -73,19 +79,21 @@ ColumnLayout {
         }
         Text {
             objectName: "tachoText"
-            text: qsTr("Тахометр: %1").arg(view.tachoText(view.live.tacho))
+            text: qsTr("Тахометр: %1").arg(view.tachoText(view.tacho))
             font.pixelSize: view.compact ? Theme.fontSmall : Theme.fontSecondary
-            color: view.live.tacho.seen ? Theme.mutedText : Theme.errorText
+            color: view.tacho.seen ? Theme.mutedText : Theme.errorText
         }
     }
 
+    // By the number of channels, so that the rows stay and follow each update (an array as the
+    // model would build them anew every time).
     Repeater {
-        model: view.vibration
+        model: view.vibration.length
 
         RowLayout {
             id: channelRow
-            required property var modelData
             required property int index
+            readonly property var modelData: view.vibration[index] || ({})
             objectName: "liveChannel_" + modelData.name
             Layout.fillWidth: true
             spacing: Theme.spacing
@@ -152,16 +160,17 @@ ColumnLayout {
 
     // The traces of the last two seconds, each scaled to full scale (or to its own peak).
     Repeater {
-        model: view.compact ? [] : view.vibration
+        model: view.compact ? 0 : view.vibration.length
 
         Canvas {
             id: trace
-            required property var modelData
+            required property int index
+            readonly property var modelData: view.vibration[index] || ({})
             objectName: "trace_" + modelData.name
             Layout.fillWidth: true
             implicitHeight: 48
-            readonly property var points: modelData.trace
-            onPointsChanged: requestPaint()
+            // Drawn anew with each update, its points taken only here.
+            onModelDataChanged: requestPaint()
             onPaint: {
                 const ctx = getContext("2d")
                 ctx.reset()
@@ -172,7 +181,7 @@ ColumnLayout {
                 ctx.moveTo(0, height / 2)
                 ctx.lineTo(width, height / 2)
                 ctx.stroke()
-                const p = points
+                const p = view.live.trace ? view.live.trace(trace.modelData.name || "") : []
                 if (!p || p.length < 2)
                     return
                 let scale = trace.modelData.percent >= 0 && trace.modelData.peakVolts > 0
@@ -197,9 +206,10 @@ ColumnLayout {
     }
 
     Repeater {
-        model: view.compact ? [] : view.vibration
+        model: view.compact ? 0 : view.vibration.length
         Text {
-            required property var modelData
+            required property int index
+            readonly property var modelData: view.vibration[index] || ({})
             objectName: "harmonicLine_" + modelData.name
             Layout.fillWidth: true
             text: modelData.caption + " · " + view.harmonicText(modelData)
@@ -209,12 +219,12 @@ ColumnLayout {
     }
 
     Repeater {
-        model: view.live.advice
+        model: view.advice.length
         Text {
-            required property string modelData
+            required property int index
             objectName: "liveAdvice"
             Layout.fillWidth: true
-            text: modelData
+            text: view.advice[index] || ""
             font.pixelSize: view.compact ? Theme.fontSmall : Theme.fontSecondary
             color: Theme.warningTitle
             wrapMode: Text.WordWrap

@@ -9,7 +9,8 @@ ColumnLayout {
     id: fields
 
     required property var session
-    readonly property var values: session ? session.values : ({})
+    // The research view passes its own, taken over once for all its parts.
+    property var values: session ? session.values : ({})
     readonly property alias groupBox: groupBox
     readonly property alias foundationBox: foundationBox
 

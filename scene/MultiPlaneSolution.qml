@@ -19,7 +19,8 @@ ColumnLayout {
     required property var layout
 
     readonly property var units: Balancer.units
-    readonly property var stored: session ? session.values : ({})
+    // The research view passes its own, taken over once for all its parts.
+    property var stored: session ? session.values : ({})
     readonly property var values: units.revision >= 0 ? units.displayValues(stored) : stored
     readonly property var matrix: MultiPlane.matrixRows(values, layout)
     readonly property var residuals: MultiPlane.residualRows(values, layout)

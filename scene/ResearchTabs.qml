@@ -135,12 +135,37 @@ ColumnLayout {
         Layout.fillHeight: true
         currentIndex: researchTabs.selected
 
+        // Tabs shown so far, each page stamped with the count when it was last shown.
+        property int shows: 0
+        // How many of the pages shown last stay built, however much they hold.
+        readonly property int keptPages: 2
+
+        // The pages beyond the last ones shown are let go, except one that holds what lives
+        // only in it (a typed text the research has not taken); the Loader keeps where it was
+        // left, so that many researches looked at once cost little memory.
+        function releasePages() {
+            const loaders = []
+            for (let i = 0; i < viewRepeater.count; ++i) {
+                const loader = viewRepeater.itemAt(i) as Loader
+                if (loader && loader.item)
+                    loaders.push(loader)
+            }
+            loaders.sort((a, b) => b.shownAt - a.shownAt)
+            for (let i = keptPages; i < loaders.length; ++i)
+                loaders[i].release()
+        }
+        // After the tab shown has been built.
+        Timer {
+            id: releaseTimer
+            interval: 0
+            onTriggered: views.releasePages()
+        }
+
         Repeater {
             id: viewRepeater
             model: Balancer.sessionModel
 
-            // A research's page is built when its tab is first shown and kept from then on, so
-            // that many open researches cost little until they are looked at.
+            // A research's page is built when its tab is shown (releasePages).
             // (By its file: an inline component of a delegate is bound to the delegate's
             // context, which a Loader cannot create it in.)
             Loader {
@@ -148,9 +173,23 @@ ColumnLayout {
                 required property int index
                 required property var session
                 readonly property bool shown: index === views.currentIndex
+                property int shownAt: 0
+                // Where the page was left when it was let go (ResearchView.viewState).
+                property var kept: ({})
                 function build() {
-                    if (shown && !item)
-                        setSource(Qt.resolvedUrl("ResearchView.qml"), { session: session })
+                    if (!shown)
+                        return
+                    shownAt = ++views.shows
+                    if (!item)
+                        setSource(Qt.resolvedUrl("ResearchView.qml"), { session: session, restoredState: kept })
+                    releaseTimer.restart()
+                }
+                function release() {
+                    const page = item as ResearchView
+                    if (shown || !page || page.holdsEdits())
+                        return
+                    kept = page.viewState()
+                    source = ""
                 }
                 onShownChanged: build()
                 Component.onCompleted: build()

@@ -263,6 +263,58 @@ Item {
         syncControls()
         if (session)
             go(Workflow.resumePage(pages, values, session.page))
+        restoreViewState()
+    }
+
+    // What the operator set on the page beyond the research itself, for a page the window let go
+    // and builds again (Main's releasePages); the research keeps the page index.
+    property var restoredState: ({})
+    property real _restoredContentY: 0
+    function viewState() {
+        return { contentY: contentFlick.contentY, sideCollapsed: sideCollapsed, wholeRange: spectrumPlot.wholeRange,
+                 toolChoice: toolkit.choice, tool: toolkit.tool, toolComputed: toolkit.result !== null }
+    }
+    function restoreViewState() {
+        const state = restoredState || {}
+        if (state.contentY === undefined)
+            return
+        sideCollapsed = state.sideCollapsed
+        spectrumPlot.wholeRange = state.wholeRange
+        toolkit.choice = state.toolChoice
+        toolkit.tool = state.tool
+        if (state.toolComputed)
+            toolkit.compute()
+        // Scrolled back once the page's content has laid itself out.
+        _restoredContentY = state.contentY
+        scrollBack()
+    }
+    function scrollBack() {
+        if (_restoredContentY <= 0)
+            return
+        const reach = Math.max(0, contentFlick.contentHeight - contentFlick.height)
+        contentFlick.contentY = Math.min(_restoredContentY, reach)
+        if (reach >= _restoredContentY)
+            _restoredContentY = 0
+    }
+    Connections {
+        target: contentFlick
+        enabled: view._restoredContentY > 0
+        function onContentHeightChanged() { view.scrollBack() }
+        function onHeightChanged() { view.scrollBack() }
+    }
+    // A field holds typed text the research has not taken (unfinished or faulty): the page is
+    // kept so that the text is not lost.
+    function holdsEdits() {
+        return hasEditedField(view)
+    }
+    function hasEditedField(item) {
+        if (item.fieldKey !== undefined && item._edited === true)
+            return true
+        for (let i = 0; i < item.children.length; ++i) {
+            if (hasEditedField(item.children[i]))
+                return true
+        }
+        return false
     }
 
     // The new page's fields exist once its repeaters have followed the page.
@@ -506,6 +558,7 @@ Item {
                         id: machineClass
                         Layout.fillWidth: true
                         session: view.session
+                        values: view.values
                     }
 
                     // Two planes: where the bearings, the centre of mass and the planes sit, which
@@ -890,6 +943,7 @@ Item {
                             id: trialWarning
                             Layout.fillWidth: true
                             session: view.session
+                            values: view.values
                             step: Workflow.calculationStep(view.page)
                         }
 
@@ -897,6 +951,7 @@ Item {
                             id: verdict
                             Layout.fillWidth: true
                             session: view.session
+                            values: view.values
                             visible: available && !!view.page.report
                         }
 
@@ -934,6 +989,7 @@ Item {
                             Layout.fillWidth: true
                             visible: view.multiPlaneSolutionPage && solved
                             session: view.session
+                            stored: view.values
                             layout: view.layout
                         }
 
@@ -941,6 +997,7 @@ Item {
                             id: trimLoop
                             Layout.fillWidth: true
                             session: view.session
+                            values: view.values
                             visible: view.trimLoopPage && (state.available === true || steps > 0)
                             onControlPageRequested: view.go(view.controlPageIndex)
                         }
@@ -957,6 +1014,7 @@ Item {
                             id: toolkit
                             Layout.fillWidth: true
                             session: view.session
+                            values: view.values
                             page: view.page
                         }
                     }

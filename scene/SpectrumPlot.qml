@@ -21,17 +21,23 @@ Column {
     property bool wholeRange: false
     property int canvasHeight: 350
 
-    readonly property var values: session ? session.values : ({})
+    // Only the spectra, read key by key when the research changes: the whole store holds every
+    // run's spectra and is dear to take over on each change.
+    function valueOf(key) {
+        return session ? session.value(key) : undefined
+    }
     readonly property var stored: {
         const list = []
+        if (!session || session.revision < 0)
+            return list
         for (let i = 0; i < keys.length; ++i) {
-            const value = values[keys[i]]
+            const value = valueOf(keys[i])
             const points = Geometry.spectrumPoints(value)
             if (points.length > 0)
                 list.push({ name: pointNames[i] || "", points: points, df: Geometry.pointSpacing(points), rotation: Geometry.spectrumRotation(value) })
         }
         if (list.length === 0) {
-            const points = Geometry.spectrumPoints(values["spectrum"])
+            const points = Geometry.spectrumPoints(valueOf("spectrum"))
             if (points.length > 0)
                 list.push({ name: "", points: points, df: Geometry.pointSpacing(points), rotation: 0 })
         }

@@ -10,7 +10,8 @@ Rectangle {
 
     required property var session
     required property int step
-    readonly property var values: session ? session.values : ({})
+    // The research view passes its own, taken over once for all its parts.
+    property var values: session ? session.values : ({})
     readonly property int mode: session ? session.mode : 0
     readonly property bool shown: !!session && Toolkit.trialTooSmall(Balancer.tools, mode, step, values)
     readonly property alias text: body.text

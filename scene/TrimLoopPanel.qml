@@ -19,7 +19,8 @@ Rectangle {
     signal controlPageRequested()
 
     readonly property int mode: session ? session.mode : 0
-    readonly property var values: session ? session.values : ({})
+    // The research view passes its own, taken over once for all its parts.
+    property var values: session ? session.values : ({})
     readonly property var units: Balancer.units
     readonly property var state: session && session.revision >= 0 && (mode === WorkflowTable.SinglePlanePhase || mode === WorkflowTable.DualPlanePhase)
                                  ? session.trimState() : ({ available: false, steps: 0 })

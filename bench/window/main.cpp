@@ -1,7 +1,8 @@
 // The program's window with many two-plane researches open: the resident memory each one adds
 // and the time creating them takes, in the real scene (run offscreen), and then what showing
-// each one's page once adds (a page is built when its tab is first shown). The reference is the
-// window with none open, measured in the same run.
+// each one's page once adds (a page is built when its tab is shown; only the last ones shown stay
+// built, Main's releasePages). The reference is the window with none open, measured in the same
+// run.
 //
 // Usage: bench_window [researches]   (default 60)
 
@@ -103,6 +104,7 @@ int main(int argc, char *argv[])
     std::printf("showing each once (its page built): %.1f MiB -> %.2f MiB per research shown, "
                 "%.2f s for %d\n",
         shown, (shown - empty) / count, showSeconds, count);
-    std::printf("window goal: %s\n", perResearch <= 2.0 && seconds < 2.0 ? "met" : "NOT met");
+    std::printf("window goal: %s\n",
+        perResearch <= 2.0 && seconds < 2.0 && (shown - empty) / count <= 2.0 ? "met" : "NOT met");
     return 0;
 }

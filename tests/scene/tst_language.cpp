@@ -230,19 +230,21 @@ void tst_language::englishWindowShowsNoCyrillic()
     QCOMPARE(backend.setting(QStringLiteral("language")).toString(), QStringLiteral("en"));
 
     // The researches' titles are their data, named in the language of their creation.
-    // A research's page is built when its tab is first shown: each is shown once.
-    for (int mode = 0; mode < 3; ++mode) {
+    // A research's page is built when its tab is shown (and only the last ones shown stay
+    // built): each is shown in turn and read while shown.
+    for (int mode = 0; mode < 3; ++mode)
         QCOMPARE(backend.createSession(mode), mode);
-        window->setProperty("selected", mode);
-        QCoreApplication::processEvents();
-    }
     QStringList seen;
     int views = 0;
-    for (QObject *view : objectsOf(window)) {
-        if (!view->property("pages").isValid() || !view->property("session").isValid())
-            continue;
+    for (int mode = 0; mode < 3; ++mode) {
+        window->setProperty("selected", mode);
+        QCoreApplication::processEvents();
+        QVariant shown;
+        QVERIFY(QMetaObject::invokeMethod(window, "researchView", Q_RETURN_ARG(QVariant, shown),
+            Q_ARG(QVariant, QVariant(mode))));
+        QObject *view = shown.value<QObject *>();
+        QVERIFY2(view, "no page for the tab shown");
         ++views;
-        window->setProperty("selected", view->property("sessionIndex"));
         const int pages = view->property("pages").toList().size();
         QVERIFY(pages > 0);
         for (int page = 0; page < pages; ++page) {

@@ -343,7 +343,8 @@ TestCase {
     }
 
     // A research's page is built when its tab is first shown, not when the research opens, and
-    // is kept once built; the other tabs' pages are not built by showing one.
+    // is kept while it is one of the last two shown; the other tabs' pages are not built by
+    // showing one.
     function test_pagesBuiltWhenFirstShown() {
         window.createResearch(0)
         const shown = window.currentView()
@@ -371,6 +372,55 @@ TestCase {
         verify(window.researchView(0) === shown)
         verify(window.researchView(2) === third)
         compare(window.researchView(1), null)
+    }
+
+    // An older page is let go and built again where it was left (its step, scroll, folded
+    // parameters, the spectrum's range); one holding a text the research has not taken stays.
+    function test_olderPagesReleased() {
+        window.width = 1024
+        window.height = 700
+        window.createResearch(2)
+        for (let i = 0; i < 3; ++i)
+            balancer.createSession(2)
+        const first = window.currentView()
+        // A page with its polar plot, taller than the window.
+        const plotted = first.pages.findIndex(p => !!p.graph)
+        verify(plotted > 0)
+        first.go(plotted)
+        first.sideCollapsed = true
+        first.spectrumPlot.wholeRange = true
+        waitForRendering(window.contentItem)
+        const scrolled = Math.floor((first.contentFlick.contentHeight - first.contentFlick.height) / 2)
+        verify(scrolled >= 20, "the page does not scroll")
+        first.contentFlick.contentY = scrolled
+        window.selected = 1
+        window.selected = 2
+        tryVerify(() => window.researchView(0) === null)
+        verify(window.researchView(1))
+        verify(window.researchView(2))
+        window.selected = 0
+        const again = window.currentView()
+        verify(again)
+        compare(again.session, balancer.sessions[0])
+        compare(again.pageIndex, plotted)
+        verify(again.sideCollapsed)
+        verify(again.spectrumPlot.wholeRange)
+        tryCompare(again.contentFlick, "contentY", scrolled)
+
+        // A faulty text typed in the first page keeps it built past the others.
+        again.go(0)
+        again.sideCollapsed = false
+        waitForRendering(window.contentItem)
+        enter("start_rotor_mass", "12x")
+        const field = findChild(again, "start_rotor_mass")
+        compare(field.text, "12x")
+        for (const tab of [1, 2, 3])
+            window.selected = tab
+        wait(0)
+        verify(window.researchView(0) === again)
+        compare(window.researchView(1), null)
+        window.selected = 0
+        compare(findChild(window.currentView(), "start_rotor_mass").text, "12x")
     }
 
     // With the automatic start ticked the chosen device connects when the window opens; when
