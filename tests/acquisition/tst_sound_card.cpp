@@ -392,19 +392,22 @@ void tst_sound_card::calibrationTable()
     }
 }
 
-// The loop's recording as a loaded machine can deliver it: samples lost (an input overrun) or
-// silence inserted (an output underrun) in every channel at once, inside a period that the
-// measurement at 5 Hz averages. The loop itself is exact (gain 1, no lead), so every point must
-// read 1 and 0°. Averaged in, one of the four periods with 100 of its 9600 samples lost read
-// 0.14 % low, with 100 samples of silence 0.39 % low. With too few whole periods the point is dropped and said, not stored wrong.
+// The loop's recording as a loaded machine can deliver it, in every channel at once and inside
+// a period that the measurement at 5 Hz averages: samples lost (an input overrun), silence
+// inserted (an output underrun), or both, so that the period keeps its length with part of it
+// blank. The loop itself is exact (gain 1, no lead), so every point must read 1 and 0°. Averaged
+// in, one of the four periods with 100 of its 9600 samples lost read 0.14 % low, with 100 samples
+// of silence 0.39 % low. With too few sound periods the point is dropped and said, not stored
+// wrong.
 void tst_sound_card::calibrationSkipsBrokenPeriods_data()
 {
     QTest::addColumn<QVector<int>>("at"); // 5 Hz periods (0-based from the first mark) hit
-    QTest::addColumn<int>("samples"); // lost (< 0) or inserted (> 0) halfway through each
+    QTest::addColumn<int>("samples"); // lost (< 0), inserted (> 0) or blanked (0: 100) in each
     QTest::addColumn<bool>("measured5Hz");
     QTest::newRow("undisturbed") << QVector<int> {} << 0 << true;
     QTest::newRow("100 samples lost") << QVector<int> { 3 } << -100 << true;
     QTest::newRow("100 samples of silence") << QVector<int> { 3 } << 100 << true;
+    QTest::newRow("100 samples blanked, length kept") << QVector<int> { 3 } << 0 << true;
     QTest::newRow("every averaged period hit") << QVector<int> { 2, 3, 4, 5 } << -100 << false;
 }
 
@@ -438,7 +441,9 @@ void tst_sound_card::calibrationSkipsBrokenPeriods()
     std::sort(cuts.rbegin(), cuts.rend()); // from the end, so the earlier positions hold
     for (long long c : cuts) {
         for (std::vector<double> *v : { &marks, &tone }) {
-            if (samples < 0)
+            if (samples == 0) // lost on one side of the loop, padded on the other
+                std::fill(v->begin() + c, v->begin() + c + 100, 0.0);
+            else if (samples < 0)
                 v->erase(v->begin() + c, v->begin() + c - samples);
             else
                 v->insert(v->begin() + c, static_cast<std::size_t>(samples), 0.0);

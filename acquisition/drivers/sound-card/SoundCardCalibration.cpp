@@ -32,6 +32,10 @@ constexpr double kNoTone = 0.003; // below this the tone did not come back
 // A tone's period between two marks may differ from the played one by this much and be whole.
 constexpr double kPeriodSamples = 1.0; // the marks' timing, with room
 constexpr double kClockPpm = 500e-6; // output and input on two clocks
+// A tone's period whose reading departs from its neighbours' median by more than this many of
+// their median departures, and by more than this share, is disturbed.
+constexpr double kOutlierSpread = 4.0;
+constexpr double kOutlierShare = 0.001;
 
 double toneSeconds(double hz)
 {
@@ -418,19 +422,44 @@ SoundCardCalibration::Result SoundCardCalibration::analyse(const SoundCardConfig
             const auto &list = periods[static_cast<std::size_t>(t)];
             // The middle half of its periods: clear of the changes of tone; of those, the whole.
             const std::size_t skip = list.size() / 4;
-            std::complex<double> sum;
-            int used = 0;
+            std::vector<std::complex<double>> whole;
             for (std::size_t k = skip; list.size() >= 4 && k < list.size() - skip; ++k) {
-                if (list[k].whole) {
-                    sum += list[k].value;
-                    ++used;
+                if (list[k].whole)
+                    whole.push_back(list[k].value);
+            }
+            // A stall that loses samples on one side of the loop and pads as many on the other
+            // keeps a period's length and blanks part of its tone: a period far from the others'
+            // median (beyond their own scatter and 0.1 %) is left out too.
+            std::vector<std::complex<double>> kept;
+            if (!whole.empty()) {
+                const auto median = [](std::vector<double> v) {
+                    std::sort(v.begin(), v.end());
+                    const std::size_t h = v.size() / 2;
+                    return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+                };
+                std::vector<double> re, im;
+                for (const auto &c : whole) {
+                    re.push_back(c.real());
+                    im.push_back(c.imag());
+                }
+                const std::complex<double> centre(median(re), median(im));
+                std::vector<double> off;
+                for (const auto &c : whole)
+                    off.push_back(std::abs(c - centre));
+                const double limit = std::max(kOutlierSpread * median(off), kOutlierShare * std::abs(centre));
+                for (const auto &c : whole) {
+                    if (std::abs(c - centre) <= limit)
+                        kept.push_back(c);
                 }
             }
-            if (used < 2) {
+            if (kept.size() < 2) {
                 missing << QString::number(frequencies.at(t));
                 continue;
             }
-            sum /= static_cast<double>(used);
+            std::complex<double> sum;
+            for (const auto &c : kept)
+                sum += c;
+            sum /= static_cast<double>(kept.size());
             input.points.append({ frequencies.at(t), std::abs(sum), std::arg(sum) * 180.0 / kPi });
         }
         if (input.points.isEmpty()) {
