@@ -127,14 +127,15 @@ int CommandLine::runCommand() const
     QObject::connect(&backend, &BalancerBackend::error, &backend,
         [&message](const QString &text) { message = text; });
     const QString project = _reportProject.isEmpty() ? _csvProject : _reportProject;
-    const int index
-        = backend.loadSession(QUrl::fromLocalFile(QDir::current().absoluteFilePath(project)));
+    BalancingSession *session = backend.researches()->open(
+        QUrl::fromLocalFile(QDir::current().absoluteFilePath(project)));
     const QUrl output = QUrl::fromLocalFile(_output);
-    const bool ok = index >= 0
+    Reports *reports = backend.reports();
+    const bool ok = session
         && (!_reportProject.isEmpty()
-                ? (_storedUnits ? backend.saveReport(index, output, velkord::session::Display {})
-                                : backend.saveReport(index, output))
-                : backend.exportRuns(index, output));
+                ? (_storedUnits ? reports->save(session, output, velkord::session::Display {})
+                                : reports->save(session, output))
+                : reports->exportRuns(session, output));
     if (!ok) {
         std::fprintf(stderr, "%s\n", qPrintable(message));
         return 1;

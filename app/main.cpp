@@ -44,6 +44,6 @@ int main(int argc, char *argv[])
         return 1;
     // Opened once the window listens, so that its error dialog shows what went wrong.
     if (project)
-        backend->loadSession(QUrl::fromLocalFile(commandLine.file()));
+        backend->researches()->open(QUrl::fromLocalFile(commandLine.file()));
     return QApplication::exec();
 }

@@ -1,233 +1,170 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QSettings>
-#include <QTimer>
-#include <QTranslator>
 #include <QUrl>
 #include <QVariant>
 
 #include "BalancingTools.h"
-#include "DeviceController.h"
 #include "DeviceSetup.h"
 #include "DisplayUnits.h"
 #include "LiveInput.h"
-#include "RecordingRun.h"
-#include "RecordingStore.h"
+#include "Measurement.h"
+#include "ProgramSettings.h"
 #include "RecordingViewer.h"
-#include "SessionListModel.h"
+#include "Reports.h"
+#include "ResearchList.h"
 
 class QQmlEngine;
-namespace velkord::device {
-class RunRecorder;
-}
-
 class BalancingSession;
 class MachineLibrary;
 
-// The one object the scene works through: the open researches, project files, the settings
-// store and the measuring device. In QML it is the singleton Balancer of the module Velkord
-// (scene/SceneTypes.h), the same object as the engine's context property "balancer".
+// The program's backend: it makes and owns its parts, which the scene reaches as singletons of
+// the module Velkord (scene/SceneTypes.h):
+//   Researches  ResearchList    the open researches (a list model), new, open, save, close
+//   Measurement Measurement     the device, runs, recordings and replays, refused runs
+//   Reports     Reports         the job report as PDF, print, CSV
+//   Settings    ProgramSettings the settings store and the interface language
+//   Units, Tools, Library       the display units, the weight tools, the machine library
+//
+// It is also the object "balancer" that a QML document run as the program's argument (and the
+// scene's tests before the parts) was given, and it keeps that object's API as a compatibility
+// layer: each call below the line "compatibility" forwards to a part, a research named by its
+// tab index. Nothing new goes there; new callers use the parts. The one answer it gives itself
+// is deviceAvailable: whether the program has a driver at all (it was always true).
 // In the global namespace on purpose: QML registers this type (module Velkord) and the scene and
 // moc name it unqualified in properties, invokables and metatypes; Qt 6.4's registration of
 // namespaced QObject types is not a mechanical change, so it stays out of velkord::backend.
 class BalancerBackend : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(ResearchList *researches READ researches CONSTANT)
+    Q_PROPERTY(Measurement *measurement READ measurement CONSTANT)
+    Q_PROPERTY(Reports *reports READ reports CONSTANT)
+    Q_PROPERTY(ProgramSettings *settings READ settings CONSTANT)
+    Q_PROPERTY(BalancingTools *tools READ tools CONSTANT)
+    Q_PROPERTY(DisplayUnits *units READ units CONSTANT)
+
+    // Compatibility: the properties of the object "balancer", each a part's.
     Q_PROPERTY(QVariantList sessions READ sessions NOTIFY sessionsChanged)
+    Q_PROPERTY(ResearchList *sessionModel READ researches CONSTANT)
     Q_PROPERTY(QStringList drivers READ drivers NOTIFY deviceChanged)
-    // 0 Disconnected, 1 Ready, 2 Working: the scene compares it by name (DeviceState.Ready).
     Q_PROPERTY(velkord::device::DeviceState deviceState READ deviceState NOTIFY deviceChanged)
-    Q_PROPERTY(bool deviceAvailable READ deviceAvailable CONSTANT)
-    // The researches as a list model (rows inserted and removed one at a time) for the views.
-    Q_PROPERTY(SessionListModel *sessionModel READ sessionModel CONSTANT)
-    // A step measured again from its recording: whether one runs, and how far it has got (0-1).
+    Q_PROPERTY(bool deviceAvailable READ deviceAvailable NOTIFY deviceChanged)
     Q_PROPERTY(bool replaying READ replaying NOTIFY replayChanged)
     Q_PROPERTY(double replayProgress READ replayProgress NOTIFY replayChanged)
     Q_PROPERTY(RecordingViewer *recordingViewer READ recordingViewer CONSTANT)
-    // The weight tools, unit conversion and verdicts, and the units the window shows.
-    Q_PROPERTY(BalancingTools *tools READ tools CONSTANT)
-    Q_PROPERTY(DisplayUnits *units READ units CONSTANT)
-    // The sensors, audio inputs and named hardware set-ups of the settings dialog.
     Q_PROPERTY(DeviceSetup *deviceSetup READ deviceSetup CONSTANT)
-    // While a lost device is connected again by itself, what is awaited; once it is back, that
-    // it is (empty otherwise). The header's status line shows it.
     Q_PROPERTY(QString connectionNotice READ connectionNotice NOTIFY connectionNoticeChanged)
-    // The connected device's inputs live: levels, traces, the tachometer's marks, advice.
     Q_PROPERTY(velkord::device::LiveInput *liveInput READ liveInput CONSTANT)
     Q_PROPERTY(QString logFile READ logFile CONSTANT)
-    // The interface language, "ru" or "en": the setting "language", or "--lang" for one run.
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
-    // The running measurement's latest progress report (empty outside a measurement or before
-    // the first): "time" and "duration" in s of device time, "frequency" in Hz, "points".
     Q_PROPERTY(
         QVariantMap measurementProgress READ measurementProgress NOTIFY measurementProgressChanged)
-    // A run whose reading was not stored because the run checks refused it (empty when there is
-    // none): "operation", "title" (the research's), "replayed" (measured again from its
-    // recording), "causes" [{cause, message, advice}]. It waits for keepRefusedRun or
-    // dropRefusedRun.
     Q_PROPERTY(QVariantMap refusedRun READ refusedRun NOTIFY refusedRunChanged)
 
 public:
     explicit BalancerBackend(QObject *parent = nullptr);
-    // Gives an engine this backend: its context property "balancer" (and so the singleton
-    // Balancer), the import path of the module Velkord (qrc:/qt/qml), and its texts translated
+    ~BalancerBackend() override;
+    // Gives an engine this backend: its context property "balancer" (and so the singletons of
+    // its parts), the import path of the module Velkord (qrc:/qt/qml), and its texts translated
     // again whenever the language changes. Before the engine loads a document.
     void publishTo(QQmlEngine *engine);
     // The language of this run only ("--lang"), not stored; false for a language not offered.
-    bool setLanguageForRun(const QString &language);
-    // The languages offered, by code.
-    static QStringList languages();
-    ~BalancerBackend() override;
-    // loadSession on the bytes of a file already read: the same checks, message and result.
-    int loadSessionText(const QByteArray &text);
+    bool setLanguageForRun(const QString &language) { return _settings->setLanguageForRun(language); }
+    static QStringList languages() { return ProgramSettings::languages(); }
+
+    ResearchList *researches() const { return _researches; }
+    Measurement *measurement() const { return _measurement; }
+    Reports *reports() const { return _reports; }
+    ProgramSettings *settings() const { return _settings; }
+    BalancingTools *tools() const { return _tools; }
+    DisplayUnits *units() const { return _units; }
+    // The machine library (the singleton Library).
+    MachineLibrary *library() const { return _library; }
+    velkord::device::DeviceController *deviceController() const
+    {
+        return _measurement->deviceController();
+    }
+
+    // The open researches in tab order (for C++ callers and tests).
+    const QList<BalancingSession *> &sessionList() const { return _researches->list(); }
 
 signals:
+    // Every part's messages (and the researches', the tools', the units' and the library's).
+    void error(const QString &message);
+
+    // Compatibility: the notifications of the object "balancer".
     void sessionsChanged();
     void deviceChanged();
-    void error(const QString &message);
     void replayChanged();
-    // An instrument scan ended; found is the number of instruments it saw.
     void devicesScanned(int found);
-    // The interface language changed; the texts of the scene are to be translated again.
     void languageChanged();
     void measurementProgressChanged();
     void refusedRunChanged();
     void connectionNoticeChanged();
 
 public:
+    // ---- compatibility: the object "balancer", a research by its tab index ----
     Q_INVOKABLE int createSession(int mode);
     Q_INVOKABLE bool closeSession(int index);
     Q_INVOKABLE bool saveSession(int index, const QUrl &url);
     Q_INVOKABLE int loadSession(const QUrl &url);
-    Q_INVOKABLE QVariant setting(const QString &key, const QVariant &fallback = QVariant()) const;
-    // False (with the message) for a channel port or sensitivity that is no valid value.
-    Q_INVOKABLE bool setSetting(const QString &key, const QVariant &value);
-    Q_INVOKABLE void connectDevice();
-    Q_INVOKABLE void disconnectDevice();
-    Q_INVOKABLE void cancelMeasurement();
-    // Recordings: measuring a step again from its recording, the file of a step's recording
-    // (empty when it has none), the recordings folder, its size in bytes and its clean-up.
+    Q_INVOKABLE int indexOfFile(const QUrl &url) const;
+    Q_INVOKABLE QVariant setting(const QString &key, const QVariant &fallback = QVariant()) const
+    {
+        return _settings->value(key, fallback);
+    }
+    Q_INVOKABLE bool setSetting(const QString &key, const QVariant &value)
+    {
+        return _settings->setValue(key, value);
+    }
+    Q_INVOKABLE QVariantMap settingBounds(const QString &key) const
+    {
+        return _settings->bounds(key);
+    }
+    Q_INVOKABLE void connectDevice() { _measurement->connectDevice(); }
+    Q_INVOKABLE void disconnectDevice() { _measurement->disconnectDevice(); }
+    Q_INVOKABLE void scanDevices() { _measurement->scanDevices(); }
+    Q_INVOKABLE void cancelMeasurement() { _measurement->cancel(); }
     Q_INVOKABLE bool measureFromRecording(QObject *session, int operation);
     Q_INVOKABLE QString recordingFile(QObject *session, int operation) const;
-    Q_INVOKABLE QString recordingsFolder() const;
-    Q_INVOKABLE double recordingsSize() const;
-    Q_INVOKABLE int deleteRecordingsOlderThan(int days);
-    // The operator's choice on a refused run: store its reading all the same, marked doubtful
-    // with its causes under step<n>_doubtful ("Сохранить несмотря на предупреждение"), or drop it.
-    Q_INVOKABLE bool keepRefusedRun();
-    Q_INVOKABLE void dropRefusedRun();
-    // Looks for USB instruments in the background; those found join drivers.
-    Q_INVOKABLE void scanDevices();
-    // Index of the open research kept in this project file, -1 when none is.
-    Q_INVOKABLE int indexOfFile(const QUrl &url) const;
-    // The job report of a research: a PDF file, the platform's print dialog (both in the
-    // window's display units), its runs as CSV (in the stored units: data for other programs).
+    Q_INVOKABLE QString recordingsFolder() const { return _measurement->recordingsFolder(); }
+    Q_INVOKABLE double recordingsSize() const { return _measurement->recordingsSize(); }
+    Q_INVOKABLE int deleteRecordingsOlderThan(int days)
+    {
+        return _measurement->deleteRecordingsOlderThan(days);
+    }
+    Q_INVOKABLE bool keepRefusedRun() { return _measurement->keepRefusedRun(); }
+    Q_INVOKABLE void dropRefusedRun() { _measurement->dropRefusedRun(); }
     Q_INVOKABLE bool saveReport(int index, const QUrl &url);
     Q_INVOKABLE bool printReport(int index);
     Q_INVOKABLE bool exportRuns(int index, const QUrl &url);
-    // The bounds {min, max} a number setting is stored within (empty for a key without bounds).
-    Q_INVOKABLE QVariantMap settingBounds(const QString &key) const;
-    // The PDF report in the units given (the command line's choice).
     bool saveReport(int index, const QUrl &url, const velkord::session::Display &display);
+    int loadSessionText(const QByteArray &text);
 
     QVariantList sessions() const;
-    QStringList drivers() const;
-    velkord::device::DeviceState deviceState() const;
-    QString language() const { return _language; }
-    bool deviceAvailable() const { return true; }
-    SessionListModel *sessionModel() const;
-    bool replaying() const { return _replaySession != nullptr; }
-    double replayProgress() const;
-    RecordingViewer *recordingViewer() const;
-    BalancingTools *tools() const { return _tools; }
-    DisplayUnits *units() const { return _units; }
-    DeviceSetup *deviceSetup() const { return _deviceSetup; }
-    QString connectionNotice() const { return _controller->connectionNotice(); }
-    velkord::device::LiveInput *liveInput() const { return _liveInput; }
-    // The event log's path, which the settings dialog shows.
-    QString logFile() const { return _controller->logFileName(); }
-    QVariantMap measurementProgress() const { return _measurementProgress; }
-    QVariantMap refusedRun() const;
-
-    // The open researches in tab order (for C++ callers and tests).
-    const QList<BalancingSession *> &sessionList() const { return _sessions; }
-    // The machine library (the singleton Library).
-    MachineLibrary *library() const { return _library; }
-    velkord::device::DeviceController *deviceController() const { return _controller; }
-    // Tests shorten the measurement time-out (its message says the time); the program waits
-    // 20 s.
-    void setMeasurementTimeoutForTesting(int msecs) { _measurementTimeout = msecs; }
+    QStringList drivers() const { return _measurement->drivers(); }
+    velkord::device::DeviceState deviceState() const { return _measurement->deviceState(); }
+    bool deviceAvailable() const { return !drivers().isEmpty(); }
+    bool replaying() const { return _measurement->replaying(); }
+    double replayProgress() const { return _measurement->replayProgress(); }
+    RecordingViewer *recordingViewer() const { return _measurement->recordingViewer(); }
+    DeviceSetup *deviceSetup() const { return _measurement->deviceSetup(); }
+    QString connectionNotice() const { return _measurement->connectionNotice(); }
+    velkord::device::LiveInput *liveInput() const { return _measurement->liveInput(); }
+    QString logFile() const { return _measurement->logFile(); }
+    QString language() const { return _settings->language(); }
+    QVariantMap measurementProgress() const { return _measurement->progress(); }
+    QVariantMap refusedRun() const { return _measurement->refusedRun(); }
+    void setMeasurementTimeoutForTesting(int msecs) { _measurement->setTimeoutForTesting(msecs); }
 
 private:
-    void addSession(BalancingSession *session);
-    void writeDefaultSettings();
-    void endMeasurement();
-    void setMeasurementProgress(const QVariantMap &progress);
-    static QJsonObject runOptions(const QJsonObject &values);
-    static QJsonObject runOptions(
-        const QJsonObject &values, int mode, int operation, int speed = -1);
-    static QString multiPlaneSpeedProblem(const QJsonObject &values, int speed);
-    void onMeasurementRequested(BalancingSession *session, int operation);
-    void onStateChanged(velkord::device::DeviceState newState);
-    void onResultReady(int operation, const QJsonObject &result);
-    void onADCDisconnected();
-    void onDeviceFailed(const QString &message);
-    void onMeasurementTimeout();
-    void onRunRefused(int operation, const QJsonObject &result, const QVariantList &causes);
-    void onReplayRefused(const QJsonObject &result, const QVariantList &causes);
-    void holdRefused(BalancingSession *session, int operation, const QJsonObject &result,
-        const QVariantList &causes, bool replayed);
-    void setUpRecordings();
-    bool beginRecording(BalancingSession *session, int operation, const QJsonObject &options);
-    bool finishRecording(int operation, QJsonObject *result);
-    void onRecordingFailed(const QString &reason);
-    // Why a run's result (live or replayed) may not be stored, empty when it may.
-    static QString resultProblem(int operation, const QJsonObject &result);
-    // The recordings that could not be copied, as "<file>: <reason>" lines.
-    QStringList exportRecordings(int index, const QString &projectFile, QJsonObject *project);
-    void endReplay();
-    void onReplayFinished(const QJsonObject &result);
-    void onReplayFailed(velkord::device::ReplayError reason, const QString &detail);
-    QString replayMessage(velkord::device::ReplayError reason, const QString &file) const;
-
-    QString newTitle(int mode) const;
-    // The name the program gives the n-th new research of a method, in the interface language.
-    static QString numberedTitle(int mode, int number);
-    void applyLanguage(const QString &language);
-
-    QList<BalancingSession *> _sessions;
-    mutable QSettings _settings;
-    QTimer _measurementTimer;
-    BalancingSession *_measuringSession = nullptr;
-    velkord::device::DeviceController *_controller = nullptr;
-    int _measurementTimeout = 20000;
-    SessionListModel *_sessionModel = nullptr;
-    velkord::backend::RecordingStore _recordings;
-    velkord::device::RunRecorder *_recorder = nullptr;
-    velkord::device::RecordingRun *_replay = nullptr;
-    BalancingSession *_replaySession = nullptr;
-    int _replayOperation = 0;
-    RecordingViewer *_viewer = nullptr;
-    BalancingTools *_tools = nullptr;
+    ProgramSettings *_settings = nullptr;
     DisplayUnits *_units = nullptr;
-    DeviceSetup *_deviceSetup = nullptr;
-    velkord::device::LiveInput *_liveInput = nullptr;
-    void attachLiveInput();
+    BalancingTools *_tools = nullptr;
+    ResearchList *_researches = nullptr;
+    Measurement *_measurement = nullptr;
+    Reports *_reports = nullptr;
     MachineLibrary *_library = nullptr;
-    QTranslator *_translator = nullptr;
-    QString _language = QStringLiteral("ru");
-    QVariantMap _measurementProgress;
-    // The refused run waiting for the operator's choice.
-    struct RefusedRun
-    {
-        QPointer<BalancingSession> session;
-        int operation = 0;
-        QJsonObject result; // with its recording's link
-        QVariantList causes;
-        bool replayed = false;
-    } _refused;
 };

@@ -14,14 +14,14 @@ namespace velkord::drivers::soundcard {
 class SoundCardCalibration;
 }
 
-// What the settings dialog sets up the hardware with (Balancer.deviceSetup): the sensor of each
+// What the settings dialog sets up the hardware with (Measurement.deviceSetup): the sensor of each
 // channel in its certificate's units, the system's audio inputs and the instruments a scan
 // found, and the named set-ups (driver descriptions) in the user's hw/ folder.
 class DeviceSetup : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The device set-up is Balancer.deviceSetup.")
+    QML_UNCREATABLE("The device set-up is Measurement.deviceSetup.")
     // Grows whenever a sensor or a set-up was stored, for bindings that read through invokables.
     Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(QString folder READ folder CONSTANT)

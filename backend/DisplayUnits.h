@@ -6,9 +6,8 @@
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
-// The units and the angle convention the window shows values in (`balancer.units`), kept in
+// The units and the angle convention the window shows values in (the singleton Units), kept in
 // the settings store. Researches keep mm/s RMS, g, kg, mm and angles against the direction of
 // rotation whatever is chosen here, so their project files do not depend on it.
 // In the global namespace on purpose: QML registers this type (module Velkord) and the scene and
@@ -17,8 +16,6 @@
 class DisplayUnits : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The display units are Balancer.units.")
     Q_PROPERTY(QString vibration READ vibration WRITE setVibration NOTIFY changed)
     Q_PROPERTY(QString mass READ mass WRITE setMass NOTIFY changed)
     Q_PROPERTY(QString length READ length WRITE setLength NOTIFY changed)

@@ -1,6 +1,7 @@
 #include "MachineLibrary.h"
 
-#include "BalancerBackend.h"
+#include "ProgramSettings.h"
+#include "ResearchList.h"
 #include "BalancingSession.h"
 #include "CoefficientGates.h"
 #include "MachineExchange.h"
@@ -61,10 +62,11 @@ LibrarySettings librarySettings()
 
 } // namespace
 
-MachineLibrary::MachineLibrary(BalancerBackend *backend) : QObject(backend), _backend(backend)
+MachineLibrary::MachineLibrary(ResearchList *researches, ProgramSettings *settings)
+    : _researches(researches)
 {
     // Its texts (where the library is, why it is not open) follow the interface language.
-    connect(backend, &BalancerBackend::languageChanged, this, &MachineLibrary::changed);
+    connect(settings, &ProgramSettings::languageChanged, this, &MachineLibrary::changed);
 }
 
 MachineLibrary::~MachineLibrary() = default;
@@ -368,10 +370,10 @@ int MachineLibrary::startResearch(int machineId, int mode, bool oneShot)
             return -1;
         }
     }
-    const int index = _backend->createSession(mode);
-    if (index < 0)
+    BalancingSession *session = _researches->create(mode);
+    if (!session)
         return -1;
-    BalancingSession *session = _backend->sessionList().at(index);
+    const int index = _researches->indexOf(session);
     velkord::session::ValueStore &values = session->store();
     {
         const velkord::session::ValueStore::Batch once(values);
@@ -501,7 +503,8 @@ int MachineLibrary::openJob(int machineId, int jobId)
     for (const QVariant &j : jobs(machineId)) {
         const QVariantMap job = j.toMap();
         if (job.value("id").toInt() == jobId)
-            return _backend->loadSession(QUrl::fromLocalFile(job.value("projectFile").toString()));
+            return _researches->indexOf(
+                _researches->open(QUrl::fromLocalFile(job.value("projectFile").toString())));
     }
     return -1;
 }

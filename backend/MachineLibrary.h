@@ -15,7 +15,8 @@
 #include <QVariantMap>
 #include <memory>
 
-class BalancerBackend;
+class ProgramSettings;
+class ResearchList;
 class BalancingSession;
 
 // Global, as BalancerBackend: QML registers it (the singleton Library).
@@ -30,7 +31,7 @@ class MachineLibrary : public QObject
     Q_PROPERTY(QString location READ location NOTIFY changed)
 
 public:
-    explicit MachineLibrary(BalancerBackend *backend);
+    MachineLibrary(ResearchList *researches, ProgramSettings *settings);
     ~MachineLibrary() override;
 
 signals:
@@ -86,7 +87,7 @@ private:
     void fail(const velkord::library::Status &status, bool report = true);
     void touch();
 
-    BalancerBackend *_backend;
+    ResearchList *_researches;
     std::unique_ptr<velkord::library::LibraryStore> _store;
     bool _available = false;
     QString _message;

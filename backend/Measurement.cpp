@@ -3,7 +3,10 @@
 //
 // Every path that ends a measurement and calls the controller clears the measuring research
 // first, so the state report the controller emits during the call finds no measurement.
-#include "BalancerBackend.h"
+#include "Measurement.h"
+
+#include "ProgramSettings.h"
+#include "ResearchList.h"
 
 #include "BalancingSession.h"
 #include "RunRecorder.h"
@@ -19,20 +22,104 @@
 
 using velkord::device::DeviceState;
 
+Measurement::Measurement(ProgramSettings *settings, ResearchList *researches, QObject *parent)
+    : QObject(parent)
+    , _settings(settings)
+    , _researches(researches)
+{
+    _timer.setSingleShot(true);
+    connect(&_timer, &QTimer::timeout, this, &Measurement::onTimeout);
+    using velkord::device::DeviceController;
+    _controller = new DeviceController(settings->store(), this);
+    connect(_controller, &DeviceController::stateChanged, this, &Measurement::onStateChanged);
+    connect(_controller, &DeviceController::resultReady, this, &Measurement::onResultReady);
+    connect(_controller, &DeviceController::runRefused, this, &Measurement::onRunRefused);
+    connect(_controller, &DeviceController::adcDisconnected, this, &Measurement::onADCDisconnected);
+    setUpRecordings();
+    connect(_controller, &DeviceController::devicesScanned, this, [this](int found) {
+        emit deviceChanged();
+        emit devicesScanned(found);
+    });
+    connect(_controller, &DeviceController::failed, this, &Measurement::onDeviceFailed);
+    connect(_controller, &DeviceController::connectionNoticeChanged, this,
+        &Measurement::connectionNoticeChanged);
+    connect(_controller, &DeviceController::deviceNotice, this, &Measurement::error);
+    _deviceSetup = new DeviceSetup(settings->store(), _controller, this);
+    connect(_deviceSetup, &DeviceSetup::setupsChanged, this, &Measurement::deviceChanged);
+    // A sensitivity stored in the description's own unit is read again.
+    connect(settings, &ProgramSettings::valueChanged, _deviceSetup, [this](const QString &key) {
+        if (key.startsWith(QLatin1String("device_")) && key.endsWith(QLatin1String("_sens")))
+            _deviceSetup->refresh();
+    });
+    _liveInput = new velkord::device::LiveInput(this);
+    connect(_controller, &DeviceController::adcConnected, this, &Measurement::attachLiveInput);
+    connect(_controller, &DeviceController::stateChanged, this, [this](DeviceState s) {
+        if (s == velkord::device::Disconnected && _liveInput->attached())
+            _liveInput->attach(nullptr, {});
+    });
+}
+
+// The controller stops a running script and releases the device while the settings store it
+// reads is still alive.
+Measurement::~Measurement()
+{
+    delete _controller;
+}
+
+QStringList Measurement::drivers() const
+{
+    return _controller->drivers();
+}
+
+DeviceState Measurement::deviceState() const
+{
+    return _controller->state();
+}
+
+void Measurement::watch(BalancingSession *session)
+{
+    connect(session, &BalancingSession::measurementRequested, this,
+        &Measurement::onMeasurementRequested);
+}
+
+// The live view follows the device just connected, with its driver's full scale and the chain
+// of the sensor at point A.
+void Measurement::attachLiveInput()
+{
+    velkord::device::LiveInput::Settings live;
+    const QString name = _settings->value(QStringLiteral("device_name")).toString();
+    const QJsonObject description = _controller->driverDescription(name);
+    const QString kind = description.value(QStringLiteral("kind")).toString(
+        description.value(QStringLiteral("name")).toString());
+    if (description.contains(QStringLiteral("full_scale")))
+        live.fullScale = description.value(QStringLiteral("full_scale")).toDouble();
+    else if (kind == QLatin1String("sound-card"))
+        live.fullScale = 1.0; // the driver's default
+    for (const char *channel : { "pointA", "pointB" }) {
+        const auto type
+            = velkord::device::ChannelSensor::storedType(*_settings->store(), QLatin1String(channel));
+        if (type == velkord::device::SensorType::Accelerometer)
+            live.integrated << QLatin1String(channel);
+        else if (type == velkord::device::SensorType::Displacement)
+            live.differentiated << QLatin1String(channel);
+    }
+    _liveInput->attach(_controller->device(), live);
+}
+
 // "20 секунд", "3 секунды", "1 секунду", "2,5 секунды": the time-out as the operator reads it.
 static QString secondsText(int msecs)
 {
     if (msecs % 1000 != 0)
-        return BalancerBackend::tr("%1 секунды")
+        return Measurement::tr("%1 секунды")
             .arg(QLocale(QLocale::Russian).toString(msecs / 1000.0));
     const int n = msecs / 1000;
     const int tens = n % 100, ones = n % 10;
     const char *form = (ones == 1 && tens != 11)
-        ? QT_TRANSLATE_NOOP("BalancerBackend", "%1 секунду")
+        ? QT_TRANSLATE_NOOP("Measurement", "%1 секунду")
         : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-        ? QT_TRANSLATE_NOOP("BalancerBackend", "%1 секунды")
-        : QT_TRANSLATE_NOOP("BalancerBackend", "%1 секунд");
-    return BalancerBackend::tr(form).arg(n);
+        ? QT_TRANSLATE_NOOP("Measurement", "%1 секунды")
+        : QT_TRANSLATE_NOOP("Measurement", "%1 секунд");
+    return Measurement::tr(form).arg(n);
 }
 
 // Only the measured runs of the research's method have a script.
@@ -43,7 +130,7 @@ static bool operationAllowed(int mode, int operation, const QJsonObject &values)
 
 // What a run is given: the research's plain values. Stored spectra are for the operator; no
 // script reads them, and they would make every run's options and log hundreds of kilobytes.
-QJsonObject BalancerBackend::runOptions(const QJsonObject &values)
+QJsonObject Measurement::runOptions(const QJsonObject &values)
 {
     QJsonObject options;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
@@ -58,7 +145,7 @@ QJsonObject BalancerBackend::runOptions(const QJsonObject &values)
 // With several speeds a run reads one of them (`speed` from 0): it is told that speed as its
 // start_speed and the initial run's speed there as step1_freq, so the rig turns at it and the
 // run checks judge it against the speed it is meant for.
-QJsonObject BalancerBackend::runOptions(
+QJsonObject Measurement::runOptions(
     const QJsonObject &values, int mode, int operation, int speed)
 {
     QJsonObject options = runOptions(values);
@@ -84,7 +171,7 @@ QJsonObject BalancerBackend::runOptions(
 
 // Why a run of the multi-plane method cannot start at that speed (operator text), empty when it
 // can: with several speeds each run reads one, at a speed the research names.
-QString BalancerBackend::multiPlaneSpeedProblem(const QJsonObject &values, int speed)
+QString Measurement::multiPlaneSpeedProblem(const QJsonObject &values, int speed)
 {
     const int speeds = values.value(QStringLiteral("start_speeds")).toVariant().toInt();
     if (speeds <= 1)
@@ -107,25 +194,25 @@ static bool isProgressReport(const QJsonObject &message)
         && !message.contains(QStringLiteral("research_data"));
 }
 
-void BalancerBackend::setMeasurementProgress(const QVariantMap &progress)
+void Measurement::setProgress(const QVariantMap &progress)
 {
-    if (progress == _measurementProgress)
+    if (progress == _progress)
         return;
-    _measurementProgress = progress;
-    emit measurementProgressChanged();
+    _progress = progress;
+    emit progressChanged();
 }
 
-void BalancerBackend::endMeasurement()
+void Measurement::endMeasurement()
 {
-    _measurementTimer.stop();
+    _timer.stop();
     _recorder->abandon();
     if (_measuringSession)
         _measuringSession->setBusy(false);
     _measuringSession = nullptr;
-    setMeasurementProgress({});
+    setProgress({});
 }
 
-void BalancerBackend::onMeasurementRequested(BalancingSession *session, int operation)
+void Measurement::onMeasurementRequested(BalancingSession *session, int operation)
 {
     // A new run answers a refused one: its reading is not kept.
     if (!_measuringSession && !_replaySession)
@@ -172,12 +259,12 @@ void BalancerBackend::onMeasurementRequested(BalancingSession *session, int oper
     if (session->mode() == velkord::workflow::Mode::DualPlanePhase && chain >= 0) {
         using velkord::device::ChannelSensor;
         using velkord::device::SensorType;
-        const SensorType b = ChannelSensor::storedType(_settings, QStringLiteral("pointB"));
+        const SensorType b = ChannelSensor::storedType(*_settings->store(), QStringLiteral("pointB"));
         if (velkord::device::SensorUnits::chainSign(b) != chain && b != SensorType::Unknown) {
             emit error(tr("Датчики точек A и B разного вида (%1 и %2): для двух плоскостей "
                           "нужны датчики одного вида. Исправьте тип датчика в настройках прибора.")
                            .arg(velkord::device::SensorUnits::typeCaption(
-                                    ChannelSensor::storedType(_settings, QStringLiteral("pointA"))),
+                                    ChannelSensor::storedType(*_settings->store(), QStringLiteral("pointA"))),
                                velkord::device::SensorUnits::typeCaption(b)));
             return;
         }
@@ -192,10 +279,10 @@ void BalancerBackend::onMeasurementRequested(BalancingSession *session, int oper
     _controller->startEngine(session->mode(), operation, options);
     // A run that already ended inside startEngine has been reported; no time-out for it.
     if (_measuringSession == session)
-        _measurementTimer.start(_measurementTimeout);
+        _timer.start(_timeout);
 }
 
-void BalancerBackend::onStateChanged(DeviceState newState)
+void Measurement::onStateChanged(DeviceState newState)
 {
     emit deviceChanged();
     if (_measuringSession && newState != velkord::device::Working) {
@@ -206,23 +293,23 @@ void BalancerBackend::onStateChanged(DeviceState newState)
 
 // Why a run's result may not be stored (operator text), empty when it may: it must carry
 // "research_data", write only the keys of its own step, and every value obeys the value rules.
-QString BalancerBackend::resultProblem(int operation, const QJsonObject &result)
+QString Measurement::resultProblem(int operation, const QJsonObject &result)
 {
     const QJsonValue data = result.value(QStringLiteral("research_data"));
     if (!data.isObject())
-        return BalancerBackend::tr("скрипт измерения не передал результат (research_data).");
+        return Measurement::tr("скрипт измерения не передал результат (research_data).");
     const QString prefix = QStringLiteral("step%1_").arg(operation);
     const QJsonObject values = data.toObject();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (!it.key().startsWith(prefix))
-            return BalancerBackend::tr("скрипт измерения шага %1 записал значение «%2» другого "
+            return Measurement::tr("скрипт измерения шага %1 записал значение «%2» другого "
                                        "шага.")
                 .arg(operation)
                 .arg(it.key());
         const bool noNumber = it.value().isNull()
             || (it.value().isDouble() && !std::isfinite(it.value().toDouble()));
         if (noNumber && velkord::session::isNumericKey(it.key()))
-            return BalancerBackend::tr("значение «%1» не получено: сигнал перегружен или "
+            return Measurement::tr("значение «%1» не получено: сигнал перегружен или "
                                        "слишком сильный шум.")
                 .arg(it.key());
         const QString problem = velkord::session::valueProblem(it.key(), it.value());
@@ -256,12 +343,12 @@ static void stampInstrument(const velkord::device::DeviceController *controller,
     stored->insert(QStringLiteral("research_data"), data);
 }
 
-void BalancerBackend::onResultReady(int operation, const QJsonObject &result)
+void Measurement::onResultReady(int operation, const QJsonObject &result)
 {
     if (!_measuringSession)
         return;
     if (isProgressReport(result)) {
-        setMeasurementProgress(
+        setProgress(
             result.value(QStringLiteral("measurement_progress")).toObject().toVariantMap());
         return;
     }
@@ -280,13 +367,13 @@ void BalancerBackend::onResultReady(int operation, const QJsonObject &result)
         emit error(tr("Измерение не сохранено: %1").arg(problem));
 }
 
-void BalancerBackend::onDeviceFailed(const QString &message)
+void Measurement::onDeviceFailed(const QString &message)
 {
     endMeasurement();
     emit error(message);
 }
 
-void BalancerBackend::onADCDisconnected()
+void Measurement::onADCDisconnected()
 {
     if (_measuringSession) {
         endMeasurement();
@@ -297,35 +384,35 @@ void BalancerBackend::onADCDisconnected()
     emit deviceChanged();
 }
 
-void BalancerBackend::onMeasurementTimeout()
+void Measurement::onTimeout()
 {
     endMeasurement();
     _controller->stopEngine();
-    emit error(tr("Прибор не ответил за %1.").arg(secondsText(_measurementTimeout)));
+    emit error(tr("Прибор не ответил за %1.").arg(secondsText(_timeout)));
 }
 
-void BalancerBackend::cancelMeasurement()
+void Measurement::cancel()
 {
     endReplay();
     endMeasurement();
     _controller->stopEngine();
 }
 
-void BalancerBackend::disconnectDevice()
+void Measurement::disconnectDevice()
 {
     endMeasurement();
     _controller->stopEngine();
     _controller->stopDevice();
 }
 
-void BalancerBackend::scanDevices()
+void Measurement::scanDevices()
 {
     _controller->scanDevices();
 }
 
-void BalancerBackend::connectDevice()
+void Measurement::connectDevice()
 {
-    if (_settings.value(QStringLiteral("device_name")).toString().isEmpty()) {
+    if (_settings->value(QStringLiteral("device_name")).toString().isEmpty()) {
         emit error(tr("Выберите драйвер прибора в настройках."));
         return;
     }

@@ -18,7 +18,7 @@ class RecordingViewer : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The recording viewer is Balancer.recordingViewer.")
+    QML_UNCREATABLE("The recording viewer is Measurement.recordingViewer.")
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QString file READ file NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)

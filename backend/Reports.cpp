@@ -1,5 +1,7 @@
 // The job report of a research as a PDF file or on a printer, and its runs as CSV.
-#include "BalancerBackend.h"
+#include "Reports.h"
+
+#include "DisplayUnits.h"
 
 #include "BalancingSession.h"
 #include "OutputFile.h"
@@ -24,18 +26,23 @@ static QString outputRefusal(const BalancingSession *session, const QString &pat
         path, project.isLocalFile() ? QStringList { project.toLocalFile() } : QStringList());
 }
 
-bool BalancerBackend::saveReport(int index, const QUrl &url)
+Reports::Reports(DisplayUnits *units, QObject *parent)
+    : QObject(parent)
+    , _units(units)
 {
-    return saveReport(index, url, _units->display());
 }
 
-bool BalancerBackend::saveReport(
-    int index, const QUrl &url, const velkord::session::Display &display)
+bool Reports::save(BalancingSession *session, const QUrl &url)
 {
-    if (index < 0 || index >= _sessions.size() || !url.isLocalFile())
+    return save(session, url, _units->display());
+}
+
+bool Reports::save(
+    const BalancingSession *session, const QUrl &url, const velkord::session::Display &display)
+{
+    if (!session || !url.isLocalFile())
         return false;
     const QString path = url.toLocalFile();
-    const BalancingSession *session = _sessions.at(index);
     QString reason = outputRefusal(session, path);
     QByteArray pdf;
     if (reason.isEmpty() && reportOf(session, display).pdf(&pdf, &reason))
@@ -47,25 +54,24 @@ bool BalancerBackend::saveReport(
     return true;
 }
 
-bool BalancerBackend::printReport(int index)
+bool Reports::print(BalancingSession *session)
 {
-    if (index < 0 || index >= _sessions.size())
+    if (!session)
         return false;
     QString reason;
-    const velkord::report::PrintOutcome outcome = velkord::report::printWithDialog(
-        reportOf(_sessions.at(index), _units->display()), &reason);
+    const velkord::report::PrintOutcome outcome
+        = velkord::report::printWithDialog(reportOf(session, _units->display()), &reason);
     if (outcome == velkord::report::PrintOutcome::Failed)
         emit error(tr("Не удалось напечатать отчёт: %1").arg(reason));
     return outcome == velkord::report::PrintOutcome::Printed;
 }
 
-bool BalancerBackend::exportRuns(int index, const QUrl &url)
+bool Reports::exportRuns(BalancingSession *session, const QUrl &url)
 {
-    if (index < 0 || index >= _sessions.size() || !url.isLocalFile())
+    if (!session || !url.isLocalFile())
         return false;
     // Plain numbers (a decimal point) in the stored units, whatever the window shows.
     const QString path = url.toLocalFile();
-    const BalancingSession *session = _sessions.at(index);
     QString reason = outputRefusal(session, path);
     if (reason.isEmpty())
         velkord::backend::writeWholeFile(path,

@@ -11,8 +11,7 @@ import QtQuick.Templates as T
 Item {
     id: flow
 
-    // The open researches and the one shown.
-    property var sessions: []
+    // The research shown (the open ones are Researches).
     property BalancingSession currentSession: null
 
     readonly property alias closeDialog: closeDialog
@@ -32,7 +31,12 @@ Item {
     property bool _quitConfirmed: false
 
     function unsavedSessions(): var {
-        return sessions.filter(s => s && s.modified)
+        const unsaved = []
+        for (let i = 0; i < Researches.count; ++i) {
+            if (Researches.at(i).modified)
+                unsaved.push(Researches.at(i))
+        }
+        return unsaved
     }
 
     // "Закрыть" and Ctrl+W: a research without unsaved changes closes at once; otherwise the
@@ -58,13 +62,13 @@ Item {
     function continueSaving() {
         while (_pendingSaves.length > 0) {
             const session = _pendingSaves[0]
-            const index = sessions.indexOf(session)
+            const index = Researches.indexOf(session)
             if (index < 0 || !session.modified) {
                 _pendingSaves = _pendingSaves.slice(1)
                 continue
             }
             if (String(session.fileUrl).length > 0) {
-                if (!Balancer.saveSession(index, session.fileUrl)) {
+                if (!Researches.save(session, session.fileUrl)) {
                     abandonSaving()
                     return
                 }

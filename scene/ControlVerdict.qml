@@ -12,8 +12,8 @@ Label {
     required property var session
     // The research view passes its own, taken over once for all its parts.
     property var values: session ? session.values : ({})
-    readonly property var units: Balancer.units
-    readonly property var verdict: session ? Balancer.tools.verdict(values, session.mode) : ({ available: false })
+    readonly property var units: Units
+    readonly property var verdict: session ? Tools.verdict(values, session.mode) : ({ available: false })
     readonly property bool available: verdict.available === true
 
     // An unbalance in the units shown.

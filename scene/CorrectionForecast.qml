@@ -10,7 +10,7 @@ import "Uncertainty.js" as Uncertainty
 Column {
     id: forecast
 
-    // The values in the window's units (Balancer.units.displayValues).
+    // The values in the window's units (Units.displayValues).
     required property var values
     required property var keys
     // The caption of a key with its shown unit.
@@ -30,7 +30,7 @@ Column {
         Label {
             required property var modelData
             width: parent ? parent.width : 0 // no parent while the delegate goes
-            text: Uncertainty.residualText(modelData, Balancer.units.unitOf("step1_vibration_a0"),
+            text: Uncertainty.residualText(modelData, Units.unitOf("step1_vibration_a0"),
                                            /_a$/.test(modelData.prefix) ? "А" : /_b$/.test(modelData.prefix) ? "B" : "")
             font.pixelSize: Theme.fontBody
             color: Theme.text

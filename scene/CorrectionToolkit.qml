@@ -21,7 +21,7 @@ Rectangle {
     readonly property int mode: session ? session.mode : 0
     // The research view passes its own, taken over once for all its parts.
     property var values: session ? session.values : ({})
-    readonly property var units: Balancer.units
+    readonly property var units: Units
     readonly property var shown: units.revision >= 0 ? units.displayValues(values) : values
     readonly property var sets: Toolkit.correctionSets(mode, page, values)
     readonly property var choices: Toolkit.flatten(sets)
@@ -57,7 +57,7 @@ Rectangle {
     }
 
     function compute() {
-        const t = Balancer.tools
+        const t = Tools
         const m = mass
         const a = angle
         const lines = []

@@ -25,11 +25,11 @@ ColumnLayout {
     property var inputs: []
     property var outputs: []
     property var found: []
-    // The last loop calibration's result (Balancer.deviceSetup.calibrationResult()).
+    // The last loop calibration's result (Measurement.deviceSetup.calibrationResult()).
     property var calibration: ({})
     // The calibration's frequencies in Hz (empty: the driver's 2 to 1000 Hz).
     property var calibrationFrequencies: []
-    readonly property var live: Balancer.liveInput
+    readonly property var live: Measurement.liveInput
 
     signal saved(string name)
     signal cancelled()
@@ -51,11 +51,11 @@ ColumnLayout {
 
     // Starts editing a stored set-up, or a new one of a kind (name empty).
     function edit(name, newKind) {
-        inputs = Balancer.deviceSetup.audioInputs()
-        outputs = Balancer.deviceSetup.audioOutputs()
+        inputs = Measurement.deviceSetup.audioInputs()
+        outputs = Measurement.deviceSetup.audioOutputs()
         calibration = ({})
-        found = Balancer.deviceSetup.foundInstruments()
-        base = name.length > 0 ? Balancer.deviceSetup.description(name) : ({ kind: newKind })
+        found = Measurement.deviceSetup.foundInstruments()
+        base = name.length > 0 ? Measurement.deviceSetup.description(name) : ({ kind: newKind })
         kind = base.kind !== undefined ? base.kind : (base.name || newKind)
         message = ""
         askOverwrite = false
@@ -134,14 +134,14 @@ ColumnLayout {
 
     function save(overwrite) {
         const d = description()
-        const problem = Balancer.deviceSetup.problem(d)
+        const problem = Measurement.deviceSetup.problem(d)
         if (problem.length > 0) {
             message = problem
             messageIsError = true
             return false
         }
-        const result = Balancer.deviceSetup.save(d, overwrite)
-        message = Balancer.deviceSetup.lastMessage()
+        const result = Measurement.deviceSetup.save(d, overwrite)
+        message = Measurement.deviceSetup.lastMessage()
         messageIsError = result !== "saved"
         askOverwrite = result === "overwrite"
         if (result === "saved")
@@ -161,7 +161,7 @@ ColumnLayout {
     // times point A's sensitivity) over what the input reads, times the full scale it reads with.
     function fullScaleFromReference(calibrator, voltsText) {
         const live = editor.live
-        if (!live.attached || String(Balancer.setting("device_name", "")) !== nameField.text.trim()) {
+        if (!live.attached || String(Settings.value("device_name", "")) !== nameField.text.trim()) {
             message = qsTr("Подключите этот набор и подайте эталон на вход точки A.")
             messageIsError = true
             return false
@@ -169,7 +169,7 @@ ColumnLayout {
         const a = live.channels.find(c => c.name === "pointA")
         let known = 0
         if (calibrator) {
-            const sensor = Balancer.deviceSetup.channelSensor("pointA")
+            const sensor = Measurement.deviceSetup.channelSensor("pointA")
             if (sensor.type !== "accelerometer") {
                 message = qsTr("Калибратор 1 g проверяет акселерометр: укажите в настройках датчик точки A.")
                 messageIsError = true
@@ -244,9 +244,9 @@ ColumnLayout {
         const d = description()
         const output = outputBox.currentIndex > 0 ? outputs[outputBox.currentIndex - 1].description : ""
         calibration = ({})
-        if (!Balancer.deviceSetup.startCalibration(d, output, referencePortBox.currentIndex,
+        if (!Measurement.deviceSetup.startCalibration(d, output, referencePortBox.currentIndex,
                                                    [measuredPortBox.currentIndex], calibrationFrequencies)) {
-            message = Balancer.deviceSetup.lastMessage()
+            message = Measurement.deviceSetup.lastMessage()
             messageIsError = true
             return false
         }
@@ -256,14 +256,14 @@ ColumnLayout {
 
     // The measured calibration into the set-up, saved.
     function keepCalibration() {
-        base = Balancer.deviceSetup.withCalibration(description())
+        base = Measurement.deviceSetup.withCalibration(description())
         return save(false)
     }
 
     Connections {
-        target: Balancer.deviceSetup
+        target: Measurement.deviceSetup
         function onCalibrationFinished() {
-            editor.calibration = Balancer.deviceSetup.calibrationResult()
+            editor.calibration = Measurement.deviceSetup.calibrationResult()
         }
     }
 
@@ -415,22 +415,22 @@ ColumnLayout {
         }
         DesignButton {
             objectName: "setup_calibration_start"
-            visible: !Balancer.deviceSetup.calibrating
+            visible: !Measurement.deviceSetup.calibrating
             text: qsTr("Калибровать")
             onClicked: editor.startCalibration()
         }
         DesignButton {
             objectName: "setup_calibration_cancel"
-            visible: Balancer.deviceSetup.calibrating
+            visible: Measurement.deviceSetup.calibrating
             text: qsTr("Прервать")
-            onClicked: Balancer.deviceSetup.cancelCalibration()
+            onClicked: Measurement.deviceSetup.cancelCalibration()
         }
     }
     Text {
         objectName: "setup_calibration_progress"
-        visible: editor.kind === "sound-card" && Balancer.deviceSetup.calibrating
+        visible: editor.kind === "sound-card" && Measurement.deviceSetup.calibrating
         Layout.fillWidth: true
-        text: qsTr("Идёт калибровка: %1 %").arg(Math.round(100 * Balancer.deviceSetup.calibrationProgress))
+        text: qsTr("Идёт калибровка: %1 %").arg(Math.round(100 * Measurement.deviceSetup.calibrationProgress))
         font.pixelSize: Theme.fontBody
         color: Theme.text
     }

@@ -18,7 +18,7 @@ DesignDialog {
                                 ? Workflow.helpFor(session ? session.mode : -1,
                                                    view ? view.pageIndex : 0,
                                                    view ? view.trimBalancing : false,
-                                                   angle => Balancer.units.shownAngle(angle),
+                                                   angle => Units.shownAngle(angle),
                                                    view ? view.layout : undefined)
                                 : ({ title: "", text: "" })
     title: help.title

@@ -5,7 +5,7 @@ import Velkord
 import QtQuick.Layouts
 import "Format.js" as Format
 
-// The connected device's inputs as they come in (Balancer.liveInput): per channel a level meter
+// The connected device's inputs as they come in (Measurement.liveInput): per channel a level meter
 // in volts and in % of full scale with peak hold and a clip lamp, a short scrolling trace and the
 // live 1x; the tachometer's mark lamp with the speed and the marks per turn; advice in words.
 // compact: one line per channel without the traces (the measured pages).
@@ -14,7 +14,7 @@ ColumnLayout {
 
     property bool compact: false
     // (Nothing while the window goes away.)
-    readonly property var live: Balancer.liveInput ? Balancer.liveInput
+    readonly property var live: Measurement.liveInput ? Measurement.liveInput
                                                    : ({ channels: [], tacho: {}, advice: [], attached: false })
     // Each reading taken over once per update, and only while the view is shown (a closed
     // dialog's view or a hidden page's reads nothing ten times a second).
@@ -40,7 +40,7 @@ ColumnLayout {
         if (c.amplitude === undefined)
             return qsTr("1x: нет метки")
         // In the display unit (µm pk-pk for a displacement probe) at the live speed.
-        const units = Balancer.units
+        const units = Units
         const rpm = tacho && tacho.rpm > 0 ? tacho.rpm : 0
         const shown = units && units.revision >= 0 && rpm > 0
             ? units.toDisplay("step1_vibration_a0", c.amplitude, { start_speed: rpm }) : undefined

@@ -12,11 +12,11 @@ ApplicationWindow {
     id: window
 
     // Masses are shown as finely as the chosen mass unit needs (read at each use).
-    readonly property bool numbersFollowUnits: Format.useUnits(Balancer.units)
-    // Index of the current research in the backend's list; -1 for none.
+    readonly property bool numbersFollowUnits: Format.useUnits(Units)
+    // Index of the current research in Researches; -1 for none.
     property int selected: -1
-    readonly property var sessions: Balancer.sessions
-    readonly property var currentSession: selected >= 0 && selected < sessions.length ? sessions[selected] : null
+    // The list changes by one research added or closed, so its count follows every change.
+    readonly property var currentSession: selected >= 0 && selected < Researches.count ? Researches.at(selected) : null
 
     readonly property alias newResearchMenu: mainHeader.newResearchMenu
     readonly property alias openDialog: openDialog
@@ -89,17 +89,17 @@ ApplicationWindow {
     }
 
     function createResearch(mode) {
-        selected = Balancer.createSession(mode)
+        selected = Researches.indexOf(Researches.create(mode))
     }
 
     function openProject(url) {
-        const index = Balancer.loadSession(fileUrl(url))
+        const index = Researches.indexOf(Researches.open(fileUrl(url)))
         if (index >= 0)
             selected = index
     }
 
     function saveProject(url) {
-        return Balancer.saveSession(selected, fileUrl(url))
+        return Researches.save(currentSession, fileUrl(url))
     }
 
     // "Сохранить" and Ctrl+S: into the research's own file when it has one, else through the
@@ -108,7 +108,7 @@ ApplicationWindow {
         if (!currentSession)
             return
         if (String(currentSession.fileUrl).length > 0)
-            Balancer.saveSession(selected, currentSession.fileUrl)
+            Researches.save(currentSession, currentSession.fileUrl)
         else
             saveDialog.open()
     }
@@ -136,36 +136,36 @@ ApplicationWindow {
     // Connects the chosen device at start when the settings ask for it; a failure is shown in
     // the header's status line rather than as a dialog over the starting window.
     function autoStart() {
-        const flag = Balancer.setting("device_auto_start", false)
+        const flag = Settings.value("device_auto_start", false)
         if (!(flag === true || flag === "true" || flag === 1))
             return
         autoStartWatch.running = true
-        Balancer.connectDevice()
-        if (autoStartWatch.running && Balancer.deviceState === DeviceState.Disconnected && autoStartWatch.message.length > 0)
+        Measurement.connectDevice()
+        if (autoStartWatch.running && Measurement.deviceState === DeviceState.Disconnected && autoStartWatch.message.length > 0)
             autoStartWatch.failSoon()
     }
 
     function closeCurrent() {
         const closed = selected
-        if (Balancer.closeSession(closed))
-            selected = selectionAfterClose(closed, Balancer.sessions.length)
+        if (Researches.close(Researches.at(closed)))
+            selected = selectionAfterClose(closed, Researches.count)
     }
 
     // Shows the signals of a recording, or says why it cannot be read.
     function showRecording(url) {
-        if (Balancer.recordingViewer.open(fileUrl(url))) {
+        if (Measurement.recordingViewer.open(fileUrl(url))) {
             recordingDialog.open()
         } else {
-            errorDialog.message = Balancer.recordingViewer.message
+            errorDialog.message = Measurement.recordingViewer.message
             errorDialog.open()
         }
     }
 
     function toggleDevice() {
-        if (Balancer.deviceState === DeviceState.Disconnected)
-            Balancer.connectDevice()
+        if (Measurement.deviceState === DeviceState.Disconnected)
+            Measurement.connectDevice()
         else
-            Balancer.disconnectDevice()
+            Measurement.disconnectDevice()
     }
 
     // Opens at a size that fits the screen (at most 1440×960) and works down to 1024×700. The
@@ -176,7 +176,7 @@ ApplicationWindow {
     readonly property bool compactHeight: height < 800
 
     function restoreGeometry() {
-        const stored = Balancer.setting("window_geometry", "")
+        const stored = Settings.value("window_geometry", "")
         const g = String(stored).split(",").map(Number)
         if (g.length !== 5 || g.some(v => !isFinite(v)))
             return
@@ -199,10 +199,10 @@ ApplicationWindow {
             return
         const maximized = visibility === Window.Maximized || visibility === Window.FullScreen
         // A maximized window keeps the size it had before, so it comes back to that when restored.
-        const stored = String(Balancer.setting("window_geometry", "")).split(",")
+        const stored = String(Settings.value("window_geometry", "")).split(",")
         const normal = maximized && stored.length === 5 ? stored.slice(0, 4).join(",")
                                                          : x + "," + y + "," + width + "," + height
-        Balancer.setSetting("window_geometry", normal + "," + (maximized ? 1 : 0))
+        Settings.setValue("window_geometry", normal + "," + (maximized ? 1 : 0))
     }
 
     width: Math.max(minimumWidth, Math.min(1440, Screen.desktopAvailableWidth - 40))
@@ -232,7 +232,7 @@ ApplicationWindow {
         id: mainHeader
         compact: window.compactHeight
         windowWidth: window.width
-        sessionCount: window.sessions.length
+        sessionCount: Researches.count
         hasSession: window.currentSession !== null
         deviceNotice: window.deviceNotice
         onDeviceToggleRequested: window.toggleDevice()
@@ -251,16 +251,16 @@ ApplicationWindow {
         anchors.fill: parent
         anchors.margins: window.compactHeight ? 12 : 24
         spacing: window.compactHeight ? 10 : 18
-        visible: window.sessions.length > 0
+        visible: Researches.count > 0
         selected: window.selected
-        sessionCount: window.sessions.length
+        sessionCount: Researches.count
         windowWidth: window.width
         onSelectRequested: index => window.selected = index
         onRecordingRequested: file => window.showRecording(file)
     }
 
     WelcomeCard {
-        visible: window.sessions.length === 0
+        visible: Researches.count === 0
         anchors.centerIn: parent
         width: Math.min(parent.width - 100, 920)
         onResearchRequested: mode => window.createResearch(mode)
@@ -318,7 +318,7 @@ ApplicationWindow {
         title: qsTr("Открыть запись сигналов")
         acceptLabel: qsTr("Показать")
         nameFilters: [qsTr("Записи сигналов (*.wav)"), qsTr("Все файлы (*)")]
-        currentFolder: localFileUrl(Balancer.recordingsFolder())
+        currentFolder: localFileUrl(Measurement.recordingsFolder)
         onAccepted: window.showRecording(selectedFile)
     }
 
@@ -328,7 +328,6 @@ ApplicationWindow {
 
     CloseFlow {
         id: closeFlow
-        sessions: window.sessions
         currentSession: window.currentSession
         onSelectRequested: index => window.selected = index
         onSaveAsRequested: saveDialog.open()
@@ -425,7 +424,7 @@ ApplicationWindow {
         }
         onTriggered: {
             interval = 10000
-            if (Balancer.deviceState === DeviceState.Disconnected)
+            if (Measurement.deviceState === DeviceState.Disconnected)
                 fail()
         }
     }
@@ -434,26 +433,54 @@ ApplicationWindow {
         id: replayPopup
     }
 
-    Connections {
-        target: Balancer
-        function onError(message) {
-            // During the automatic start a failure goes to the status line, not a dialog.
-            if (autoStartWatch.running) {
-                autoStartWatch.message = message
-                return
-            }
-            // A refused run says it in its own dialog, with what to do.
-            if (refusedDialog.causes.length > 0)
-                return
-            errorDialog.message = message
-            errorDialog.open()
+    // Every part's messages (a research's come through Researches) in one dialog.
+    function showMessage(message) {
+        // During the automatic start a failure goes to the status line, not a dialog.
+        if (autoStartWatch.running) {
+            autoStartWatch.message = message
+            return
         }
+        // A refused run says it in its own dialog, with what to do.
+        if (refusedDialog.causes.length > 0)
+            return
+        errorDialog.message = message
+        errorDialog.open()
+    }
+    Connections {
+        // Untyped: Qt 6.4's qmllint does not know a list model for the QObject it is.
+        readonly property var researches: Researches
+        target: researches
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Reports
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Settings
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Units
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Tools
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Library
+        function onError(message) { window.showMessage(message) }
+    }
+    Connections {
+        target: Measurement
+        function onError(message) { window.showMessage(message) }
         function onDeviceChanged() {
-            if (Balancer.deviceState !== DeviceState.Disconnected)
+            if (Measurement.deviceState !== DeviceState.Disconnected)
                 window.deviceNotice = ""
             if (!autoStartWatch.running)
                 return
-            if (Balancer.deviceState !== DeviceState.Disconnected)
+            if (Measurement.deviceState !== DeviceState.Disconnected)
                 autoStartWatch.running = false
             else
                 autoStartWatch.failSoon()

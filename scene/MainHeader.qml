@@ -71,7 +71,7 @@ Rectangle {
                 implicitWidth: 10
                 implicitHeight: 10
                 radius: 5
-                color: header.deviceStateInfo(Balancer.deviceState).dot
+                color: header.deviceStateInfo(Measurement.deviceState).dot
             }
             Label {
                 objectName: "deviceStateText"
@@ -79,8 +79,8 @@ Rectangle {
                 // A long notice elides within what the title's least width leaves.
                 Layout.maximumWidth: Math.max(160, header.windowWidth - 880)
                 readonly property string notice: header.deviceNotice.length > 0
-                    ? header.deviceNotice : Balancer.connectionNotice
-                text: header.deviceStateInfo(Balancer.deviceState).text
+                    ? header.deviceNotice : Measurement.connectionNotice
+                text: header.deviceStateInfo(Measurement.deviceState).text
                       + (notice.length > 0 ? "  ·  " + notice : "")
                 color: notice.length > 0 ? Theme.headerNotice : Theme.headerStatus
                 font.pixelSize: Theme.fontSecondary
@@ -89,8 +89,7 @@ Rectangle {
             DesignButton {
                 objectName: "connectButton"
                 darkSurface: true
-                text: header.deviceStateInfo(Balancer.deviceState).command
-                enabled: Balancer.deviceAvailable
+                text: header.deviceStateInfo(Measurement.deviceState).command
                 onClicked: header.deviceToggleRequested()
             }
             DesignButton {

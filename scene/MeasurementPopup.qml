@@ -13,7 +13,7 @@ import "Format.js" as Format
 DesignDialog {
     id: popup
 
-    readonly property var progress: Balancer.measurementProgress || ({})
+    readonly property var progress: Measurement.progress || ({})
     readonly property bool reported: progress.duration !== undefined
     // Wall-clock seconds since the run started; the device reports only once a second.
     property real elapsed: 0
@@ -50,7 +50,7 @@ DesignDialog {
 
     modal: true
     closePolicy: Popup.NoAutoClose
-    visible: Balancer.deviceState === DeviceState.Working
+    visible: Measurement.deviceState === DeviceState.Working
     anchors.centerIn: T.Overlay.overlay
     width: Math.min(520, T.Overlay.overlay ? T.Overlay.overlay.width - 40 : 520)
 
@@ -135,7 +135,7 @@ DesignDialog {
         DesignButton {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Отменить")
-            onClicked: Balancer.cancelMeasurement()
+            onClicked: Measurement.cancel()
         }
     }
 }

@@ -18,7 +18,7 @@ ColumnLayout {
     // The research's layout {planes, points, speeds, trialLeftOn}.
     required property var layout
 
-    readonly property var units: Balancer.units
+    readonly property var units: Units
     // The research view passes its own, taken over once for all its parts.
     property var stored: session ? session.values : ({})
     readonly property var values: units.revision >= 0 ? units.displayValues(stored) : stored
@@ -62,7 +62,7 @@ ColumnLayout {
                                                     perPlane ? planeHoles.stock : MultiPlane.stock(weightStep))
         if (!problem)
             return null
-        const result = Balancer.tools.placeWeights(problem)
+        const result = Tools.placeWeights(problem)
         return result && result.placed ? result : null
     }
 

@@ -16,13 +16,13 @@ ColumnLayout {
     required property var session
     required property string fieldKey
     // The window's units: the field shows and accepts them, the research keeps its own.
-    readonly property var units: Balancer.units
+    readonly property var units: Units
     // The values the field shows and converts with, read key by key so that a change elsewhere
     // in a large research costs it little: its own, the speed (vibration units) and the machine
     // class (the zone in the caption).
     readonly property var usedKeys: [fieldKey, fieldKey + "_u", "start_speed", "start_machine_group", "start_foundation"]
     readonly property var usedValues: session && session.revision >= 0 ? pickValues() : ({})
-    readonly property string caption: Toolkit.fieldCaption(units, Balancer.tools, Labels.label(fieldKey, session ? session.mode === WorkflowTable.SinglePlane : false, session ? session.mode : undefined),
+    readonly property string caption: Toolkit.fieldCaption(units, Tools, Labels.label(fieldKey, session ? session.mode === WorkflowTable.SinglePlane : false, session ? session.mode : undefined),
                                                            fieldKey, usedValues, units.revision)
     readonly property alias input: input
     readonly property bool angle: TypedNumber.isAngleKey(fieldKey)

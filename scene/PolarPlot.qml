@@ -29,7 +29,7 @@ Column {
     readonly property var scale: Geometry.polarScale(amplitudeCircles, effect, vectors)
     // The rings' unit, in the window's units.
     readonly property string unit: {
-        const units = Balancer.units
+        const units = Units
         const unitOfKey = units && units.revision >= 0 ? key => units.unitOf(key) : null
         return Geometry.vectorUnit(amplitudeOnly ? [{ key: "step1_vibration_a0" }] : vectors, unitOfKey)
     }

@@ -14,7 +14,7 @@ DesignDialog {
     id: dialog
 
     // The backend's recording viewer; open a file with it before opening the dialog.
-    property var viewer: Balancer.recordingViewer
+    property var viewer: Measurement.recordingViewer
     // Seconds shown (0: the whole recording) and where the window starts (share of the rest).
     property real windowLength: 0.2
     property real windowPosition: 0

@@ -12,7 +12,7 @@ import QtQuick.Templates as T
 DesignDialog {
     id: dialog
 
-    readonly property var refused: Balancer.refusedRun || ({})
+    readonly property var refused: Measurement.refusedRun || ({})
     readonly property var causes: refused.causes || []
     readonly property alias causeList: causeList
     readonly property alias keepButton: keepButton
@@ -91,7 +91,7 @@ DesignDialog {
             Layout.leftMargin: 28
             Layout.bottomMargin: 24
             text: qsTr("Сохранить несмотря на предупреждение")
-            onClicked: Balancer.keepRefusedRun()
+            onClicked: Measurement.keepRefusedRun()
         }
         Item { Layout.fillWidth: true }
         DesignButton {
@@ -99,7 +99,7 @@ DesignDialog {
             Layout.rightMargin: 28
             Layout.bottomMargin: 24
             text: qsTr("Не сохранять")
-            onClicked: Balancer.dropRefusedRun()
+            onClicked: Measurement.dropRefusedRun()
         }
     }
 }

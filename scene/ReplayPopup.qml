@@ -12,7 +12,7 @@ DesignDialog {
 
     modal: true
     closePolicy: Popup.NoAutoClose
-    visible: Balancer.replaying
+    visible: Measurement.replaying
     anchors.centerIn: T.Overlay.overlay
     width: 520
 
@@ -34,7 +34,7 @@ DesignDialog {
             Layout.fillWidth: true
             from: 0
             to: 1
-            value: Balancer.replayProgress
+            value: Measurement.replayProgress
 
             background: Rectangle {
                 implicitHeight: 8
@@ -53,7 +53,7 @@ DesignDialog {
         }
         Text {
             Layout.fillWidth: true
-            text: qsTr("%1 %").arg(Math.round(Balancer.replayProgress * 100))
+            text: qsTr("%1 %").arg(Math.round(Measurement.replayProgress * 100))
             color: Theme.mutedText
             font.pixelSize: Theme.fontSecondary
             horizontalAlignment: Text.AlignHCenter
@@ -61,7 +61,7 @@ DesignDialog {
         DesignButton {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Отменить")
-            onClicked: Balancer.cancelMeasurement()
+            onClicked: Measurement.cancel()
         }
     }
 }

@@ -12,7 +12,7 @@ Column {
 
     required property var session
 
-    readonly property var units: Balancer.units
+    readonly property var units: Units
     readonly property var sections: summaryModel.sections
     readonly property var verdict: summaryModel.verdict
     readonly property alias verdictText: verdictText

@@ -42,7 +42,7 @@ ColumnLayout {
 
             // Rows come and go one at a time: the other tabs and views stay as they are.
             Repeater {
-                model: Balancer.sessionModel
+                model: Researches
 
                 TabButton {
                     id: tab
@@ -114,7 +114,7 @@ ColumnLayout {
                 }
 
                 Instantiator {
-                    model: Balancer.sessionModel
+                    model: Researches
                     onObjectAdded: (index, object) => tabListMenu.insertItem(index, object)
                     onObjectRemoved: (index, object) => tabListMenu.removeItem(object)
                     DesignMenuItem {
@@ -163,7 +163,7 @@ ColumnLayout {
 
         Repeater {
             id: viewRepeater
-            model: Balancer.sessionModel
+            model: Researches
 
             // A research's page is built when its tab is shown (releasePages).
             // (By its file: an inline component of a delegate is bound to the delegate's

@@ -19,7 +19,7 @@ Item {
 
     required property var session
     // Masses as finely as the chosen unit needs, also where the view is shown without the window.
-    readonly property bool numbersFollowUnits: Format.useUnits(Balancer.units)
+    readonly property bool numbersFollowUnits: Format.useUnits(Units)
 
     readonly property var values: session ? session.values : ({})
     readonly property int mode: session ? session.mode : 0
@@ -52,15 +52,15 @@ Item {
     // Plain flags, so that the field lists built from them are not rebuilt on every value change.
     readonly property bool knownCoefficients: values["flag_input_dci_values"] === true
     readonly property bool drilling: !multiPlane && values["flag_correction_drilling"] === true
-    readonly property bool measurementEnabled: Balancer.deviceAvailable && Balancer.deviceState === DeviceState.Ready && !busy
+    readonly property bool measurementEnabled: Measurement.deviceState === DeviceState.Ready && !busy
     // In the window's units and angle convention, as the fields beside it.
     readonly property var runGuidance: Guidance.runGuide(mode, page.operation || 0, shownValues,
         units.revision >= 0 ? { mass: units.unitOf("step2_input_mass"), length: units.unitOf("start_radius_weigth") } : {},
         angle => units.shownAngle(angle),
         units.revision >= 0 ? Toolkit.shownMountingPlans(mode, values, units) : ({}),
         { steps: trimLoop.steps, previous: (trimLoop.state.previous || []).map(w => trimLoop.shownWeight(w)),
-          drillFurther: drilling ? (trimLoop.state.previousFurther || []).map(w => Toolkit.drillingText(values, units, Balancer.tools, w.mass, w.angle)) : [] },
-        units.revision >= 0 ? Toolkit.drillingPlans(mode, values, units, Balancer.tools) : ({}))
+          drillFurther: drilling ? (trimLoop.state.previousFurther || []).map(w => Toolkit.drillingText(values, units, Tools, w.mass, w.angle)) : [] },
+        units.revision >= 0 ? Toolkit.drillingPlans(mode, values, units, Tools) : ({}))
     // The operator may fold the rotor parameters away to give the page more room.
     property bool sideCollapsed: false
     readonly property bool low: height < 640
@@ -69,9 +69,9 @@ Item {
 
     // The operator asks to see the signals of a recording (an absolute path).
     signal recordingRequested(string file)
-    // The values in the units and angle convention of the window (Balancer.units), and their
+    // The values in the units and angle convention of the window (Units), and their
     // captions with those units.
-    readonly property var units: Balancer.units
+    readonly property var units: Units
     readonly property var shownValues: units.revision >= 0 ? units.displayValues(values) : values
     function caption(key, compact) {
         return units.caption(Labels.label(key, compact, view.mode), key)
@@ -80,11 +80,6 @@ Item {
     readonly property var resultLines: page.report || multiPlaneSolutionPage ? [] : Workflow.resultLines(shownValues, page, mode, caption)
     // The multi-plane solution's data page shows its tables instead of result lines.
     readonly property bool multiPlaneSolutionPage: multiPlane && !page.caption && page.step === 2 * planes + 2
-    // The research's place in the backend's list, which the report commands take.
-    // Balancer.sessions reaches the script as an array; Qt 6.4's qmllint knows no array methods
-    // on it, hence the untyped copy.
-    readonly property var openSessions: Balancer.sessions
-    readonly property int sessionIndex: session ? openSessions.indexOf(session) : -1
     // Trial masses are read in the research's own units (grams, millimetres, rpm).
     // Captions in the mass unit shown: read again when the units change.
     readonly property var forceNotes: units.revision >= 0 ? Workflow.trialForceNotes(values, page, mode, caption) : []
@@ -244,7 +239,7 @@ Item {
     // edits; they always show what the research holds.
     function syncControls() {
         // A sensor type set up at point A decides the chain; the research's own choice otherwise.
-        const chain = Balancer.deviceSetup.chainSign()
+        const chain = Measurement.deviceSetup.chainSign()
         const code = chain >= 0 ? chain : values["start_vibr_sign"]
         sourceBox.currentIndex = code === 1 ? 0 : code === 2 ? 2 : 1
         coefficientBox.checked = values["flag_input_dci_values"] === true
@@ -350,7 +345,7 @@ Item {
         saveMode: true
         defaultSuffix: "pdf"
         nameFilters: [qsTr("Отчёты PDF (*.pdf)")]
-        onAccepted: Balancer.saveReport(view.sessionIndex, selectedFile)
+        onAccepted: Reports.save(view.session, selectedFile)
     }
     // Plots take the width of the page and as much of its height as shows them whole.
     readonly property int plotHeight: Math.max(240, Math.min(contentFlick.width * 0.8, contentFlick.height - 50))
@@ -444,7 +439,7 @@ Item {
 
                     Label {
                         Layout.fillWidth: true
-                        text: Balancer.deviceSetup.revision >= 0 && Balancer.deviceSetup.chainSign() >= 0
+                        text: Measurement.deviceSetup.revision >= 0 && Measurement.deviceSetup.chainSign() >= 0
                               ? qsTr("Источник сигнала вибрации (по датчику точки A в настройках прибора)")
                               : qsTr("Источник сигнала вибрации")
                         font.pixelSize: Theme.fontBody
@@ -459,12 +454,12 @@ Item {
                         // entry 1 the velocity sensor's (code 0: mm/s as it comes). A sensor type
                         // set up at point A decides it when the run starts; entry 2 a displacement
                         // probe's (code 2: µm, kept as mm/s), set by the sensor only.
-                        model: Balancer.deviceSetup.revision >= 0 && Balancer.deviceSetup.chainSign() === 2
+                        model: Measurement.deviceSetup.revision >= 0 && Measurement.deviceSetup.chainSign() === 2
                                ? [qsTr("Виброускорение"), qsTr("Виброскорость"), qsTr("Виброперемещение")]
                                : [qsTr("Виброускорение"), qsTr("Виброскорость")]
-                        enabled: Balancer.deviceSetup.revision >= 0 && Balancer.deviceSetup.chainSign() < 0
+                        enabled: Measurement.deviceSetup.revision >= 0 && Measurement.deviceSetup.chainSign() < 0
                         Connections {
-                            target: Balancer.deviceSetup
+                            target: Measurement.deviceSetup
                             function onChanged() { view.syncControls() }
                         }
                         // A change of language is a new model, which resets the choice shown.
@@ -576,7 +571,7 @@ Item {
                     // What the positions give: each plane's share, or why they give half each.
                     Text {
                         objectName: "planeShares"
-                        readonly property var shares: view.mode === 2 ? Balancer.tools.planeShares(view.values) : ({})
+                        readonly property var shares: view.mode === 2 ? Tools.planeShares(view.values) : ({})
                         Layout.fillWidth: true
                         visible: view.mode === 2 && (shares.byGeometry === true || !!shares.problem)
                         text: shares.byGeometry === true
@@ -845,16 +840,16 @@ Item {
                             DesignButton {
                                 id: remeasureButton
                                 visible: view.recordingValue.length > 0
-                                enabled: !view.busy && !Balancer.replaying
+                                enabled: !view.busy && !Measurement.replaying
                                 text: qsTr("Измерить снова по записи")
-                                onClicked: Balancer.measureFromRecording(view.session, view.page.operation)
+                                onClicked: Measurement.measureFromRecording(view.session, view.page.operation)
                             }
 
                             DesignButton {
                                 id: signalsButton
                                 visible: view.recordingValue.length > 0
                                 text: qsTr("Сигналы записи")
-                                onClicked: view.recordingRequested(Balancer.recordingFile(view.session, view.page.operation))
+                                onClicked: view.recordingRequested(Measurement.recordingFile(view.session, view.page.operation))
                             }
                         }
 
@@ -863,7 +858,7 @@ Item {
                             objectName: "pageLiveInput"
                             Layout.fillWidth: true
                             compact: true
-                            visible: (view.page.operation || 0) > 0 && Balancer.liveInput.attached
+                            visible: (view.page.operation || 0) > 0 && Measurement.liveInput.attached
                         }
 
                         PolarPlot {
@@ -907,7 +902,7 @@ Item {
                                 id: reportPrintButton
                                 enabled: !view.busy
                                 text: qsTr("Печать")
-                                onClicked: Balancer.printReport(view.sessionIndex)
+                                onClicked: Reports.print(view.session)
                             }
                         }
 
@@ -964,7 +959,7 @@ Item {
                                 Layout.fillWidth: true
                                 // The group's caption stands above its first line.
                                 topPadding: groupHeading.visible ? groupHeading.implicitHeight + 14 : 0
-                                text: modelData.text + Toolkit.zoneSuffix(Balancer.tools, view.values, modelData.key)
+                                text: modelData.text + Toolkit.zoneSuffix(Tools, view.values, modelData.key)
                                 font.pixelSize: Theme.fontBody
                                 color: Theme.text
                                 wrapMode: Text.Wrap

@@ -12,11 +12,52 @@ BalancerBackend *SceneBalancer::create(QQmlEngine *engine, QJSEngine *)
     return backend;
 }
 
-MachineLibrary *SceneLibrary::create(QQmlEngine *engine, QJSEngine *scripts)
+namespace {
+
+// A part of the engine's backend, which stays the backend's to delete; none without a backend.
+template <typename Part>
+Part *partOf(QQmlEngine *engine, QJSEngine *scripts, Part *(BalancerBackend::*part)() const)
 {
     BalancerBackend *backend = SceneBalancer::create(engine, scripts);
-    MachineLibrary *library = backend ? backend->library() : nullptr;
-    if (library)
-        QJSEngine::setObjectOwnership(library, QJSEngine::CppOwnership);
-    return library;
+    Part *object = backend ? (backend->*part)() : nullptr;
+    if (object)
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+
+} // namespace
+
+ResearchList *SceneResearches::create(QQmlEngine *engine, QJSEngine *scripts)
+{
+    return partOf(engine, scripts, &BalancerBackend::researches);
+}
+
+Measurement *SceneMeasurement::create(QQmlEngine *engine, QJSEngine *scripts)
+{
+    return partOf(engine, scripts, &BalancerBackend::measurement);
+}
+
+Reports *SceneReports::create(QQmlEngine *engine, QJSEngine *scripts)
+{
+    return partOf(engine, scripts, &BalancerBackend::reports);
+}
+
+ProgramSettings *SceneSettings::create(QQmlEngine *engine, QJSEngine *scripts)
+{
+    return partOf(engine, scripts, &BalancerBackend::settings);
+}
+
+DisplayUnits *SceneUnits::create(QQmlEngine *engine, QJSEngine *scripts)
+{
+    return partOf(engine, scripts, &BalancerBackend::units);
+}
+
+BalancingTools *SceneTools::create(QQmlEngine *engine, QJSEngine *scripts)
+{
+    return partOf(engine, scripts, &BalancerBackend::tools);
+}
+
+MachineLibrary *SceneLibrary::create(QQmlEngine *engine, QJSEngine *scripts)
+{
+    return partOf(engine, scripts, &BalancerBackend::library);
 }

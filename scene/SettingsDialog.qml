@@ -14,12 +14,12 @@ DesignDialog {
     id: dialog
 
     // The drivers offered; the backend's live list unless a caller supplies its own.
-    property var drivers: Balancer.drivers
+    property var drivers: Measurement.drivers
     // An instrument scan in progress, and what the last one found.
     property bool scanning: false
     property string scanText: ""
     // The driver chosen in this dialog, starting from the stored one.
-    property string driverName: String(Balancer.setting("device_name", ""))
+    property string driverName: String(Settings.value("device_name", ""))
 
     // Captions untranslated here and translated in the rows, so that a change of language does
     // not rebuild the rows inside their layout.
@@ -47,17 +47,17 @@ DesignDialog {
 
     // The stored sensor of a channel, read again after each change.
     function sensorOf(channel) {
-        return Balancer.deviceSetup.channelSensor(channel)
+        return Measurement.deviceSetup.channelSensor(channel)
     }
 
     // Stores a channel's sensor; a value far outside its type's usual range is asked about first.
     function storeSensor(channel, type, unit, typed, confirmed) {
-        const problem = Balancer.deviceSetup.sensitivityProblem(type, unit, typed)
+        const problem = Measurement.deviceSetup.sensitivityProblem(type, unit, typed)
         if (problem.length > 0) {
             sensorMessage = problem
             return false
         }
-        const question = Balancer.deviceSetup.sensitivityQuestion(type, unit, typed)
+        const question = Measurement.deviceSetup.sensitivityQuestion(type, unit, typed)
         if (question.length > 0 && !confirmed) {
             pendingSensor = { channel: channel, type: type, unit: unit, typed: typed }
             questionDialog.text = question
@@ -65,7 +65,7 @@ DesignDialog {
             return false
         }
         sensorMessage = ""
-        return Balancer.deviceSetup.setChannelSensor(channel, type, unit, typed)
+        return Measurement.deviceSetup.setChannelSensor(channel, type, unit, typed)
     }
     property string sensorMessage: ""
 
@@ -90,7 +90,7 @@ DesignDialog {
 
     function storeRow(row, text) {
         if (typeof row.fallback === "string") {
-            Balancer.setSetting(row.key, text)
+            Settings.setValue(row.key, text)
             return true
         }
         const value = dialog.parseNumber(text)
@@ -100,16 +100,16 @@ DesignDialog {
             const sensor = dialog.sensorOf(row.channel)
             return dialog.storeSensor(row.channel, sensor.type, sensor.unit, value, false)
         }
-        return Balancer.setSetting(row.key, value) // false: a port out of range
+        return Settings.setValue(row.key, value) // false: a port out of range
     }
 
     // The text of a row's field: a sensitivity as typed in its unit.
     function rowText(row) {
         if (row.channel !== undefined && !row.sensor) {
-            void Balancer.deviceSetup.revision
+            void Measurement.deviceSetup.revision
             return dialog.shownText(dialog.sensorOf(row.channel).typed)
         }
-        return dialog.shownText(Balancer.setting(row.key, row.fallback))
+        return dialog.shownText(Settings.value(row.key, row.fallback))
     }
 
     readonly property var morePointLetters: ["C", "D", "E", "F", "G", "H"]
@@ -120,7 +120,7 @@ DesignDialog {
         void morePointsRevision
         const ports = []
         for (const letter of morePointLetters) {
-            const port = String(Balancer.setting("device_point" + letter + "_port", "")).trim()
+            const port = String(Settings.value("device_point" + letter + "_port", "")).trim()
             if (port.length === 0)
                 break
             ports.push(port)
@@ -138,11 +138,11 @@ DesignDialog {
         }
         for (let i = 0; i < parts.length; ++i) {
             const port = dialog.parseNumber(parts[i])
-            if (!Balancer.setSetting("device_point" + morePointLetters[i] + "_port", isNaN(port) ? parts[i] : port))
+            if (!Settings.setValue("device_point" + morePointLetters[i] + "_port", isNaN(port) ? parts[i] : port))
                 return false
         }
         for (let i = parts.length; i < morePointLetters.length; ++i)
-            Balancer.setSetting("device_point" + morePointLetters[i] + "_port", "")
+            Settings.setValue("device_point" + morePointLetters[i] + "_port", "")
         sensorMessage = ""
         ++morePointsRevision
         return true
@@ -164,7 +164,7 @@ DesignDialog {
     property string cleanupText: ""
 
     function refreshRecordings() {
-        recordingsBytes = Balancer.recordingsSize()
+        recordingsBytes = Measurement.recordingsSize()
     }
 
     function sizeText(bytes) {
@@ -178,7 +178,7 @@ DesignDialog {
             cleanupText = qsTr("Введите целое число дней.")
             return
         }
-        const removed = Balancer.deleteRecordingsOlderThan(days)
+        const removed = Measurement.deleteRecordingsOlderThan(days)
         cleanupText = qsTr("Удалено записей: %1").arg(removed)
         refreshRecordings()
     }
@@ -240,13 +240,13 @@ DesignDialog {
                     // Each language in its own name, as the operator who reads it looks for
                     // it; a change of language leaves the list as it is.
                     model: ["Русский", "English"]
-                    currentIndex: Math.max(0, codes.indexOf(Balancer.language))
-                    onActivated: index => Balancer.setSetting("language", codes[index])
+                    currentIndex: Math.max(0, codes.indexOf(Settings.language))
+                    onActivated: index => Settings.setValue("language", codes[index])
                     // The translated names are a new model, which resets the choice shown.
                     Connections {
-                        target: Balancer
+                        target: Settings
                         function onLanguageChanged() {
-                            languageBox.currentIndex = Qt.binding(() => Math.max(0, languageBox.codes.indexOf(Balancer.language)))
+                            languageBox.currentIndex = Qt.binding(() => Math.max(0, languageBox.codes.indexOf(Settings.language)))
                         }
                     }
                 }
@@ -261,7 +261,7 @@ DesignDialog {
                 displayText: dialog.driverText(count, currentIndex, currentText)
                 onActivated: index => {
                     dialog.driverName = textAt(index)
-                    Balancer.setSetting("device_name", dialog.driverName)
+                    Settings.setValue("device_name", dialog.driverName)
                     currentIndex = Qt.binding(() => dialog.drivers ? dialog.drivers.indexOf(dialog.driverName) : -1)
                 }
             }
@@ -277,7 +277,7 @@ DesignDialog {
                     onClicked: {
                         dialog.scanning = true
                         dialog.scanText = qsTr("Поиск приборов…")
-                        Balancer.scanDevices()
+                        Measurement.scanDevices()
                     }
                 }
                 BusyIndicator {
@@ -296,7 +296,7 @@ DesignDialog {
                     wrapMode: Text.WordWrap
                 }
                 Connections {
-                    target: Balancer
+                    target: Measurement
                     function onDevicesScanned(found) {
                         dialog.scanning = false
                         dialog.scanText = found > 0
@@ -312,7 +312,7 @@ DesignDialog {
                 spacing: Theme.spacing
                 visible: !setupEditor.visible
 
-                readonly property var chosen: (Balancer.deviceSetup.revision, Balancer.deviceSetup.description(dialog.driverName))
+                readonly property var chosen: (Measurement.deviceSetup.revision, Measurement.deviceSetup.description(dialog.driverName))
                 readonly property string chosenKind: chosen.kind !== undefined ? chosen.kind : (chosen.name || "")
 
                 DesignButton {
@@ -348,9 +348,9 @@ DesignDialog {
                 Layout.fillWidth: true
                 visible: false
                 onSaved: name => {
-                    dialog.scanText = Balancer.deviceSetup.lastMessage()
+                    dialog.scanText = Measurement.deviceSetup.lastMessage()
                     dialog.driverName = name
-                    Balancer.setSetting("device_name", name)
+                    Settings.setValue("device_name", name)
                     visible = false
                 }
                 onCancelled: visible = false
@@ -371,7 +371,7 @@ DesignDialog {
                     // The stored sensor of the row's channel, read once when the row is built
                     // and again after each change of a sensor.
                     readonly property var sensor: modelData.channel !== undefined
-                        ? (Balancer.deviceSetup.revision, Balancer.deviceSetup.channelSensor(modelData.channel)) : null
+                        ? (Measurement.deviceSetup.revision, Measurement.deviceSetup.channelSensor(modelData.channel)) : null
                     Layout.fillWidth: true
                     spacing: Theme.groupSpacing
 
@@ -389,7 +389,7 @@ DesignDialog {
                         visible: row.modelData.sensor === true
                         Layout.preferredWidth: 390
                         // Read again in a new interface language.
-                        readonly property var types: (Balancer.language, Balancer.deviceSetup.sensorTypes())
+                        readonly property var types: (Settings.language, Measurement.deviceSetup.sensorTypes())
                         model: types.filter(t => t.key !== "tachometer").map(t => t.caption)
                         readonly property var keys: types.filter(t => t.key !== "tachometer").map(t => t.key)
                         currentIndex: row.sensor ? keys.indexOf(row.sensor.type) : -1
@@ -399,8 +399,8 @@ DesignDialog {
                             const old = row.sensor
                             // The unit follows the type and the sensitivity stays what it was,
                             // shown in the new unit; the operator types the certificate's next.
-                            const unit = Balancer.deviceSetup.sensitivityUnits(type)[0].key
-                            const typed = Balancer.deviceSetup.typedIn(type, unit, old.internal)
+                            const unit = Measurement.deviceSetup.sensitivityUnits(type)[0].key
+                            const typed = Measurement.deviceSetup.typedIn(type, unit, old.internal)
                             dialog.storeSensor(row.modelData.channel, type, unit, typed, true)
                             currentIndex = Qt.binding(() => row.sensor ? keys.indexOf(row.sensor.type) : -1)
                         }
@@ -417,7 +417,7 @@ DesignDialog {
                         visible: row.sensitivity
                         Layout.preferredWidth: 172
                         readonly property var units: row.sensor
-                            ? (Balancer.language, Balancer.deviceSetup.sensitivityUnits(row.sensor.type)) : []
+                            ? (Settings.language, Measurement.deviceSetup.sensitivityUnits(row.sensor.type)) : []
                         model: units.map(u => u.caption)
                         currentIndex: row.sensor ? units.findIndex(u => u.key === row.sensor.unit) : -1
                         onActivated: index => {
@@ -483,8 +483,8 @@ DesignDialog {
                     readonly property var values: [50, 60]
                     Layout.preferredWidth: 260
                     model: [qsTr("50 Гц"), qsTr("60 Гц")]
-                    currentIndex: Number(Balancer.setting("mains_frequency", 50)) === 60 ? 1 : 0
-                    onActivated: index => Balancer.setSetting("mains_frequency", values[index])
+                    currentIndex: Number(Settings.value("mains_frequency", 50)) === 60 ? 1 : 0
+                    onActivated: index => Settings.setValue("mains_frequency", values[index])
                 }
             }
 
@@ -496,7 +496,7 @@ DesignDialog {
                 RowLayout {
                     id: limitRow
                     required property var modelData
-                    readonly property var bounds: Balancer.settingBounds(modelData.key)
+                    readonly property var bounds: Settings.bounds(modelData.key)
                     Layout.fillWidth: true
                     spacing: Theme.groupSpacing
 
@@ -511,13 +511,13 @@ DesignDialog {
                     DesignTextField {
                         objectName: limitRow.modelData.key
                         Layout.preferredWidth: 200
-                        text: dialog.shownText(Balancer.setting(limitRow.modelData.key, limitRow.modelData.fallback))
+                        text: dialog.shownText(Settings.value(limitRow.modelData.key, limitRow.modelData.fallback))
                         // A value out of bounds is named by the backend and not stored; the typed
                         // text stays for the operator to fix.
                         onEditingFinished: {
                             const value = dialog.parseNumber(text)
                             if (!isNaN(value))
-                                Balancer.setSetting(limitRow.modelData.key, value)
+                                Settings.setValue(limitRow.modelData.key, value)
                         }
                     }
                     Text {
@@ -536,16 +536,16 @@ DesignDialog {
                 objectName: "device_auto_start"
                 Layout.fillWidth: true
                 text: qsTr("Автоматический запуск АЦП")
-                checked: dialog.toBool(Balancer.setting("device_auto_start", false))
-                onToggled: Balancer.setSetting("device_auto_start", checked)
+                checked: dialog.toBool(Settings.value("device_auto_start", false))
+                onToggled: Settings.setValue("device_auto_start", checked)
             }
 
             DesignCheckBox {
                 objectName: "device_use_external_scripts"
                 Layout.fillWidth: true
                 text: qsTr("Внешние скрипты измерений")
-                checked: dialog.toBool(Balancer.setting("device_use_external_scripts", false))
-                onToggled: Balancer.setSetting("device_use_external_scripts", checked)
+                checked: dialog.toBool(Settings.value("device_use_external_scripts", false))
+                onToggled: Settings.setValue("device_use_external_scripts", checked)
             }
 
             Text {
@@ -569,14 +569,14 @@ DesignDialog {
                 objectName: "recording_enabled"
                 Layout.fillWidth: true
                 text: qsTr("Записывать сигналы измерений")
-                checked: dialog.toBool(Balancer.setting("recording_enabled", true))
-                onToggled: Balancer.setSetting("recording_enabled", checked)
+                checked: dialog.toBool(Settings.value("recording_enabled", true))
+                onToggled: Settings.setValue("recording_enabled", checked)
             }
 
             Text {
                 objectName: "recordingsSize"
                 Layout.fillWidth: true
-                text: qsTr("Занято %1 в папке %2").arg(dialog.sizeText(dialog.recordingsBytes)).arg(Balancer.recordingsFolder())
+                text: qsTr("Занято %1 в папке %2").arg(dialog.sizeText(dialog.recordingsBytes)).arg(Measurement.recordingsFolder)
                 font.pixelSize: Theme.fontSecondary
                 color: Theme.hintText
                 wrapMode: Text.WrapAnywhere
@@ -625,7 +625,7 @@ DesignDialog {
                 Layout.fillWidth: true
                 readOnly: true
                 selectByMouse: true
-                text: qsTr("Журнал событий: %1").arg(Balancer.logFile)
+                text: qsTr("Журнал событий: %1").arg(Measurement.logFile)
                 font.pixelSize: Theme.fontSecondary
                 color: Theme.hintText
                 wrapMode: TextEdit.WrapAnywhere
@@ -675,7 +675,7 @@ DesignDialog {
                     dialog.pendingSensor = null
                     questionDialog.close()
                     // The field shows the stored value again.
-                    Balancer.deviceSetup.refresh()
+                    Measurement.deviceSetup.refresh()
                 }
             }
         }

@@ -4,7 +4,7 @@ import QtQuick.Controls
 import "Toolkit.js" as Toolkit
 
 // "Trial weight too small": shown on a trial-run page once its reading is there and the run
-// moved the vibration by less than 30 % and 30° (Balancer.tools.trialRunSufficient).
+// moved the vibration by less than 30 % and 30° (Tools.trialRunSufficient).
 Rectangle {
     id: warning
 
@@ -13,7 +13,7 @@ Rectangle {
     // The research view passes its own, taken over once for all its parts.
     property var values: session ? session.values : ({})
     readonly property int mode: session ? session.mode : 0
-    readonly property bool shown: !!session && Toolkit.trialTooSmall(Balancer.tools, mode, step, values)
+    readonly property bool shown: !!session && Toolkit.trialTooSmall(Tools, mode, step, values)
     readonly property alias text: body.text
 
     visible: shown

@@ -21,7 +21,7 @@ Rectangle {
     readonly property int mode: session ? session.mode : 0
     // The research view passes its own, taken over once for all its parts.
     property var values: session ? session.values : ({})
-    readonly property var units: Balancer.units
+    readonly property var units: Units
     readonly property var state: session && session.revision >= 0 && (mode === WorkflowTable.SinglePlanePhase || mode === WorkflowTable.DualPlanePhase)
                                  ? session.trimState() : ({ available: false, steps: 0 })
     readonly property int steps: state.steps || 0
@@ -68,11 +68,11 @@ Rectangle {
         // With the weights at hand listed, made of them as the toolkit's tool makes it.
         const stock = Toolkit.stockMasses(values).map(x => units.toDisplay("step2_input_mass", x, values))
         if (stock.length > 0) {
-            const made = Balancer.tools.splitFromStock(s.mass, s.angle, positions, first, stock,
+            const made = Tools.splitFromStock(s.mass, s.angle, positions, first, stock,
                                                        Number(shown["tools_hole_max_mass"]) || 0, massUnit)
             return made.places || []
         }
-        return Balancer.tools.split(s.mass, s.angle, positions, first)
+        return Tools.split(s.mass, s.angle, positions, first)
     }
 
     function placesText(places) {
@@ -95,7 +95,7 @@ Rectangle {
         if (drilling) {
             const further = state.further || []
             for (let j = 0; j < further.length; ++j) {
-                const text = Toolkit.drillingText(values, units, Balancer.tools, further[j].mass, further[j].angle)
+                const text = Toolkit.drillingText(values, units, Tools, further[j].mass, further[j].angle)
                 out.push(further.length > 1 ? qsTr("Снимите дополнительно массу сверлением в плоскости %1: %2.").arg(j + 1).arg(text)
                                             : qsTr("Снимите дополнительно массу сверлением: %1.").arg(text))
             }
@@ -106,7 +106,7 @@ Rectangle {
             const where = combined.length > 1 ? qsTr(" в плоскости %1").arg(j + 1) : ""
             const places = placesOf(combined[j])
             // Together what the places hold (made of the weights at hand, it may differ).
-            const total = places.length > 0 ? Balancer.tools.combine(places) : null
+            const total = places.length > 0 ? Tools.combine(places) : null
             out.push(places.length > 0
                      ? qsTr("Вместо прежних грузов%1 установите: %2 (вместе %3).").arg(where).arg(placesText(places))
                        .arg(qsTr("%1 %2 на отметке %3°").arg(Format.mass(total.mass)).arg(massUnit).arg(Format.angle(total.angle)))
@@ -123,7 +123,7 @@ Rectangle {
         // The split becomes the mounting plan of the next control run, as the toolkit's does.
         for (let j = 0; j < plans.length; ++j) {
             if (plans[j].length > 0)
-                Toolkit.keepMounting(session, units, Balancer.tools, mode, corrections[j], "split", plans[j])
+                Toolkit.keepMounting(session, units, Tools, mode, corrections[j], "split", plans[j])
         }
         panel.controlPageRequested()
     }

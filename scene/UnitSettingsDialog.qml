@@ -5,12 +5,12 @@ import Velkord
 import QtQuick.Templates as T
 import QtQuick.Layouts
 
-// Units and angle convention of the window (Balancer.units). Every field and result follows
+// Units and angle convention of the window (Units). Every field and result follows
 // them at once; the researches keep mm/s RMS, g and mm and angles against the rotation.
 DesignDialog {
     id: dialog
 
-    readonly property var units: Balancer.units
+    readonly property var units: Units
     readonly property var rows: [
         { name: "vibration", caption: QT_TR_NOOP("Вибрация"), list: units.vibrationUnits },
         { name: "mass", caption: QT_TR_NOOP("Масса грузов"), list: units.massUnits },

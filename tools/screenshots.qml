@@ -24,9 +24,13 @@ Window {
     color: Theme.window
 
     function next() {
+        // The scene shown goes first: a main window waiting for deletion would still follow the
+        // research list and build views for the next scene's researches.
         if (current) {
             current.destroy()
             current = null
+            Qt.callLater(next)
+            return
         }
         if (queue.length === 0) {
             Qt.quit()
@@ -36,9 +40,9 @@ Window {
         if (scene.main) {
             // The main window is a window of its own; it is grabbed from its root item. A
             // measurement still running is cancelled, so its research can be closed.
-            balancer.cancelMeasurement()
-            while (balancer.sessions.length > 0)
-                balancer.closeSession(0)
+            Measurement.cancel()
+            while (Researches.count > 0)
+                Researches.close(Researches.at(0))
             current = mainComponent.createObject(null, { width: scene.width, height: scene.height })
             shot.target = current.contentItem.Window.contentItem
         } else {
@@ -276,8 +280,8 @@ Window {
             anchors.fill: parent
             color: Theme.surface
             property var sessions: []
-            Component.onCompleted: sessions = [balancer.sessions[balancer.createSession(0)],
-                                               balancer.sessions[balancer.createSession(1)]]
+            Component.onCompleted: sessions = [Researches.create(0),
+                                               Researches.create(1)]
             ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 30
@@ -334,14 +338,14 @@ Window {
     // A four-channel USB sound card set up as the settings dialog writes it, with an
     // accelerometer at point A and a velocity sensor at point B, connected.
     function liveCard() {
-        balancer.deviceSetup.save({ name: qsTr("Ноутбук + USB-карта"), kind: "sound-card",
+        Measurement.deviceSetup.save({ name: qsTr("Ноутбук + USB-карта"), kind: "sound-card",
                                     input: "USB_Audio_CODEC_4ch", full_scale: 1.0 }, true)
-        balancer.setSetting("device_name", qsTr("Ноутбук + USB-карта"))
-        balancer.setSetting("device_pointB_port", 2)
-        balancer.deviceSetup.setChannelSensor("pointA", "accelerometer", "mV/g", 100)
-        balancer.deviceSetup.setChannelSensor("pointB", "velocity", "mV/(mm/s)", 20)
-        if (balancer.deviceState === 0)
-            balancer.connectDevice()
+        Settings.setValue("device_name", qsTr("Ноутбук + USB-карта"))
+        Settings.setValue("device_pointB_port", 2)
+        Measurement.deviceSetup.setChannelSensor("pointA", "accelerometer", "mV/g", 100)
+        Measurement.deviceSetup.setChannelSensor("pointB", "velocity", "mV/(mm/s)", 20)
+        if (Measurement.deviceState === 0)
+            Measurement.connectDevice()
     }
 
     function findNamed(item, name) {
@@ -361,7 +365,7 @@ Window {
         for (let mode = 0; mode < 3; ++mode) {
             w.createResearch(mode)
             w.currentSession.title = titles[mode]
-            balancer.saveSession(w.selected, w.fileUrl(outDir + "/" + titles[mode] + ".json"))
+            Researches.save(w.currentSession, w.fileUrl(outDir + "/" + titles[mode] + ".json"))
         }
         w.rememberFolder(w.fileUrl(outDir))
     }
@@ -389,8 +393,8 @@ Window {
         let started = false
         return {
             prepare: w => {
-                balancer.setSetting("device_name", "virtual-rotor")
-                balancer.connectDevice()
+                Settings.setValue("device_name", "virtual-rotor")
+                Measurement.connectDevice()
                 w.createResearch(1)
                 w.currentSession.title = qsTr("Насос НЦ-3")
                 w.currentSession.setValue("start_speed", 1480)
@@ -398,7 +402,7 @@ Window {
                 w.currentSession.setValue("start_rotor_mass", 85)
             },
             measured: w => {
-                if (!started && balancer.deviceState === 1) {
+                if (!started && Measurement.deviceState === 1) {
                     w.currentSession.measure(1)
                     started = true
                 }
@@ -473,12 +477,12 @@ Window {
     // page of that operation.
     function measure(w, mode, operation, page) {
         research(w, mode, operation > 1 ? operation - 1 : 0, page)
-        balancer.setSetting("device_name", "virtual-rotor")
-        if (balancer.deviceState === 0)
-            balancer.connectDevice()
+        Settings.setValue("device_name", "virtual-rotor")
+        if (Measurement.deviceState === 0)
+            Measurement.connectDevice()
         const session = w.currentSession
         const start = () => {
-            if (balancer.deviceState === 1)
+            if (Measurement.deviceState === 1)
                 session.measure(operation)
             else
                 Qt.callLater(start)
@@ -553,8 +557,8 @@ Window {
               } },
             // A new USB-scope set-up after a scan: the instruments libsigrok found offered.
             { name: "settings-scope", component: settingsLive, width: 1000, height: 900,
-              prepare: item => { item.dialog.open(); balancer.scanDevices() },
-              ready: item => balancer.deviceSetup.foundInstruments().length > 0,
+              prepare: item => { item.dialog.open(); Measurement.scanDevices() },
+              ready: item => Measurement.deviceSetup.foundInstruments().length > 0,
               late: item => {
                   const editor = findNamed(item.dialog.contentItem, "setupEditor")
                   editor.edit("", "sigrok")
@@ -565,21 +569,21 @@ Window {
             // Points C and D of the multi-plane method on inputs 3 and 4.
             { name: "settings-more-points", component: settingsLive, width: 1000, height: 900,
               prepare: item => {
-                  balancer.setSetting("device_pointC_port", 3)
-                  balancer.setSetting("device_pointD_port", 4)
+                  Settings.setValue("device_pointC_port", 3)
+                  Settings.setValue("device_pointD_port", 4)
                   item.dialog.open()
               },
               late: item => {
                   const bar = item.dialog.scrollView.ScrollBar.vertical
                   bar.position = Math.min(1 - bar.size, 0.4)
                   // Shown; not left in the settings for the scenes after it.
-                  balancer.setSetting("device_pointC_port", "")
-                  balancer.setSetting("device_pointD_port", "")
+                  Settings.setValue("device_pointC_port", "")
+                  Settings.setValue("device_pointD_port", "")
               } },
             { name: "settings-sensors", component: settingsLive, width: 1000, height: 900,
               prepare: item => {
-                  balancer.deviceSetup.setChannelSensor("pointA", "accelerometer", "mV/g", 100)
-                  balancer.deviceSetup.setChannelSensor("pointB", "velocity", "mV/(in/s)", 100)
+                  Measurement.deviceSetup.setChannelSensor("pointA", "accelerometer", "mV/g", 100)
+                  Measurement.deviceSetup.setChannelSensor("pointB", "velocity", "mV/(in/s)", 100)
                   item.dialog.open()
               },
               late: item => {
@@ -601,7 +605,7 @@ Window {
             // rig playing into the input named here, see README).
             { name: "settings-live", main: true, width: 1440, height: 960,
               prepare: w => { liveCard(); w.settingsDialog.open() },
-              ready: w => balancer.liveInput.tacho.seen === true,
+              ready: w => Measurement.liveInput.tacho.seen === true,
               late: w => {
                   const view = findNamed(w.settingsDialog.contentItem, "dialogLiveInput")
                   const flick = w.settingsDialog.scrollView.contentItem
@@ -609,7 +613,7 @@ Window {
               } },
             { name: "page-live", main: true, width: 1440, height: 960,
               prepare: w => { liveCard(); w.createResearch(1) },
-              ready: w => balancer.liveInput.tacho.seen === true,
+              ready: w => Measurement.liveInput.tacho.seen === true,
               late: w => {
                   const view = w.researchView(w.selected)
                   const strip = findNamed(view, "pageLiveInput")
@@ -619,13 +623,13 @@ Window {
               } },
             { name: "small-page-live", main: true, width: 1024, height: 700,
               prepare: w => { liveCard(); w.createResearch(1) },
-              ready: w => balancer.liveInput.tacho.seen === true },
+              ready: w => Measurement.liveInput.tacho.seen === true },
             // After "Найти приборы USB": libsigrok's demo device is always there to be found.
             { name: "settings-scan", component: settingsLive, width: 1000, height: 900,
               prepare: item => {
                   item.dialog.open()
                   item.dialog.scanning = true
-                  balancer.scanDevices()
+                  Measurement.scanDevices()
               } },
             { name: "numeric", component: numeric, width: 700, height: 720 },
             { name: "main-welcome", main: true, width: 1440, height: 960 },
@@ -638,7 +642,7 @@ Window {
             { name: "main-error", main: true, width: 1440, height: 960,
               prepare: w => { w.createResearch(0); w.createResearch(2); w.openProject("file:///nonexistent/project.json") } },
             { name: "main-error-driver", main: true, width: 1150, height: 720,
-              prepare: w => { w.createResearch(1); balancer.setSetting("device_name", "no-such-rig"); balancer.connectDevice() } },
+              prepare: w => { w.createResearch(1); Settings.setValue("device_name", "no-such-rig"); Measurement.connectDevice() } },
             { name: "main-save", main: true, width: 1440, height: 960,
               prepare: w => { demoProjects(w); w.saveDialog.open(); w.saveDialog.fileNameField.text = qsTr("Насос НЦ-3 после балансировки") } },
             { name: "main-open", main: true, width: 1440, height: 960,
@@ -845,15 +849,15 @@ Window {
             // Measured on the virtual rotor: the pop-up with the live readings, then the spectrum.
             { name: "measuring", main: true, width: 1440, height: 960,
               prepare: w => measure(w, 2, 1, 0),
-              ready: w => balancer.measurementProgress.points !== undefined
-                          && balancer.measurementProgress.points[0].phase !== undefined },
+              ready: w => Measurement.progress.points !== undefined
+                          && Measurement.progress.points[0].phase !== undefined },
             { name: "spectrum", main: true, width: 1440, height: 960,
               prepare: w => measure(w, 2, 1, 0),
-              ready: w => balancer.deviceState === 1 && w.currentSession.values.step1_spectrum_a !== undefined,
+              ready: w => Measurement.deviceState === 1 && w.currentSession.values.step1_spectrum_a !== undefined,
               late: w => showSpectrum(w) },
             { name: "small-spectrum", main: true, width: 1024, height: 700,
               prepare: w => measure(w, 0, 7, 6),
-              ready: w => balancer.deviceState === 1 && w.currentSession.values.step7_spectrum_a !== undefined,
+              ready: w => Measurement.deviceState === 1 && w.currentSession.values.step7_spectrum_a !== undefined,
               late: w => showSpectrum(w) },
             { name: "recording-page", main: true, width: 1440, height: 960,
               prepare: measuredPage.prepare, ready: measuredPage.measured },
@@ -864,7 +868,7 @@ Window {
                       return false
                   if (w.recordingDialog.visible)
                       return true
-                  w.showRecording(balancer.recordingFile(w.currentSession, 1))
+                  w.showRecording(Measurement.recordingFile(w.currentSession, 1))
                   return false // drawn by the next poll
               } },
             { name: "recording-replay", main: true, width: 1440, height: 960,
@@ -872,12 +876,12 @@ Window {
             // A trial run far from the initial run's speed: refused, then kept as doubtful.
             { name: "refused-run", main: true, width: 1440, height: 960,
               prepare: w => { measure(w, 1, 3, 4); w.currentSession.setValue("step1_freq", 30) },
-              ready: w => (balancer.refusedRun.causes || []).length > 0 },
+              ready: w => (Measurement.refusedRun.causes || []).length > 0 },
             { name: "doubtful-reading", main: true, width: 1440, height: 960,
               prepare: w => { measure(w, 1, 3, 4); w.currentSession.setValue("step1_freq", 30) },
               ready: w => {
-                  if ((balancer.refusedRun.causes || []).length > 0)
-                      balancer.keepRefusedRun()
+                  if ((Measurement.refusedRun.causes || []).length > 0)
+                      Measurement.keepRefusedRun()
                   return w.currentSession.values.step3_doubtful !== undefined
               } }
         ]

@@ -4,6 +4,50 @@
 <context>
     <name>BalancerBackend</name>
     <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>превышена квота диска</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>нет прав на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>диск доступен только для чтения</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>папка не найдена</source>
+        <translation>folder not found</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>this is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>this is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл защищён от записи</source>
+        <translation>the file is write-protected</translation>
+    </message>
+    <message>
+        <source>это файл самого проекта</source>
+        <translation>this is the project file itself</translation>
+    </message>
+    <message>
         <source>%1 №%2</source>
         <translation>%1 No. %2</translation>
     </message>
@@ -60,44 +104,8 @@
         <translation>Select the instrument driver in the settings.</translation>
     </message>
     <message>
-        <source>на диске нет места</source>
-        <translation>no space left on the disk</translation>
-    </message>
-    <message>
-        <source>файл слишком велик</source>
-        <translation>the file is too large</translation>
-    </message>
-    <message>
-        <source>превышена квота диска</source>
-        <translation>disk quota exceeded</translation>
-    </message>
-    <message>
-        <source>нет прав на запись</source>
-        <translation>no permission to write</translation>
-    </message>
-    <message>
-        <source>диск доступен только для чтения</source>
-        <translation>the disk is read-only</translation>
-    </message>
-    <message>
-        <source>папка не найдена</source>
-        <translation>folder not found</translation>
-    </message>
-    <message>
-        <source>это папка, а не файл</source>
-        <translation>this is a folder, not a file</translation>
-    </message>
-    <message>
-        <source>ошибка ввода-вывода</source>
-        <translation>input/output error</translation>
-    </message>
-    <message>
         <source>Не удалось сохранить проект: %1</source>
         <translation>Could not save the project: %1</translation>
-    </message>
-    <message>
-        <source>это не обычный файл</source>
-        <translation>this is not a regular file</translation>
     </message>
     <message>
         <source>Не удалось открыть проект: файл больше %1 МБ.</source>
@@ -192,16 +200,8 @@
         <translation>%1 seconds</translation>
     </message>
     <message>
-        <source>файл защищён от записи</source>
-        <translation>the file is write-protected</translation>
-    </message>
-    <message>
         <source>Прибор отключён во время измерения. %1</source>
         <translation>The device was disconnected during the measurement. %1</translation>
-    </message>
-    <message>
-        <source>это файл самого проекта</source>
-        <translation>this is the project file itself</translation>
     </message>
     <message>
         <source>Проект сохранён, но записи сигналов не скопированы рядом с ним:
@@ -3429,26 +3429,6 @@ balancing</translation>
         <translation>Compared: min-max</translation>
     </message>
     <message>
-        <source>отв. %1 (%2): %3</source>
-        <translation>hole %1 (%2): %3</translation>
-    </message>
-    <message>
-        <source>Грузы по отверстиям, плоскость %1</source>
-        <translation>Weights on the holes, plane %1</translation>
-    </message>
-    <message>
-        <source>без груза</source>
-        <translation>no weight</translation>
-    </message>
-    <message>
-        <source>Наибольшая ожидаемая вибрация при грузах по отверстиям</source>
-        <translation>Largest expected vibration with the weights on the holes</translation>
-    </message>
-    <message>
-        <source> (оптимум доказан)</source>
-        <translation> (proven optimum)</translation>
-    </message>
-    <message>
         <source>плоскость %1: %2</source>
         <translation>plane %1: %2</translation>
     </message>
@@ -3523,6 +3503,26 @@ balancing</translation>
     <message>
         <source>Рассчитайте контрольный пуск, чтобы оценить остаточный дисбаланс.</source>
         <translation>Calculate the check run to assess the residual unbalance.</translation>
+    </message>
+    <message>
+        <source>отв. %1 (%2): %3</source>
+        <translation>hole %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Грузы по отверстиям, плоскость %1</source>
+        <translation>Weights on the holes, plane %1</translation>
+    </message>
+    <message>
+        <source>без груза</source>
+        <translation>no weight</translation>
+    </message>
+    <message>
+        <source>Наибольшая ожидаемая вибрация при грузах по отверстиям</source>
+        <translation>Largest expected vibration with the weights on the holes</translation>
+    </message>
+    <message>
+        <source> (оптимум доказан)</source>
+        <translation> (proven optimum)</translation>
     </message>
 </context>
 <context>
@@ -4558,14 +4558,6 @@ balancing</translation>
         <translation>The instrument &quot;%1&quot; is connected again.</translation>
     </message>
     <message>
-        <source>Набор «%1» сохранён: он начнёт действовать, когда закончится измерение.</source>
-        <translation>The set-up &quot;%1&quot; is saved: it takes effect when the measurement ends.</translation>
-    </message>
-    <message>
-        <source>Прибор «%1» подключён заново: действуют сохранённые настройки набора.</source>
-        <translation>The instrument &quot;%1&quot; is connected again: the saved set-up is in effect.</translation>
-    </message>
-    <message>
         <source> Программа подключится сама, когда прибор появится.</source>
         <translation> The program will connect by itself when the instrument appears.</translation>
     </message>
@@ -4616,6 +4608,14 @@ balancing</translation>
     <message>
         <source>точки H</source>
         <translation>point H</translation>
+    </message>
+    <message>
+        <source>Набор «%1» сохранён: он начнёт действовать, когда закончится измерение.</source>
+        <translation>The set-up &quot;%1&quot; is saved: it takes effect when the measurement ends.</translation>
+    </message>
+    <message>
+        <source>Прибор «%1» подключён заново: действуют сохранённые настройки набора.</source>
+        <translation>The instrument &quot;%1&quot; is connected again: the saved set-up is in effect.</translation>
     </message>
 </context>
 <context>
@@ -6436,6 +6436,212 @@ balancing</translation>
     <message>
         <source>вход %1</source>
         <translation>input %1</translation>
+    </message>
+</context>
+<context>
+    <name>Measurement</name>
+    <message>
+        <source>%1 секунды</source>
+        <translation>%1 seconds</translation>
+    </message>
+    <message>
+        <source>%1 секунду</source>
+        <translation>%1 second</translation>
+    </message>
+    <message>
+        <source>%1 секунд</source>
+        <translation>%1 seconds</translation>
+    </message>
+    <message>
+        <source>Пуск на нескольких скоростях измеряется по одной скорости: выберите скорость, на которой машина сейчас работает.</source>
+        <translation>A run at several speeds is measured one speed at a time: choose the speed the machine is running at now.</translation>
+    </message>
+    <message>
+        <source>Не задана скорость %1, об/мин: введите её в параметрах ротора.</source>
+        <translation>Speed %1, rpm, is not given: enter it in the rotor parameters.</translation>
+    </message>
+    <message>
+        <source>Дождитесь завершения текущего измерения.</source>
+        <translation>Wait until the current measurement has finished.</translation>
+    </message>
+    <message>
+        <source>Прибор пока не подключён. %1</source>
+        <translation>The instrument is not connected yet. %1</translation>
+    </message>
+    <message>
+        <source>Подключите прибор перед измерением.</source>
+        <translation>Connect the instrument before measuring.</translation>
+    </message>
+    <message>
+        <source>Не задана скорость вращения: метод без измерения фазы измеряет вибрацию на заданной частоте вращения, тахометра у него нет. Введите скорость вращения, об/мин, в параметрах ротора.</source>
+        <translation>No speed given: the method without phase measures the vibration at the speed given, it has no tachometer. Enter the speed, rpm, in the rotor parameters.</translation>
+    </message>
+    <message>
+        <source>Датчики точек A и B разного вида (%1 и %2): для двух плоскостей нужны датчики одного вида. Исправьте тип датчика в настройках прибора.</source>
+        <translation>The sensors at points A and B are of different kinds (%1 and %2): two planes need sensors of one kind. Correct the sensor type in the instrument settings.</translation>
+    </message>
+    <message>
+        <source>Измерение прервано прибором.</source>
+        <translation>The measurement was aborted by the instrument.</translation>
+    </message>
+    <message>
+        <source>скрипт измерения не передал результат (research_data).</source>
+        <translation>the measurement script delivered no result (research_data).</translation>
+    </message>
+    <message>
+        <source>скрипт измерения шага %1 записал значение «%2» другого шага.</source>
+        <translation>the measurement script of step %1 wrote the value "%2" of another step.</translation>
+    </message>
+    <message>
+        <source>значение «%1» не получено: сигнал перегружен или слишком сильный шум.</source>
+        <translation>value "%1" not received: the signal is overloaded or too noisy.</translation>
+    </message>
+    <message>
+        <source>Измерение не сохранено: %1</source>
+        <translation>Measurement not saved: %1</translation>
+    </message>
+    <message>
+        <source>Прибор отключён во время измерения.</source>
+        <translation>The instrument was disconnected during the measurement.</translation>
+    </message>
+    <message>
+        <source>Прибор отключён во время измерения. %1</source>
+        <translation>The device was disconnected during the measurement. %1</translation>
+    </message>
+    <message>
+        <source>Прибор не ответил за %1.</source>
+        <translation>The instrument did not answer within %1.</translation>
+    </message>
+    <message>
+        <source>Выберите драйвер прибора в настройках.</source>
+        <translation>Select the instrument driver in the settings.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать сигналы измерения: %1. Освободите место на диске или отключите запись сигналов в настройках.</source>
+        <translation>Could not record the measurement signals: %1. Free some disk space or turn signal recording off in the settings.</translation>
+    </message>
+    <message>
+        <source>У этого измерения нет записи сигналов.</source>
+        <translation>This measurement has no signal recording.</translation>
+    </message>
+    <message>
+        <source>Запись сигналов не найдена: %1</source>
+        <translation>Signal recording not found: %1</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является записью сигналов измерения.</source>
+        <translation>The file %1 is not a measurement signal recording.</translation>
+    </message>
+    <message>
+        <source>Запись сигналов %1 обрезана или повреждена.</source>
+        <translation>The signal recording %1 is truncated or damaged.</translation>
+    </message>
+    <message>
+        <source>В записи %1 меньше каналов, чем нужно для измерения (тахометр, точки A и B).</source>
+        <translation>The recording %1 has fewer channels than the measurement needs (tachometer, points A and B).</translation>
+    </message>
+    <message>
+        <source>Частота дискретизации записи %1 не подходит для скриптов измерения: нужно больше %2 Гц.</source>
+        <translation>The sample rate of the recording %1 does not suit the measurement scripts: more than %2 Hz is needed.</translation>
+    </message>
+    <message>
+        <source>Запись %1 сделана на другом шаге исследования.</source>
+        <translation>The recording %1 was made at another step of the job.</translation>
+    </message>
+    <message>
+        <source>Скрипт измерения этого шага не найден.</source>
+        <translation>The measurement script of this step was not found.</translation>
+    </message>
+    <message>
+        <source>Скрипт измерения остановился с ошибкой.</source>
+        <translation>The measurement script stopped with an error.</translation>
+    </message>
+    <message>
+        <source>Запись кончилась раньше, чем измерение было завершено.</source>
+        <translation>The recording ended before the measurement was complete.</translation>
+    </message>
+    <message>
+        <source>Скрипт измерения завершился без результата.</source>
+        <translation>The measurement script finished without a result.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramSettings</name>
+    <message>
+        <source>Язык интерфейса не поддерживается: %1</source>
+        <translation>Interface language not supported: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Reports</name>
+    <message>
+        <source>Не удалось сохранить отчёт: %1</source>
+        <translation>Could not save the report: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось напечатать отчёт: %1</source>
+        <translation>Could not print the report: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить таблицу пусков: %1</source>
+        <translation>Could not save the run table: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResearchList</name>
+    <message>
+        <source>%1 №%2</source>
+        <translation>%1 No. %2</translation>
+    </message>
+    <message>
+        <source>Остановите измерение перед закрытием.</source>
+        <translation>Stop the measurement before closing.</translation>
+    </message>
+    <message>
+        <source>диск доступен только для чтения</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить проект: %1</source>
+        <translation>Could not save the project: %1</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>this is not a regular file</translation>
+    </message>
+    <message>
+        <source>Проект сохранён, но записи сигналов не скопированы рядом с ним:
+%1</source>
+        <translation>The project was saved, but these signal recordings were not copied next to it:
+%1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект: файл больше %1 МБ.</source>
+        <translation>Could not open the project: the file is larger than %1 MB.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект: это не обычный файл.</source>
+        <translation>Could not open the project: this is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект.</source>
+        <translation>Could not open the project.</translation>
+    </message>
+    <message>
+        <source>Неверный формат проекта.</source>
+        <translation>Invalid project format.</translation>
+    </message>
+    <message>
+        <source>Неверный формат проекта: значения вложены глубже %1 уровней.</source>
+        <translation>Invalid project format: values are nested deeper than %1 levels.</translation>
+    </message>
+    <message>
+        <source>Проект</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Неопределённости %1 в файле проекта не конечные числа от 0 до %2: они не учтены (неизвестны).</source>
+        <translation>The uncertainties %1 in the project file are not finite numbers from 0 to %2: they are left out (unknown).</translation>
     </message>
 </context>
 <context>

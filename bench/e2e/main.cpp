@@ -104,13 +104,13 @@ int main(int argc, char **argv)
     QString lastError;
     QObject::connect(&backend, &BalancerBackend::error,
         [&lastError](const QString &message) { lastError = message; });
-    if (!backend.drivers().contains(QStringLiteral("virtual-rotor")))
+    if (!backend.measurement()->drivers().contains(QStringLiteral("virtual-rotor")))
         return fail("the driver \"virtual-rotor\" is not installed beside the program");
-    backend.setSetting(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
-    backend.connectDevice();
+    backend.settings()->setValue(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
+    backend.measurement()->connectDevice();
     if (!waitFor(
             &backend, &BalancerBackend::deviceChanged,
-            [&backend]() { return backend.deviceState() == 1; }, 10000))
+            [&backend]() { return backend.measurement()->deviceState() == 1; }, 10000))
         return fail("the device did not connect");
 
     // One whole two-plane job on a new research; `show` moves the window's page to a measured
@@ -122,8 +122,8 @@ int main(int argc, char **argv)
             show(index, operation);
             result.showCpuSeconds += static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
         };
-        const int index = backend.createSession(2);
-        BalancingSession *session = backend.sessionList().at(index);
+        BalancingSession *session = backend.researches()->create(2);
+        const int index = backend.researches()->indexOf(session);
         show(index, 0);
         const auto value = [session](const char *key) {
             return session->values().value(QString::fromLatin1(key)).toDouble();
@@ -211,8 +211,8 @@ int main(int argc, char **argv)
             qPrintable(lastError));
         return 1;
     }
-    backend.disconnectDevice();
-    const QVector<double> intervals = loggedIntervals(backend.logFile());
+    backend.measurement()->disconnectDevice();
+    const QVector<double> intervals = loggedIntervals(backend.measurement()->logFile());
     if (intervals.size() != alone.measurementSeconds.size() + shown.measurementSeconds.size())
         return fail("the event log does not hold one interval per measurement");
 

@@ -126,7 +126,7 @@ int main(int argc, char **argv)
     velkord::devices::DriverManager::addBuiltinDriver(rotor);
 
     auto *backend = new BalancerBackend;
-    backend->setSetting(QStringLiteral("device_name"), QStringLiteral("soak-rotor"));
+    backend->settings()->setValue(QStringLiteral("device_name"), QStringLiteral("soak-rotor"));
     QStringList messages;
     QObject::connect(
         backend, &BalancerBackend::error, [&messages](const QString &m) { messages.append(m); });
@@ -144,7 +144,7 @@ int main(int argc, char **argv)
 
     QList<BalancingSession *> researches;
     const auto newResearch = [&](int mode) {
-        BalancingSession *r = backend->sessionList().value(backend->createSession(mode));
+        BalancingSession *r = backend->researches()->create(mode);
         r->setValue(QStringLiteral("start_speed"), 2950);
         r->setValue(QStringLiteral("start_radius_weigth"), 150);
         r->setValue(QStringLiteral("start_rotor_mass"), 120);
@@ -157,8 +157,8 @@ int main(int argc, char **argv)
     for (int mode = 0; mode < 3; ++mode)
         researches.append(newResearch(mode));
 
-    backend->connectDevice();
-    if (!waitUntil([&] { return backend->deviceState() == 1; }, 5000)) {
+    backend->measurement()->connectDevice();
+    if (!waitUntil([&] { return backend->measurement()->deviceState() == 1; }, 5000)) {
         std::fprintf(stderr, "bench_soak: the rotor does not connect\n");
         return 1;
     }
@@ -195,9 +195,9 @@ int main(int argc, char **argv)
             const int delay = int(random.bounded(6100.0 / timeScale * 1.2));
             waitUntil([&] { return !research->busy(); }, delay);
             if (action == Cancel)
-                backend->cancelMeasurement();
+                backend->measurement()->cancel();
             else
-                backend->disconnectDevice();
+                backend->measurement()->disconnectDevice();
         }
         if (!waitUntil([&] { return !research->busy(); }, 30000)) {
             std::fprintf(stderr, "measurement %d hangs\n", i);
@@ -225,11 +225,11 @@ int main(int argc, char **argv)
         }
         if (action == Disconnect) {
             ++disconnects;
-            if (!messages.isEmpty() || backend->deviceState() != 0)
+            if (!messages.isEmpty() || backend->measurement()->deviceState() != 0)
                 ++failures;
-            backend->connectDevice();
+            backend->measurement()->connectDevice();
         }
-        if (!waitUntil([&] { return backend->deviceState() == 1; }, 5000)) {
+        if (!waitUntil([&] { return backend->measurement()->deviceState() == 1; }, 5000)) {
             std::fprintf(stderr, "after measurement %d the device is not ready\n", i);
             return 1;
         }
@@ -237,7 +237,7 @@ int main(int argc, char **argv)
         if (i % 100 == 99) {
             const int index = int(backend->sessionList().indexOf(research));
             const int mode = research->mode();
-            if (backend->closeSession(index)) {
+            if (backend->researches()->close(backend->researches()->at(index))) {
                 ++closed;
                 researches[i % 3] = newResearch(mode);
             }
@@ -257,7 +257,7 @@ int main(int argc, char **argv)
     const double endRss = rssMiB();
     const double seconds = clock.elapsed() / 1000.0;
 
-    backend->disconnectDevice();
+    backend->measurement()->disconnectDevice();
     settle();
     const int enginesAfterDisconnect = engines();
     const int devicesAfterDisconnect = devices();

@@ -69,16 +69,16 @@ int main(int argc, char *argv[])
     // One research opened, shown and closed first, so that the types of a research's page are
     // loaded and compiled before the reference is taken.
     QObject *window = engine->rootObjects().constFirst();
-    window->setProperty("selected", backend->createSession(kDualPlanePhase));
+    window->setProperty("selected", backend->researches()->indexOf(backend->researches()->create(kDualPlanePhase)));
     settle();
-    backend->closeSession(0);
+    backend->researches()->close(backend->researches()->at(0));
     settle();
     const double empty = residentMiB();
 
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i) {
-        backend->createSession(kDualPlanePhase);
+        backend->researches()->create(kDualPlanePhase);
         settle();
     }
     const double seconds = clock.elapsed() / 1000.0;

@@ -14,6 +14,7 @@ private slots:
     void documentFromCommandLine_data();
     void documentFromCommandLine();
     void builtInDocumentLoads();
+    void oldStyleDocumentRuns();
     void freshAccountHoldsDefaults();
     void toolChosenAsThePageIsFirstShown_data();
     void toolChosenAsThePageIsFirstShown();
@@ -115,6 +116,54 @@ void tst_startup::documentFromCommandLine()
             qPrintable(result.output));
     else
         QVERIFY2(!result.output.contains("PROBE"), qPrintable(result.output));
+}
+
+// A document written for the object "balancer" alone (no import of the module, researches by
+// their tab index) still does a job's whole round through it: a research typed, saved, closed,
+// opened again, reported as PDF and CSV, a setting stored and a bad one refused with its message.
+static const char *oldStyleDoc = R"(import QtQuick
+Item {
+    property var messages: []
+    Connections {
+        target: balancer
+        function onError(message) { messages.push(message) }
+    }
+    Component.onCompleted: {
+        const dir = "file://%1/"
+        const steps = []
+        const index = balancer.createSession(1)
+        steps.push(index === 0 && balancer.sessions.length === 1)
+        steps.push(balancer.sessions[index].setValue("start_speed", 3000))
+        steps.push(balancer.saveSession(index, dir + "job.json"))
+        steps.push(balancer.indexOfFile(dir + "job.json") === 0)
+        steps.push(balancer.closeSession(0) && balancer.sessions.length === 0)
+        const opened = balancer.loadSession(dir + "job.json")
+        steps.push(opened === 0 && balancer.sessions[opened].values.start_speed === 3000)
+        steps.push(balancer.sessionModel.count === 1)
+        steps.push(balancer.saveReport(opened, dir + "job.pdf"))
+        steps.push(balancer.exportRuns(opened, dir + "job.csv"))
+        steps.push(balancer.setSetting("device_tacho_port", 3)
+                   && balancer.setting("device_tacho_port") == 3)
+        steps.push(!balancer.setSetting("language", "xx") && messages.length === 1)
+        steps.push(balancer.deviceState === 0 && balancer.deviceAvailable
+                   && balancer.drivers.length > 0 && balancer.units.vibration.length > 0
+                   && typeof balancer.tools.drill === "function" && balancer.language === "ru")
+        console.log("OLD " + steps.map(ok => ok ? 1 : 0).join(""))
+        Qt.exit(0)
+    }
+}
+)";
+
+void tst_startup::oldStyleDocumentRuns()
+{
+    const QString doc = writeDoc("old.qml", QString::fromLatin1(oldStyleDoc).arg(_dir->path()));
+    const Run result = run({ doc }, _dir->path());
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.output.contains("OLD 111111111111"), qPrintable(result.output));
+    QFile pdf(_dir->filePath("job.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(QFileInfo(_dir->filePath("job.csv")).size() > 0);
 }
 
 void tst_startup::builtInDocumentLoads()

@@ -90,7 +90,7 @@ void tst_backend_measurement::init()
         store.setValue("device_use_external_scripts", true);
     }
     _backend = std::make_unique<BalancerBackend>();
-    _backend->setMeasurementTimeoutForTesting(300);
+    _backend->measurement()->setTimeoutForTesting(300);
     _errors = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::error);
     _deviceChanged = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::deviceChanged);
 }
@@ -109,8 +109,8 @@ void tst_backend_measurement::cleanup()
 
 void tst_backend_measurement::connectScripted()
 {
-    _backend->connectDevice();
-    QCOMPARE(_backend->deviceState(), 1);
+    _backend->measurement()->connectDevice();
+    QCOMPARE(_backend->measurement()->deviceState(), 1);
     _deviceChanged->clear();
 }
 
@@ -157,7 +157,7 @@ void tst_backend_measurement::requestChecks()
         connectScripted();
     if (deviceStates == 2) // a run the backend did not start
         _backend->deviceController()->startEngine(1, 1, {});
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(mode));
+    BalancingSession *session = _backend->researches()->create(mode);
     if (!QString(QTest::currentDataTag()).contains("no speed"))
         QVERIFY(session->setValue("start_speed", 1500));
     session->measure(operation);
@@ -168,11 +168,11 @@ void tst_backend_measurement::requestChecks()
 void tst_backend_measurement::resultIsStored()
 {
     connectScripted();
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *session = _backend->researches()->create(1);
     QSignalSpy busy(session, &BalancingSession::busyChanged);
     session->measure(1);
     QVERIFY(session->busy());
-    QCOMPARE(_backend->deviceState(), 2);
+    QCOMPARE(_backend->measurement()->deviceState(), 2);
     ScriptedDevice::last->feed(0.2);
     QTRY_VERIFY(!session->busy());
     QCOMPARE(session->values().value("step1_vibration_a0"), QVariant(2.5));
@@ -180,7 +180,7 @@ void tst_backend_measurement::resultIsStored()
     QCOMPARE(session->values().value("job_instrument"), QVariant("scripted"));
     QCOMPARE(session->values().value("job_instrument_serial"), QVariant("SD-0001"));
     QCOMPARE(busy.count(), 2);
-    QTRY_COMPARE(_backend->deviceState(), 1);
+    QTRY_COMPARE(_backend->measurement()->deviceState(), 1);
     QTest::qWait(350); // past the time-out: it was stopped
     QCOMPARE(errors(), QStringList());
     // stopEngine was called once by the backend (a second line may come from the script's end).
@@ -190,7 +190,7 @@ void tst_backend_measurement::resultIsStored()
 void tst_backend_measurement::resultWithoutResearchData()
 {
     connectScripted();
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *session = _backend->researches()->create(1);
     const QVariantMap before = session->values();
     session->measure(5);
     ScriptedDevice::last->feed(0.2);
@@ -219,7 +219,7 @@ function diagnose() {
 }
 )");
     connectScripted();
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(2));
+    BalancingSession *session = _backend->researches()->create(2);
     session->setValue("start_speed", 3000);
     session->mergeResearchData(QJsonDocument::fromJson(
         R"({"research_data": {"step3_spectrum_a": {"df": 0.5, "amplitude": [1, 2]}}})")
@@ -227,7 +227,7 @@ function diagnose() {
     QSignalSpy changed(_backend.get(), &BalancerBackend::measurementProgressChanged);
     session->measure(1);
     QTRY_COMPARE(changed.count(), 1);
-    const QVariantMap progress = _backend->measurementProgress();
+    const QVariantMap progress = _backend->measurement()->progress();
     QCOMPARE(progress.value("duration"), QVariant(6.1));
     QCOMPARE(progress.value("speed"), QVariant(3000.0));
     QCOMPARE(progress.value("spectrumGiven"), QVariant(false));
@@ -238,7 +238,7 @@ function diagnose() {
     ScriptedDevice::last->feed(0.1);
     QTRY_VERIFY(!session->busy());
     QCOMPARE(session->values().value("step1_vibration_a0"), QVariant(2.5));
-    QVERIFY(_backend->measurementProgress().isEmpty());
+    QVERIFY(_backend->measurement()->progress().isEmpty());
     QCOMPARE(changed.count(), 2);
     QCOMPARE(errors(), QStringList());
 }
@@ -246,19 +246,19 @@ function diagnose() {
 void tst_backend_measurement::scriptEndsWithoutData()
 {
     connectScripted();
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *session = _backend->researches()->create(1);
     session->measure(3);
     ScriptedDevice::last->feed(0.2);
     QTRY_VERIFY(!session->busy());
     QCOMPARE(errors(), QStringList { "Скрипт измерения завершился, не передав результат." });
-    QCOMPARE(_backend->deviceState(), 1);
+    QCOMPARE(_backend->measurement()->deviceState(), 1);
 }
 
 void tst_backend_measurement::secondResearchWaits()
 {
     connectScripted();
-    BalancingSession *a = _backend->sessionList().value(_backend->createSession(1));
-    BalancingSession *b = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *a = _backend->researches()->create(1);
+    BalancingSession *b = _backend->researches()->create(1);
     a->measure(1);
     b->measure(1);
     QCOMPARE(errors(), QStringList { "Дождитесь завершения текущего измерения." });
@@ -273,12 +273,12 @@ void tst_backend_measurement::secondResearchWaits()
 void tst_backend_measurement::timeout()
 {
     connectScripted();
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *session = _backend->researches()->create(1);
     session->measure(1); // no blocks arrive, so the script never finishes
     QTRY_VERIFY_WITH_TIMEOUT(!session->busy(), 2000);
     // The time the test configured, not the program's 20 s.
     QCOMPARE(errors(), QStringList { "Прибор не ответил за 0,3 секунды." });
-    QCOMPARE(_backend->deviceState(), 1);
+    QCOMPARE(_backend->measurement()->deviceState(), 1);
     // A result that arrives later is ignored.
     ScriptedDevice::last->feed(0.2);
     QTest::qWait(50);
@@ -290,7 +290,7 @@ void tst_backend_measurement::endedInsideStartHasNoTimeout()
     connectScripted();
     ScriptedDevice::stateOnRunStart = 3; // the device stops as the run starts
     _scripts.write("DUAL_PHASE", 1, "velkor.log.info(\"start\", \"DUAL_PHASE_STEP_1\");\n");
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(2));
+    BalancingSession *session = _backend->researches()->create(2);
     session->measure(1);
     QVERIFY(!session->busy());
     QCOMPARE(errors(), QStringList { "Измерение прервано прибором." });
@@ -301,7 +301,7 @@ void tst_backend_measurement::endedInsideStartHasNoTimeout()
 void tst_backend_measurement::deviceLostDuringRun()
 {
     connectScripted();
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *session = _backend->researches()->create(1);
     session->measure(1);
     _deviceChanged->clear();
     ScriptedDevice::last->report(4);
@@ -310,19 +310,19 @@ void tst_backend_measurement::deviceLostDuringRun()
     QCOMPARE(errors(),
         QStringList { "Прибор отключён во время измерения. Связь с прибором «scripted» потеряна." });
     QCOMPARE(_deviceChanged->count(), 2);
-    QCOMPARE(_backend->deviceState(), 0);
+    QCOMPARE(_backend->measurement()->deviceState(), 0);
 }
 
 void tst_backend_measurement::deviceStoppedDuringRun()
 {
     connectScripted();
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *session = _backend->researches()->create(1);
     session->measure(1);
     ScriptedDevice::last->report(3);
     QVERIFY(!session->busy());
     QCOMPARE(errors(), QStringList { "Измерение прервано прибором." });
     // Reconnecting gives a device that measures again.
-    _backend->connectDevice();
+    _backend->measurement()->connectDevice();
     session->measure(1);
     QVERIFY(session->busy());
     ScriptedDevice::last->feed(0.2);
@@ -340,8 +340,8 @@ function diagnose() {
 }
 )");
     connectScripted();
-    BalancingSession *a = _backend->sessionList().value(_backend->createSession(2));
-    BalancingSession *b = _backend->sessionList().value(_backend->createSession(2));
+    BalancingSession *a = _backend->researches()->create(2);
+    BalancingSession *b = _backend->researches()->create(2);
     a->setValue("marker", 1);
     b->setValue("marker", 2);
     a->measure(3);
@@ -353,7 +353,7 @@ function diagnose() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // B's request gets a run of its own at once, and A's abandoned run never delivers into it.
     b->measure(3);
-    QCOMPARE(_backend->deviceState(), 2);
+    QCOMPARE(_backend->measurement()->deviceState(), 2);
     ScriptedDevice::last->feed(0.2);
     QTRY_VERIFY(!b->busy());
     QCOMPARE(b->values().value("step3_marker_seen"), QVariant(2.0));
@@ -364,17 +364,17 @@ function diagnose() {
 void tst_backend_measurement::cancel()
 {
     // Without a device nothing changes.
-    _backend->cancelMeasurement();
+    _backend->measurement()->cancel();
     QCOMPARE(_deviceChanged->count(), 0);
     connectScripted();
-    _backend->cancelMeasurement();
+    _backend->measurement()->cancel();
     QCOMPARE(_deviceChanged->count(), 1);
 
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *session = _backend->researches()->create(1);
     session->measure(1);
-    _backend->cancelMeasurement();
+    _backend->measurement()->cancel();
     QVERIFY(!session->busy());
-    QCOMPARE(_backend->deviceState(), 1);
+    QCOMPARE(_backend->measurement()->deviceState(), 1);
     ScriptedDevice::last->feed(0.2);
     QTest::qWait(400);
     QCOMPARE(errors(), QStringList());
@@ -384,11 +384,11 @@ void tst_backend_measurement::cancel()
 void tst_backend_measurement::disconnectDuringRun()
 {
     connectScripted();
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *session = _backend->researches()->create(1);
     session->measure(1);
-    _backend->disconnectDevice();
+    _backend->measurement()->disconnectDevice();
     QVERIFY(!session->busy());
-    QCOMPARE(_backend->deviceState(), 0);
+    QCOMPARE(_backend->measurement()->deviceState(), 0);
     QCOMPARE(ScriptedDevice::alive, 0);
     QTest::qWait(400);
     QCOMPARE(errors(), QStringList());
@@ -404,8 +404,8 @@ void tst_backend_measurement::connectWithoutDriver()
         else
             store.remove("device_name");
         store.sync();
-        _backend->setSetting("device_id", "x"); // picks up the change
-        _backend->connectDevice();
+        _backend->settings()->setValue("device_id", "x"); // picks up the change
+        _backend->measurement()->connectDevice();
         QCOMPARE(errors(), QStringList { "Выберите драйвер прибора в настройках." });
         QCOMPARE(ScriptedDevice::alive, 0);
     }
@@ -413,13 +413,13 @@ void tst_backend_measurement::connectWithoutDriver()
 
 void tst_backend_measurement::virtualRotorEndToEnd()
 {
-    if (!_backend->drivers().contains("virtual-rotor"))
+    if (!_backend->measurement()->drivers().contains("virtual-rotor"))
         QSKIP("the virtual-rotor driver description is not installed beside the tests");
-    _backend->setMeasurementTimeoutForTesting(20000);
-    _backend->setSetting("device_name", "virtual-rotor");
-    _backend->connectDevice();
-    QTRY_COMPARE(_backend->deviceState(), 1);
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    _backend->measurement()->setTimeoutForTesting(20000);
+    _backend->settings()->setValue("device_name", "virtual-rotor");
+    _backend->measurement()->connectDevice();
+    QTRY_COMPARE(_backend->measurement()->deviceState(), 1);
+    BalancingSession *session = _backend->researches()->create(1);
     session->setValue("start_speed", 3000);
     // An instrument the operator named stays named.
     session->setValue("job_instrument", "Виброметр ВК-5");
@@ -429,7 +429,7 @@ void tst_backend_measurement::virtualRotorEndToEnd()
     QCOMPARE(session->values().value("job_instrument"), QVariant("Виброметр ВК-5"));
     QCOMPARE(errors(), QStringList());
     QCOMPARE(session->values().value("step1_vibration_a0"), QVariant(2.5));
-    QTRY_COMPARE(_backend->deviceState(), 1);
+    QTRY_COMPARE(_backend->measurement()->deviceState(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_backend_measurement)

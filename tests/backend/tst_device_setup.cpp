@@ -116,7 +116,7 @@ void tst_device_setup::conversions()
     const double got = SensorUnits::internal(SensorUnits::typeOf(type), unit, typed);
     QVERIFY2(std::abs(got / expected - 1.0) < 1e-6, qPrintable(QString::number(got, 'g', 10)));
     // Stored through the backend, the controller's record reads it.
-    DeviceSetup *setup = _backend->deviceSetup();
+    DeviceSetup *setup = _backend->measurement()->deviceSetup();
     QVERIFY2(setup->setChannelSensor("pointA", type, unit, typed), qPrintable(setup->lastMessage()));
     QSettings store = testsupport::TempSettings::store();
     velkord::device::SettingsData record(&store);
@@ -155,7 +155,7 @@ void tst_device_setup::questions()
     QFETCH(double, typed);
     QFETCH(bool, asked);
     QFETCH(bool, refused);
-    DeviceSetup *setup = _backend->deviceSetup();
+    DeviceSetup *setup = _backend->measurement()->deviceSetup();
     const QString question = setup->sensitivityQuestion(type, unit, typed);
     QCOMPARE(!question.isEmpty(), asked);
     if (asked)
@@ -166,8 +166,8 @@ void tst_device_setup::questions()
 
 double tst_device_setup::pointARms()
 {
-    _backend->connectDevice();
-    if (!QTest::qWaitFor([this] { return _backend->deviceState() == velkord::device::Ready; }, 5000))
+    _backend->measurement()->connectDevice();
+    if (!QTest::qWaitFor([this] { return _backend->measurement()->deviceState() == velkord::device::Ready; }, 5000))
         return -1.0;
     velkord::devices::HardwareDevice *device = _backend->deviceController()->device();
     double sum = 0.0;
@@ -183,7 +183,7 @@ double tst_device_setup::pointARms()
         });
     // Half a second: 25 whole turns at 3000 rpm.
     const bool enough = QTest::qWaitFor([&] { return n >= rate / 2; }, 10000);
-    _backend->disconnectDevice();
+    _backend->measurement()->disconnectDevice();
     return enough ? std::sqrt(sum / n) : -1.0;
 }
 
@@ -213,8 +213,8 @@ void tst_device_setup::sameReadingInEveryUnit()
     velkord::devices::DriverManager::addBuiltinDriver(rig(rigSensitivity));
     _backend.reset();
     _backend = std::make_unique<BalancerBackend>();
-    QVERIFY(_backend->setSetting("device_name", "units-rig"));
-    QVERIFY(_backend->deviceSetup()->setChannelSensor("pointA", type, unit, typed));
+    QVERIFY(_backend->settings()->setValue("device_name", "units-rig"));
+    QVERIFY(_backend->measurement()->deviceSetup()->setChannelSensor("pointA", type, unit, typed));
     // The truth: |A1·U1 + A2·U2| mm/s RMS of the rig's physics.
     const std::complex<double> truth = 0.004 * std::polar(1500.0, 90.0 * M_PI / 180.0)
         + 0.0015 * std::polar(1000.0, 310.0 * M_PI / 180.0);
@@ -226,15 +226,15 @@ void tst_device_setup::sameReadingInEveryUnit()
 void tst_device_setup::oldSettingsReadAsBefore()
 {
     // Settings written before the units: only the description's value.
-    QVERIFY(_backend->setSetting("device_pointA_sens", 0.02));
-    QVariantMap shown = _backend->deviceSetup()->channelSensor("pointA");
+    QVERIFY(_backend->settings()->setValue("device_pointA_sens", 0.02));
+    QVariantMap shown = _backend->measurement()->deviceSetup()->channelSensor("pointA");
     QCOMPARE(shown.value("unit").toString(), QStringLiteral("internal"));
     QCOMPARE(shown.value("typed").toDouble(), 0.02);
-    QCOMPARE(_backend->deviceSetup()->chainSign(), -1); // the research's own choice stands
+    QCOMPARE(_backend->measurement()->deviceSetup()->chainSign(), -1); // the research's own choice stands
     // Typed in a unit, then given again as a plain value: the plain value rules.
-    QVERIFY(_backend->deviceSetup()->setChannelSensor("pointA", "velocity", "mV/(mm/s)", 20));
-    QVERIFY(_backend->setSetting("device_pointA_sens", 0.5));
-    shown = _backend->deviceSetup()->channelSensor("pointA");
+    QVERIFY(_backend->measurement()->deviceSetup()->setChannelSensor("pointA", "velocity", "mV/(mm/s)", 20));
+    QVERIFY(_backend->settings()->setValue("device_pointA_sens", 0.5));
+    shown = _backend->measurement()->deviceSetup()->channelSensor("pointA");
     QCOMPARE(shown.value("unit").toString(), QStringLiteral("internal"));
     QCOMPARE(shown.value("typed").toDouble(), 0.5);
     QSettings store = testsupport::TempSettings::store();
@@ -248,11 +248,11 @@ void tst_device_setup::chainFollowsTheSensor()
     velkord::devices::DriverManager::addBuiltinDriver(rotor);
     _backend.reset();
     _backend = std::make_unique<BalancerBackend>();
-    QVERIFY(_backend->setSetting("device_name", "units-rig"));
-    QVERIFY(_backend->deviceSetup()->setChannelSensor("pointA", "accelerometer", "internal", 1.0));
-    _backend->connectDevice();
-    QVERIFY(QTest::qWaitFor([this] { return _backend->deviceState() == velkord::device::Ready; }, 5000));
-    const int index = _backend->createSession(0);
+    QVERIFY(_backend->settings()->setValue("device_name", "units-rig"));
+    QVERIFY(_backend->measurement()->deviceSetup()->setChannelSensor("pointA", "accelerometer", "internal", 1.0));
+    _backend->measurement()->connectDevice();
+    QVERIFY(QTest::qWaitFor([this] { return _backend->measurement()->deviceState() == velkord::device::Ready; }, 5000));
+    const int index = _backend->researches()->indexOf(_backend->researches()->create(0));
     BalancingSession *session = _backend->sessionList().at(index);
     QVERIFY(session->setValue("start_speed", 3000));
     QCOMPARE(session->valuesObject().value("start_vibr_sign").toInt(), 0);
@@ -275,12 +275,12 @@ void tst_device_setup::displacementProbeReadsInItsUnit()
     velkord::devices::DriverManager::addBuiltinDriver(rig(1.0));
     _backend.reset();
     _backend = std::make_unique<BalancerBackend>();
-    QVERIFY(_backend->setSetting("device_name", "units-rig"));
-    QVERIFY(_backend->deviceSetup()->setChannelSensor("pointA", "displacement", "internal", 1.0));
+    QVERIFY(_backend->settings()->setValue("device_name", "units-rig"));
+    QVERIFY(_backend->measurement()->deviceSetup()->setChannelSensor("pointA", "displacement", "internal", 1.0));
     QCOMPARE(_backend->units()->vibration(), QString("um pk-pk"));
-    _backend->connectDevice();
-    QVERIFY(QTest::qWaitFor([this] { return _backend->deviceState() == velkord::device::Ready; }, 5000));
-    const int index = _backend->createSession(1);
+    _backend->measurement()->connectDevice();
+    QVERIFY(QTest::qWaitFor([this] { return _backend->measurement()->deviceState() == velkord::device::Ready; }, 5000));
+    const int index = _backend->researches()->indexOf(_backend->researches()->create(1));
     BalancingSession *session = _backend->sessionList().at(index);
     QVERIFY(session->setValue("start_speed", 3000));
     session->measure(1);
@@ -305,15 +305,15 @@ void tst_device_setup::displacementProbeReadsInItsUnit()
     QVERIFY2(std::abs(shown.toDouble() / 13.989 - 1.0) < 0.005, qPrintable(shown.toString()));
     QCOMPARE(_backend->units()->unitOf("step1_vibration_a0"), _backend->units()->unitText("um pk-pk"));
     // A velocity sensor and an accelerometer set their own units.
-    QVERIFY(_backend->deviceSetup()->setChannelSensor("pointA", "velocity", "mV/(mm/s)", 20));
+    QVERIFY(_backend->measurement()->deviceSetup()->setChannelSensor("pointA", "velocity", "mV/(mm/s)", 20));
     QCOMPARE(_backend->units()->vibration(), QString("mm/s rms"));
-    QVERIFY(_backend->deviceSetup()->setChannelSensor("pointA", "accelerometer", "mV/g", 100));
+    QVERIFY(_backend->measurement()->deviceSetup()->setChannelSensor("pointA", "accelerometer", "mV/g", 100));
     QCOMPARE(_backend->units()->vibration(), QString("m/s2 rms"));
 }
 
 void tst_device_setup::setupsWrittenReadAndKept()
 {
-    DeviceSetup *setup = _backend->deviceSetup();
+    DeviceSetup *setup = _backend->measurement()->deviceSetup();
     const QString folder = setup->folder();
     QCOMPARE(folder, velkord::device::driverFolders().first());
     QSignalSpy drivers(_backend.get(), &BalancerBackend::deviceChanged);
@@ -325,8 +325,8 @@ void tst_device_setup::setupsWrittenReadAndKept()
         { "driver", "demo" }, { "channels", QVariantList { "A0", "A1" } } };
     QCOMPARE(setup->save(card, false), QStringLiteral("saved"));
     QCOMPARE(setup->save(scope, false), QStringLiteral("saved"));
-    QVERIFY(_backend->drivers().contains("Ноутбук + USB-карта"));
-    QVERIFY(_backend->drivers().contains("Осциллограф 2 канала"));
+    QVERIFY(_backend->measurement()->drivers().contains("Ноутбук + USB-карта"));
+    QVERIFY(_backend->measurement()->drivers().contains("Осциллограф 2 канала"));
     QVERIFY(drivers.count() >= 2);
     // Read back as the program reads it.
     const QVariantMap back = setup->description("Ноутбук + USB-карта");
@@ -364,7 +364,7 @@ void tst_device_setup::setupsWrittenReadAndKept()
     QCOMPARE(setup->description("rig").value("note").toString(), QStringLiteral("mine"));
     QCOMPARE(setup->description("rig").value("full_scale").toDouble(), 3.0);
     QVERIFY(setup->remove("Осциллограф 2 канала"));
-    QVERIFY(!_backend->drivers().contains("Осциллограф 2 канала"));
+    QVERIFY(!_backend->measurement()->drivers().contains("Осциллограф 2 канала"));
 }
 
 void tst_device_setup::setupRefusedWithTheDriversReason_data()
@@ -399,7 +399,7 @@ void tst_device_setup::setupRefusedWithTheDriversReason()
 {
     QFETCH(QVariantMap, description);
     QFETCH(QString, reason);
-    DeviceSetup *setup = _backend->deviceSetup();
+    DeviceSetup *setup = _backend->measurement()->deviceSetup();
     const QString problem = setup->problem(description);
     QVERIFY2(problem.contains(reason, Qt::CaseInsensitive), qPrintable(problem));
     QCOMPARE(setup->save(description, true), QStringLiteral("refused"));

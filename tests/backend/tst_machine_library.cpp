@@ -116,7 +116,7 @@ void tst_machine_library::twoVisits()
     controlRun(s, first);
     QVERIFY(s->calculate(7));
     QTemporaryDir dir;
-    QVERIFY(backend.saveSession(index, QUrl::fromLocalFile(dir.filePath("first.json"))));
+    QVERIFY(backend.researches()->save(backend.researches()->at(index), QUrl::fromLocalFile(dir.filePath("first.json"))));
     QCOMPARE(library->jobs(machine).size(), 1);
     QCOMPARE(library->coefficients(machine).size(), 4);
 
@@ -135,7 +135,7 @@ void tst_machine_library::twoVisits()
     QVERIFY(std::abs(correction(s, 2) + second.u2) < 0.01 * std::abs(second.u2));
     controlRun(s, second);
     QVERIFY(s->calculate(7));
-    QVERIFY(backend.saveSession(index, QUrl::fromLocalFile(dir.filePath("second.json"))));
+    QVERIFY(backend.researches()->save(backend.researches()->at(index), QUrl::fromLocalFile(dir.filePath("second.json"))));
 
     const QVariantList jobs = library->jobs(machine);
     QCOMPARE(jobs.size(), 2);
@@ -155,7 +155,7 @@ void tst_machine_library::twoVisits()
     // The second job's report names the machine, the history before it and the coefficients'
     // source.
     const QString pdf = dir.filePath("second.pdf");
-    QVERIFY(backend.saveReport(index, QUrl::fromLocalFile(pdf)));
+    QVERIFY(backend.reports()->save(backend.researches()->at(index), QUrl::fromLocalFile(pdf)));
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed: the report's text is not read");
@@ -188,13 +188,13 @@ void tst_machine_library::unreachableLibraryLosesNothing()
     MachineLibrary *library = backend.library();
     QVERIFY(!library->open());
     QVERIFY(library->message().contains(broken));
-    const int index = backend.createSession(2);
+    const int index = backend.researches()->indexOf(backend.researches()->create(2));
     BalancingSession *s = backend.sessionList().at(index);
     s->setValue("library_machine_uid", "a machine of that library");
     s->setValue("step1_vibration_a0", 3.0);
     QSignalSpy errors(&backend, &BalancerBackend::error);
     const QString file = dir.filePath("job.json");
-    QVERIFY(backend.saveSession(index, QUrl::fromLocalFile(file)));
+    QVERIFY(backend.researches()->save(backend.researches()->at(index), QUrl::fromLocalFile(file)));
     QVERIFY(QFile::exists(file));
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors[0][0].toString().startsWith(QStringLiteral("Проект сохранён")));

@@ -44,7 +44,7 @@ void tst_multi_plane_research::typedResearchGivesTheHandDerivedWeights()
 {
     BalancerBackend backend;
     QSignalSpy errors(&backend, &BalancerBackend::error);
-    const int index = backend.createSession(3);
+    const int index = backend.researches()->indexOf(backend.researches()->create(3));
     QCOMPARE(index, 0);
     auto *s = backend.sessionList().at(0);
     QCOMPARE(s->mode(), 3);
@@ -99,11 +99,11 @@ void tst_multi_plane_research::typedResearchGivesTheHandDerivedWeights()
     // Saved as its own project type and opened again with the same weights.
     QTemporaryDir dir;
     const QUrl url = QUrl::fromLocalFile(dir.filePath("multi.json"));
-    QVERIFY(backend.saveSession(0, url));
+    QVERIFY(backend.researches()->save(backend.researches()->at(0), url));
     QFile file(url.toLocalFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\"multi plane\""));
-    const int loaded = backend.loadSession(url);
+    const int loaded = backend.researches()->indexOf(backend.researches()->open(url));
     QVERIFY(loaded >= 0);
     auto *opened = backend.sessionList().at(loaded);
     QCOMPARE(opened->mode(), 3);

@@ -74,7 +74,7 @@ QStringList tst_project_files::errors() const
 void tst_project_files::roundTripKeepsTitleModeAndValues()
 {
     for (int mode : { 0, 1, 2 }) {
-        const int index = _backend->createSession(mode);
+        const int index = _backend->researches()->indexOf(_backend->researches()->create(mode));
         BalancingSession *session = _backend->sessionList().at(index);
         session->setTitle(QStringLiteral("Насос №3"));
         session->setValue("start_speed", 2980.5);
@@ -83,13 +83,13 @@ void tst_project_files::roundTripKeepsTitleModeAndValues()
             QJsonObject { { "unused_key", "kept" }, { "spectrum", QJsonArray { 1, 2.5 } },
                 { "bad", std::numeric_limits<double>::infinity() } } } });
         const QUrl url = QUrl::fromLocalFile(_dir->filePath(QString("p%1.json").arg(mode)));
-        QVERIFY(_backend->saveSession(index, url));
+        QVERIFY(_backend->researches()->save(_backend->researches()->at(index), url));
         QVERIFY(!session->modified());
         // Closed first: a project already open would only be shown again.
         QVariantMap expected = session->values();
         const QString title = session->title();
-        QVERIFY(_backend->closeSession(index));
-        const int loaded = _backend->loadSession(url);
+        QVERIFY(_backend->researches()->close(_backend->researches()->at(index)));
+        const int loaded = _backend->researches()->indexOf(_backend->researches()->open(url));
         QCOMPARE(loaded, index);
         BalancingSession *copy = _backend->sessionList().at(loaded);
         QCOMPARE(copy->mode(), mode);
@@ -104,12 +104,12 @@ void tst_project_files::roundTripKeepsTitleModeAndValues()
 
 void tst_project_files::textForm()
 {
-    _backend->createSession(0);
+    _backend->researches()->create(0);
     BalancingSession *session = _backend->sessionList().at(0);
     session->setTitle(QStringLiteral("Ротор"));
     session->setValue("step1_vibration_a0", 3); // typed: 2 % of it as its uncertainty
     const QString path = _dir->filePath("p.json");
-    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(path)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(path)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -130,21 +130,24 @@ void tst_project_files::textForm()
 
 void tst_project_files::saveRefusalsWithoutMessage()
 {
-    _backend->createSession(1);
+    _backend->researches()->create(1);
     const QUrl url = QUrl::fromLocalFile(_dir->filePath("x.json"));
-    QVERIFY(!_backend->saveSession(-1, url));
-    QVERIFY(!_backend->saveSession(1, url));
-    QVERIFY(!_backend->saveSession(0, QUrl("qrc:/x.json")));
+    QVERIFY(!_backend->researches()->save(nullptr, url));
+    QVERIFY(!_backend->saveSession(1, url)); // the old object's tab beyond the list
+    // A research of no list (never opened there) is not saved by it either.
+    BalancingSession stray(1);
+    QVERIFY(!_backend->researches()->save(&stray, url));
+    QVERIFY(!_backend->researches()->save(_backend->researches()->at(0), QUrl("qrc:/x.json")));
     QVERIFY(errors().isEmpty());
     QVERIFY(!QFile::exists(url.toLocalFile()));
 }
 
 void tst_project_files::failedSaveKeepsOldFile()
 {
-    _backend->createSession(1);
+    _backend->researches()->create(1);
     // A directory that does not exist: nothing is created.
     const QString missing = _dir->filePath("no/such/dir/p.json");
-    QVERIFY(!_backend->saveSession(0, QUrl::fromLocalFile(missing)));
+    QVERIFY(!_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(missing)));
     QCOMPARE(errors().size(), 1);
     QVERIFY(errors().at(0).startsWith(QStringLiteral("Не удалось сохранить проект: ")));
     QVERIFY(errors().at(0).size() > QStringLiteral("Не удалось сохранить проект: ").size());
@@ -152,7 +155,7 @@ void tst_project_files::failedSaveKeepsOldFile()
 
     // Saving over an existing project replaces it completely.
     const QString path = writeFile("old content that is much longer than it needs to be ...");
-    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(path)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(path)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(QJsonDocument::fromJson(file.readAll()).isObject());
@@ -193,9 +196,9 @@ void tst_project_files::loadRefusals()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
-    _backend->createSession(0);
+    _backend->researches()->create(0);
     QSignalSpy changed(_backend.get(), &BalancerBackend::sessionsChanged);
-    QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(writeFile(text))), -1);
+    QCOMPARE(_backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(writeFile(text)))), -1);
     QCOMPARE(errors(), QStringList { message });
     QCOMPARE(changed.count(), 0);
     QCOMPARE(_backend->sessionList().size(), 1);
@@ -229,7 +232,7 @@ void tst_project_files::loadFallbacks()
     QFETCH(QString, title);
     QFETCH(QVariantMap, extra);
     QSignalSpy changed(_backend.get(), &BalancerBackend::sessionsChanged);
-    QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(writeFile(text))), 0);
+    QCOMPARE(_backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(writeFile(text)))), 0);
     QCOMPARE(changed.count(), 1);
     BalancingSession *session = _backend->sessionList().at(0);
     QCOMPARE(session->mode(), mode);
@@ -246,14 +249,14 @@ void tst_project_files::sameFileTwice()
     const QUrl url
         = QUrl::fromLocalFile(writeFile(R"({"project_type":"single plane","research_data":{}})"));
     // The second open shows the research already open, also by another path to the file.
-    QCOMPARE(_backend->loadSession(url), 0);
-    QCOMPARE(_backend->loadSession(url), 0);
+    QCOMPARE(_backend->researches()->indexOf(_backend->researches()->open(url)), 0);
+    QCOMPARE(_backend->researches()->indexOf(_backend->researches()->open(url)), 0);
     const QString other = _dir->filePath(QStringLiteral("link.json"));
     QVERIFY(QFile::link(url.toLocalFile(), other));
-    QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(other)), 0);
+    QCOMPARE(_backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(other))), 0);
     QCOMPARE(_backend->sessionList().size(), 1);
-    QCOMPARE(_backend->loadSession(QUrl::fromLocalFile(_dir->filePath("missing.json"))), -1);
-    QCOMPARE(_backend->loadSession(QUrl("qrc:/qt/qml/Velkord/Main.qml")), -1);
+    QCOMPARE(_backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(_dir->filePath("missing.json")))), -1);
+    QCOMPARE(_backend->researches()->indexOf(_backend->researches()->open(QUrl("qrc:/qt/qml/Velkord/Main.qml"))), -1);
     QCOMPARE(errors(), QStringList({ "Не удалось открыть проект.", "Не удалось открыть проект." }));
 }
 
@@ -262,7 +265,7 @@ void tst_project_files::sameFileTwice()
 // the report shows no identity line for it.
 void tst_project_files::jobIdentityRoundTrip()
 {
-    const int index = _backend->createSession(2);
+    const int index = _backend->researches()->indexOf(_backend->researches()->create(2));
     BalancingSession *session = _backend->sessionList().at(index);
     const QVariantMap job { { "job_customer", "ООО «Север», \"цех 4\"" },
         { "job_site", "Мурманск" }, { "job_operator", "Иванов И. И." },
@@ -271,9 +274,9 @@ void tst_project_files::jobIdentityRoundTrip()
     for (auto it = job.constBegin(); it != job.constEnd(); ++it)
         QVERIFY2(session->setValue(it.key(), it.value()), qPrintable(it.key()));
     const QUrl url = QUrl::fromLocalFile(_dir->filePath("job.json"));
-    QVERIFY(_backend->saveSession(index, url));
-    QVERIFY(_backend->closeSession(index));
-    const int loaded = _backend->loadSession(url);
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(index), url));
+    QVERIFY(_backend->researches()->close(_backend->researches()->at(index)));
+    const int loaded = _backend->researches()->indexOf(_backend->researches()->open(url));
     QVERIFY(loaded >= 0);
     const QVariantMap values = _backend->sessionList().at(loaded)->values();
     for (auto it = job.constBegin(); it != job.constEnd(); ++it)
@@ -283,7 +286,7 @@ void tst_project_files::jobIdentityRoundTrip()
 
     const QUrl old = QUrl::fromLocalFile(writeFile(
         R"({"project_type":"dual plane phase","research_data":{"start_speed":3000}})"));
-    const int opened = _backend->loadSession(old);
+    const int opened = _backend->researches()->indexOf(_backend->researches()->open(old));
     QVERIFY(opened >= 0);
     QVERIFY(!_backend->sessionList().at(opened)->values().contains("job_customer"));
     QVERIFY(errors().isEmpty());
@@ -323,7 +326,7 @@ void tst_project_files::badUncertaintiesOnLoad()
                                               { "project_type", "single plane phase" },
                                               { "research_data", data } })
                                 .toJson();
-    const int index = _backend->loadSession(QUrl::fromLocalFile(writeFile(text)));
+    const int index = _backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(writeFile(text))));
     QVERIFY(index >= 0);
     BalancingSession *session = _backend->sessionList().at(index);
     QCOMPARE(errors().size(), 1);

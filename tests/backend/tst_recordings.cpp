@@ -113,9 +113,9 @@ void tst_recordings::init()
     _settings = std::make_unique<testsupport::TempSettings>();
     _backend = std::make_unique<BalancerBackend>();
     _errors = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::error);
-    _backend->setSetting("device_name", "virtual-rotor");
-    _backend->connectDevice();
-    QTRY_COMPARE(_backend->deviceState(), 1);
+    _backend->settings()->setValue("device_name", "virtual-rotor");
+    _backend->measurement()->connectDevice();
+    QTRY_COMPARE(_backend->measurement()->deviceState(), 1);
 }
 
 void tst_recordings::cleanup()
@@ -130,7 +130,7 @@ void tst_recordings::cleanup()
 
 BalancingSession *tst_recordings::research(int mode)
 {
-    _session = _backend->sessionList().value(_backend->createSession(mode));
+    _session = _backend->researches()->create(mode);
     for (const auto &[key, value] :
         { std::pair { "start_speed", 3000 }, { "start_rotor_mass", 100 },
             { "start_radius_weigth", 100 }, { "start_vibr_sign", 1 } })
@@ -150,12 +150,12 @@ bool tst_recordings::measureAgain(int operation)
 {
     const qsizetype before = _errors->count();
     QSignalSpy progress(_backend.get(), &BalancerBackend::replayChanged);
-    if (!_backend->measureFromRecording(_session, operation) || !_backend->replaying()
+    if (!_backend->measurement()->measureFromRecording(_session, operation) || !_backend->measurement()->replaying()
         || !_session->busy())
         return false;
     const bool ended = QTest::qWaitFor([this] { return !_session->busy(); }, 20000);
     // The progress went up to the end of the reading, and the run is over.
-    return ended && _errors->count() == before && progress.count() > 5 && !_backend->replaying();
+    return ended && _errors->count() == before && progress.count() > 5 && !_backend->measurement()->replaying();
 }
 
 QStringList tst_recordings::errors() const
@@ -172,7 +172,7 @@ void tst_recordings::runWritesRecording()
     QVERIFY(measure(1));
     const QString file = _session->values().value("step1_recording").toString();
     QVERIFY2(file.startsWith(velkord::backend::RecordingStore::root() + '/'), qPrintable(file));
-    QCOMPARE(_backend->recordingFile(_session, 1), file);
+    QCOMPARE(_backend->measurement()->recordingFile(_session, 1), file);
 
     RecordingReader reader;
     QCOMPARE(reader.open(file), velkord::drivers::recording::RecordingError::none);
@@ -206,12 +206,12 @@ void tst_recordings::measuredAgainGivesSameValues()
         _session->setValue(key, 0);
     QVERIFY(_session->values().value("step1_recording").isNull());
     QVERIFY(_session->setValue("step1_recording", file));
-    _backend->disconnectDevice(); // without the device
+    _backend->measurement()->disconnectDevice(); // without the device
     // Cancelled at once: nothing is stored, nothing is said, and it runs again afterwards.
     const QJsonObject cleared = _session->valuesObject();
-    QVERIFY(_backend->measureFromRecording(_session, 1));
-    _backend->cancelMeasurement();
-    QVERIFY(!_session->busy() && !_backend->replaying());
+    QVERIFY(_backend->measurement()->measureFromRecording(_session, 1));
+    _backend->measurement()->cancel();
+    QVERIFY(!_session->busy() && !_backend->measurement()->replaying());
     QTest::qWait(100);
     QCOMPARE(_session->valuesObject(), cleared);
     QCOMPARE(errors(), QStringList());
@@ -243,7 +243,7 @@ void tst_recordings::twoPlaneBalancingMeasuredAgain()
     const QMap<QString, double> control = stepNumbers(_session, 7);
 
     // Step by step from the recordings, then the same calculations.
-    _backend->disconnectDevice();
+    _backend->measurement()->disconnectDevice();
     for (int step : { 1, 3, 5 }) {
         QVERIFY2(measureAgain(step), qPrintable(QString::number(step) + errors().join("\n")));
         QVERIFY(calculate(step));
@@ -271,7 +271,7 @@ void tst_recordings::saveCopiesAndMovedProjectFindsThem()
     QTemporaryDir place;
     QVERIFY(QDir(place.path()).mkpath("job/site"));
     const QString project = place.filePath("job/site/Дымосос 2.json");
-    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(project)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(project)));
     QFile saved(project);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QJsonObject values
@@ -285,27 +285,27 @@ void tst_recordings::saveCopiesAndMovedProjectFindsThem()
         QVERIFY(QFile::exists(sidecarPath(place.filePath("job/site/") + relative)));
     }
     // Saving again over the same file keeps the copies as they are.
-    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(project)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(project)));
 
     // The project moves with its folder; the data location's copies are gone.
     QVERIFY(QDir(place.path()).rename("job/site", "moved"));
     QVERIFY(QDir(velkord::backend::RecordingStore::root()).removeRecursively());
     const int index
-        = _backend->loadSession(QUrl::fromLocalFile(place.filePath("moved/Дымосос 2.json")));
+        = _backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(place.filePath("moved/Дымосос 2.json"))));
     QVERIFY(index > 0);
     _session = _backend->sessionList().at(index);
-    const QString found = _backend->recordingFile(_session, 1);
+    const QString found = _backend->measurement()->recordingFile(_session, 1);
     QCOMPARE(found,
         QDir::cleanPath(
             place.filePath("moved/Дымосос 2.recordings/") + QFileInfo(original).fileName()));
-    _backend->disconnectDevice();
+    _backend->measurement()->disconnectDevice();
     QVERIFY(measureAgain(1));
     const QString difference = differs(stepNumbers(_session, 1), first);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     // Saved elsewhere, the opened project takes its recordings along.
     const QString copy = place.filePath("copy.json");
-    QVERIFY(_backend->saveSession(index, QUrl::fromLocalFile(copy)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(index), QUrl::fromLocalFile(copy)));
     QVERIFY(QFile::exists(place.filePath("copy.recordings/") + QFileInfo(original).fileName()));
     QCOMPARE(errors(), QStringList());
 }
@@ -317,7 +317,7 @@ void tst_recordings::saveKeepsOnlyTheRecordingsItNames()
     QVERIFY(measure(3));
     QTemporaryDir place;
     const QString project = place.filePath("job.json");
-    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(project)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(project)));
     const QDir folder(place.filePath("job.recordings"));
     const QString step1 = folder.filePath(
         QFileInfo(_session->values().value("step1_recording").toString()).fileName());
@@ -331,7 +331,7 @@ void tst_recordings::saveKeepsOnlyTheRecordingsItNames()
 
     // The initial run measured again: its new recording replaces the old one in the folder.
     QVERIFY(measure(1));
-    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(project)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(project)));
     const QString again = folder.filePath(
         QFileInfo(_session->values().value("step1_recording").toString()).fileName());
     QVERIFY(again != step1);
@@ -356,7 +356,7 @@ void tst_recordings::trimLoopKeepsControlRecordings()
     QVERIFY(_session->calculate(5));
     QTemporaryDir place;
     const QString project = place.filePath("job.json");
-    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(project)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(project)));
     const QDir folder(place.filePath("job.recordings"));
     const QString first = folder.filePath(
         QFileInfo(_session->values().value("step5_recording").toString()).fileName());
@@ -364,7 +364,7 @@ void tst_recordings::trimLoopKeepsControlRecordings()
 
     QVERIFY(_session->startTrimStep());
     QVERIFY(measure(5));
-    QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(project)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(project)));
     const QString second = folder.filePath(
         QFileInfo(_session->values().value("step5_recording").toString()).fileName());
     QVERIFY(second != first);
@@ -379,14 +379,14 @@ void tst_recordings::oldProjectWithoutRecordings()
 {
     const QByteArray old = R"({"project_name": "Старый", "project_type": "single plane phase",
         "research_data": {"start_speed": 1480, "step1_vibration_a0": 3.2, "step1_phase_a0": 40}})";
-    const int index = _backend->loadSessionText(old);
+    const int index = _backend->researches()->indexOf(_backend->researches()->openText(old));
     QVERIFY(index >= 0);
     _session = _backend->sessionList().at(index);
-    QCOMPARE(_backend->recordingFile(_session, 1), QString());
-    QVERIFY(!_backend->measureFromRecording(_session, 1));
+    QCOMPARE(_backend->measurement()->recordingFile(_session, 1), QString());
+    QVERIFY(!_backend->measurement()->measureFromRecording(_session, 1));
     QCOMPARE(errors(), QStringList { "У этого измерения нет записи сигналов." });
     QTemporaryDir place;
-    QVERIFY(_backend->saveSession(index, QUrl::fromLocalFile(place.filePath("old.json"))));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(index), QUrl::fromLocalFile(place.filePath("old.json"))));
     QVERIFY(!QFileInfo::exists(place.filePath("old.recordings")));
     QCOMPARE(_session->values().value("step1_vibration_a0"), QVariant(3.2));
 }
@@ -444,12 +444,12 @@ void tst_recordings::badRecordings()
     QVERIFY(_session->setValue("step1_recording", file));
     const QJsonObject before = _session->valuesObject();
 
-    _backend->measureFromRecording(_session, 1);
+    _backend->measurement()->measureFromRecording(_session, 1);
     QTRY_VERIFY(!_session->busy());
     QTest::qWait(50); // nothing more follows
     QCOMPARE(errors(), QStringList { message.replace("%1", file).replace("%2", "run.wav") });
     QCOMPARE(_session->valuesObject(), before);
-    QVERIFY(!_backend->replaying());
+    QVERIFY(!_backend->measurement()->replaying());
 }
 
 // A replay's result passes the checks of a live run's: samples that are not numbers give no
@@ -491,8 +491,8 @@ void tst_recordings::replayedResultsAreChecked()
     QVERIFY(_session->setValue("step1_recording", file));
     const QJsonObject before = _session->valuesObject();
 
-    _backend->disconnectDevice();
-    QVERIFY(_backend->measureFromRecording(_session, 1));
+    _backend->measurement()->disconnectDevice();
+    QVERIFY(_backend->measurement()->measureFromRecording(_session, 1));
     QTRY_VERIFY_WITH_TIMEOUT(!_session->busy(), 20000);
     QTest::qWait(50);
     QCOMPARE(errors().size(), 1);
@@ -517,34 +517,34 @@ void tst_recordings::recordingAsDevice()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     _backend = std::make_unique<BalancerBackend>();
     _errors = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::error);
-    _backend->setSetting("device_name", "replay");
-    _backend->connectDevice();
-    QTRY_COMPARE(_backend->deviceState(), 1);
+    _backend->settings()->setValue("device_name", "replay");
+    _backend->measurement()->connectDevice();
+    QTRY_COMPARE(_backend->measurement()->deviceState(), 1);
     research(1);
     QVERIFY(measure(1));
     const QString difference = differs(stepNumbers(_session, 1), measured);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // Played to its end, the device has stopped.
-    QTRY_COMPARE(_backend->deviceState(), 0);
+    QTRY_COMPARE(_backend->measurement()->deviceState(), 0);
     QCOMPARE(errors(), QStringList());
 
     // A port of the settings beyond the recording's three channels: one message at connect.
-    _backend->setSetting("device_pointB_port", 3);
-    _backend->connectDevice();
+    _backend->settings()->setValue("device_pointB_port", 3);
+    _backend->measurement()->connectDevice();
     QTRY_COMPARE(errors(),
         QStringList { "Прибор «replay»: В записи сигналов меньше каналов, чем портов в "
                       "настройках." });
-    QCOMPARE(_backend->deviceState(), 0);
+    QCOMPARE(_backend->measurement()->deviceState(), 0);
 }
 
 void tst_recordings::recordingOff()
 {
-    _backend->setSetting("recording_enabled", false);
+    _backend->settings()->setValue("recording_enabled", false);
     research(1);
     QVERIFY(measure(1));
     QVERIFY(_session->values().contains("step1_vibration_a0"));
     QVERIFY(!_session->values().contains("step1_recording"));
-    QCOMPARE(_backend->recordingsSize(), 0.0);
+    QCOMPARE(_backend->measurement()->recordingsSize(), 0.0);
 }
 
 void tst_recordings::deleteOldRecordings()
@@ -553,7 +553,7 @@ void tst_recordings::deleteOldRecordings()
     QVERIFY(measure(1));
     QVERIFY(measure(3));
     QVERIFY(measure(3)); // the first recording of step 3 is no longer named by the research
-    QVERIFY(_backend->recordingsSize() > 3 * 6.1 * 25600 * 3 * 4);
+    QVERIFY(_backend->measurement()->recordingsSize() > 3 * 6.1 * 25600 * 3 * 4);
     const QDir folder = QFileInfo(_session->values().value("step1_recording").toString()).dir();
     const QStringList files = folder.entryList({ "*.wav" }, QDir::Files, QDir::Name);
     QCOMPARE(files.size(), 3);
@@ -564,14 +564,14 @@ void tst_recordings::deleteOldRecordings()
         QVERIFY(f.setFileTime(
             QDateTime::currentDateTime().addDays(-10), QFileDevice::FileModificationTime));
     }
-    QCOMPARE(_backend->deleteRecordingsOlderThan(30), 0);
-    QCOMPARE(_backend->deleteRecordingsOlderThan(7), 1); // the research keeps the two it names
+    QCOMPARE(_backend->measurement()->deleteRecordingsOlderThan(30), 0);
+    QCOMPARE(_backend->measurement()->deleteRecordingsOlderThan(7), 1); // the research keeps the two it names
     QCOMPARE(folder.entryList({ "*.wav" }).size(), 2);
     QCOMPARE(folder.entryList({ "*.json" }).size(), 2);
-    QVERIFY(QFile::exists(_backend->recordingFile(_session, 3)));
-    QVERIFY(_backend->closeSession(0));
-    QCOMPARE(_backend->deleteRecordingsOlderThan(7), 2);
-    QCOMPARE(_backend->recordingsSize(), 0.0);
+    QVERIFY(QFile::exists(_backend->measurement()->recordingFile(_session, 3)));
+    QVERIFY(_backend->researches()->close(_backend->researches()->at(0)));
+    QCOMPARE(_backend->measurement()->deleteRecordingsOlderThan(7), 2);
+    QCOMPARE(_backend->measurement()->recordingsSize(), 0.0);
     QVERIFY(!folder.exists());
 }
 

@@ -56,12 +56,12 @@ void tst_refused_runs::init()
     velkord::devices::DriverManager::addBuiltinDriver(QJsonObject {
         { "name", "double-mark" }, { "kind", "recording" }, { "file", file }, { "time_scale", 0 } });
     _backend = std::make_unique<BalancerBackend>();
-    _backend->setSetting("device_name", "double-mark");
+    _backend->settings()->setValue("device_name", "double-mark");
     for (const char *key : { "device_tacho_sens", "device_pointA_sens", "device_pointB_sens" })
-        _backend->setSetting(key, 1.0);
-    _backend->setSetting("device_tacho_port", 0);
-    _backend->setSetting("device_pointA_port", 1);
-    _backend->setSetting("device_pointB_port", 2);
+        _backend->settings()->setValue(key, 1.0);
+    _backend->settings()->setValue("device_tacho_port", 0);
+    _backend->settings()->setValue("device_pointA_port", 1);
+    _backend->settings()->setValue("device_pointB_port", 2);
 }
 
 void tst_refused_runs::cleanup()
@@ -75,18 +75,18 @@ void tst_refused_runs::cleanup()
 
 bool tst_refused_runs::connectAndMeasure(BalancingSession *session, int operation)
 {
-    _backend->connectDevice();
-    if (!QTest::qWaitFor([this] { return _backend->deviceState() == 1; }, 5000))
+    _backend->measurement()->connectDevice();
+    if (!QTest::qWaitFor([this] { return _backend->measurement()->deviceState() == 1; }, 5000))
         return false;
     session->measure(operation);
     return QTest::qWaitFor(
-        [this, session] { return !session->busy() && !_backend->refusedRun().isEmpty(); }, 30000);
+        [this, session] { return !session->busy() && !_backend->measurement()->refusedRun().isEmpty(); }, 30000);
 }
 
 void tst_refused_runs::dropOrKeepAsDoubtful()
 {
     QSignalSpy errors(_backend.get(), &BalancerBackend::error);
-    const int index = _backend->createSession(1);
+    const int index = _backend->researches()->indexOf(_backend->researches()->create(1));
     BalancingSession *session = _backend->sessionList().at(index);
     for (const auto &[key, value] : std::initializer_list<std::pair<const char *, QVariant>> {
              { "start_speed", 3000 }, { "start_tacho", 2.5 }, { "start_vibr_sign", 0 },
@@ -96,7 +96,7 @@ void tst_refused_runs::dropOrKeepAsDoubtful()
 
     // Refused: nothing stored, the causes named with what to do.
     QVERIFY(connectAndMeasure(session, 1));
-    const QVariantMap refused = _backend->refusedRun();
+    const QVariantMap refused = _backend->measurement()->refusedRun();
     QCOMPARE(refused.value("operation").toInt(), 1);
     const QVariantList causes = refused.value("causes").toList();
     QVERIFY(!causes.isEmpty());
@@ -106,15 +106,15 @@ void tst_refused_runs::dropOrKeepAsDoubtful()
     QVERIFY(errors.last().first().toString().startsWith("Измерение не сохранено"));
 
     // Dropped: the research stays as it was.
-    _backend->dropRefusedRun();
-    QVERIFY(_backend->refusedRun().isEmpty());
+    _backend->measurement()->dropRefusedRun();
+    QVERIFY(_backend->measurement()->refusedRun().isEmpty());
     QCOMPARE(session->valuesObject(), before);
 
     // Kept: stored, and marked doubtful with its causes.
-    QTRY_COMPARE(_backend->deviceState(), 0); // the recording played to its end
+    QTRY_COMPARE(_backend->measurement()->deviceState(), 0); // the recording played to its end
     QVERIFY(connectAndMeasure(session, 1));
-    QVERIFY(_backend->keepRefusedRun());
-    QVERIFY(_backend->refusedRun().isEmpty());
+    QVERIFY(_backend->measurement()->keepRefusedRun());
+    QVERIFY(_backend->measurement()->refusedRun().isEmpty());
     const QJsonObject values = session->valuesObject();
     QVERIFY(values.value("step1_vibration_a0").isDouble());
     QCOMPARE(values.value("step1_doubtful").toArray(), QJsonArray { "marks_doubled" });
@@ -123,7 +123,7 @@ void tst_refused_runs::dropOrKeepAsDoubtful()
 
     // The CSV carries the mark; the verdict counts the step as doubtful.
     const QString csv = _work->filePath("runs.csv");
-    QVERIFY(_backend->exportRuns(index, QUrl::fromLocalFile(csv)));
+    QVERIFY(_backend->reports()->exportRuns(_backend->researches()->at(index), QUrl::fromLocalFile(csv)));
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
@@ -135,8 +135,8 @@ void tst_refused_runs::dropOrKeepAsDoubtful()
 
     // A saved project opens with the mark.
     const QString project = _work->filePath("job.json");
-    QVERIFY(_backend->saveSession(index, QUrl::fromLocalFile(project)));
-    const int opened = _backend->loadSession(QUrl::fromLocalFile(project));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(index), QUrl::fromLocalFile(project)));
+    const int opened = _backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(project)));
     QVERIFY(opened >= 0);
     QCOMPARE(_backend->sessionList().at(opened)->doubtfulText(1),
         QStringLiteral("лишние импульсы тахометра"));

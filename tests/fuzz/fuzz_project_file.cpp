@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     f.reset();
     const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    const int index = f.backend->loadSessionText(text);
+    const int index = f.backend->researches()->indexOf(f.backend->researches()->openText(text));
     if (index < 0) {
         FUZZ_CHECK(f.backend->sessionList().isEmpty());
         // Values nested deeper than a research may hold are named as the reason of a document

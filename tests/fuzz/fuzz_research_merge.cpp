@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
         return 0;
 
-    const int index = f.backend->createSession(data[0] % 3);
+    const int index = f.backend->researches()->indexOf(f.backend->researches()->create(data[0] % 3));
     FUZZ_CHECK(index == 0);
     BalancingSession *session = f.backend->sessionList().at(index);
     // Merging does not look at the busy flag. The guard clears it on every way out of this

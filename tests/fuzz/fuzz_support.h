@@ -47,7 +47,7 @@ struct Fixture
         QList<QPointer<BalancingSession>> closed;
         while (!backend->sessionList().isEmpty()) {
             closed.append(backend->sessionList().first());
-            FUZZ_CHECK(backend->closeSession(0));
+            FUZZ_CHECK(backend->researches()->close(backend->researches()->at(0)));
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const QPointer<BalancingSession> &session : closed)
@@ -109,7 +109,7 @@ inline void checkRoundTrip(const BalancingSession *session)
     Fixture &f = fixture();
     const QByteArray saved = projectText(session);
     const QStringList before = f.errors;
-    const int index = f.backend->loadSessionText(saved);
+    const int index = f.backend->researches()->indexOf(f.backend->researches()->openText(saved));
     FUZZ_CHECK(index >= 0);
     FUZZ_CHECK(f.errors == before);
     const BalancingSession *reopened = f.backend->sessionList().at(index);

@@ -17,7 +17,7 @@ TestCase {
 
     // The live input publishes at most ten times a second of the device's own time, so eleven
     // publications hold at least a whole second of samples however loaded the machine is.
-    SignalSpy { id: liveUpdates; target: balancer.liveInput; signalName: "updated" }
+    SignalSpy { id: liveUpdates; target: Measurement.liveInput; signalName: "updated" }
     SignalSpy { id: deviceChanges; target: balancer; signalName: "deviceChanged" }
     SignalSpy { id: errors; target: balancer; signalName: "error" }
     SignalSpy { id: lampChanges; signalName: "litChanged" }
@@ -48,10 +48,10 @@ TestCase {
         if (window && window.settingsDialog.visible)
             window.settingsDialog.close()
         window = null
-        if (balancer.deviceState !== 0)
-            balancer.disconnectDevice()
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        if (Measurement.deviceState !== 0)
+            Measurement.disconnectDevice()
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
     }
 
     function root() {
@@ -159,21 +159,21 @@ TestCase {
 
     // The same set-up without the dialog, for the tests of what follows it.
     function ensureCard() {
-        compare(balancer.deviceSetup.save({ name: setupName, kind: "sound-card", input: "rig2_in",
+        compare(Measurement.deviceSetup.save({ name: setupName, kind: "sound-card", input: "rig2_in",
                                             full_scale: 1, input_highpass_hz: 5 }, true), "saved")
-        verify(balancer.setSetting("device_name", setupName))
-        verify(balancer.setSetting("device_pointA_port", 1))
-        verify(balancer.setSetting("device_pointB_port", 1))
-        verify(balancer.deviceSetup.setChannelSensor("pointA", "velocity", "mV/(mm/s)", 20))
+        verify(Settings.setValue("device_name", setupName))
+        verify(Settings.setValue("device_pointA_port", 1))
+        verify(Settings.setValue("device_pointB_port", 1))
+        verify(Measurement.deviceSetup.setChannelSensor("pointA", "velocity", "mV/(mm/s)", 20))
     }
 
     function connectCard() {
         mouseClick(findText(window.header, "Подключить"))
-        tryCompare(balancer, "deviceState", 1, 15000)
+        tryCompare(Measurement, "deviceState", 1, 15000)
     }
 
     function pointA() {
-        const channels = balancer.liveInput.channels
+        const channels = Measurement.liveInput.channels
         for (let i = 0; i < channels.length; ++i) {
             if (channels[i].name === "pointA")
                 return channels[i]
@@ -182,7 +182,7 @@ TestCase {
     }
 
     function adviceHas(text) {
-        return balancer.liveInput.advice.some(a => a.indexOf(text) >= 0)
+        return Measurement.liveInput.advice.some(a => a.indexOf(text) >= 0)
     }
 
     function test_1_dialogListsTheServersInputs() {
@@ -200,13 +200,13 @@ TestCase {
     function test_2_setupMadeInTheDialogMeasures() {
         setUpCard()
         // Written into the user's folder and read back as the program reads it.
-        const stored = balancer.deviceSetup.description(setupName)
+        const stored = Measurement.deviceSetup.description(setupName)
         compare(stored.kind, "sound-card")
         compare(stored.input, "rig2_in")
         compare(stored.full_scale, 1)
         compare(stored.input_highpass_hz, 5)
-        compare(balancer.setting("device_name", ""), setupName)
-        const sensor = balancer.deviceSetup.channelSensor("pointA")
+        compare(Settings.value("device_name", ""), setupName)
+        const sensor = Measurement.deviceSetup.channelSensor("pointA")
         compare(sensor.type, "velocity")
         compare(sensor.unit, "mV/(mm/s)")
         fuzzyCompare(sensor.internal, 0.02, 1e-9)
@@ -222,7 +222,7 @@ TestCase {
         tryCompare(research, "busy", false, 40000)
         const values = research.values
         verify(values.step1_vibration_a0 !== undefined,
-               JSON.stringify(Object.keys(values)) + " refused: " + JSON.stringify(balancer.refusedRun))
+               JSON.stringify(Object.keys(values)) + " refused: " + JSON.stringify(Measurement.refusedRun))
         compare(values.start_vibr_sign, 0) // the velocity sensor's chain
         fuzzyCompare(values.step1_vibration_a0, 5, 0.05)
         const lag = ((values.step1_phase_a0 - 40) % 360 + 540) % 360 - 180
@@ -244,9 +244,9 @@ TestCase {
         // The 1x at the point against the marks, in mm/s as the sensor is a velocity sensor.
         fuzzyCompare(pointA().amplitude, 10, 0.2)
         // The mark lamp blinks with the turns; the speed and one mark per turn.
-        tryVerify(() => balancer.liveInput.tacho.lamp === true, 3000)
-        fuzzyCompare(balancer.liveInput.tacho.rpm, 3000, 30)
-        compare(balancer.liveInput.tacho.marksPerTurn, 1)
+        tryVerify(() => Measurement.liveInput.tacho.lamp === true, 3000)
+        fuzzyCompare(Measurement.liveInput.tacho.rpm, 3000, 30)
+        compare(Measurement.liveInput.tacho.marksPerTurn, 1)
         // On the measured page the same view, with the dialog's lamps.
         window.createResearch(1)
         tryVerify(() => findName(root(), "pageLiveInput") && findName(root(), "pageLiveInput").visible, 3000)
@@ -269,7 +269,7 @@ TestCase {
         ensureCard()
         verify(pulse.play("rig2", Object.assign({ rpm: 3000, phase: 0 }, data.signal)))
         connectCard()
-        tryVerify(() => adviceHas(data.advice), 8000, JSON.stringify(balancer.liveInput.advice))
+        tryVerify(() => adviceHas(data.advice), 8000, JSON.stringify(Measurement.liveInput.advice))
         compare(pointA().clipping, data.clip)
         openSettings()
         const clipLamp = findName(findName(inDialog("dialogLiveInput"), "liveChannel_pointA"), "clipLamp")
@@ -296,7 +296,7 @@ TestCase {
         verify(pulse.play("rig2", { rpm: 2940, vibration: 5, phase: 40, sensitivity: 0.02 }))
         connectCard()
         verify(pulse.stopServer())
-        tryCompare(balancer, "deviceState", 0, 10000)
+        tryCompare(Measurement, "deviceState", 0, 10000)
         const state = findName(window.header, "deviceStateText")
         tryVerify(() => state.text.indexOf("подключится сама") >= 0, 5000, state.text)
         // Attempts while the server is away fail quietly: two of them (each reports the device
@@ -307,7 +307,7 @@ TestCase {
         compare(errors.count, 0, errors.count > 0 ? JSON.stringify(errors.signalArguments) : "")
         verify(pulse.startServer())
         verify(pulse.play("rig2", { rpm: 2940, vibration: 5, phase: 40, sensitivity: 0.02 }))
-        tryCompare(balancer, "deviceState", 1, 30000)
+        tryCompare(Measurement, "deviceState", 1, 30000)
         tryVerify(() => state.text.indexOf("снова подключён") >= 0, 5000, state.text)
         window.createResearch(1)
         const research = window.currentSession
@@ -316,7 +316,7 @@ TestCase {
         tryCompare(research, "busy", false, 40000)
         fuzzyCompare(research.values.step1_vibration_a0, 5, 0.05,
                      "live level " + (pointA() ? pointA().volts : "none") + " V, "
-                     + JSON.stringify(balancer.deviceSetup.channelSensor("pointA")) + JSON.stringify(research.values))
+                     + JSON.stringify(Measurement.deviceSetup.channelSensor("pointA")) + JSON.stringify(research.values))
     }
 
     // Full scale found from a known reference at point A. The input reads samples × its stated
@@ -337,7 +337,7 @@ TestCase {
     function test_6_fullScaleFromAReference(data) {
         ensureCard()
         if (data.accelerometer)
-            verify(balancer.deviceSetup.setChannelSensor("pointA", "accelerometer", "mV/g", 100))
+            verify(Measurement.deviceSetup.setChannelSensor("pointA", "accelerometer", "mV/g", 100))
         verify(pulse.play("rig2", data.signal))
         connectCard()
         tryVerify(() => pointA() !== null && pointA().volts > 0.1, 10000)
@@ -354,7 +354,7 @@ TestCase {
         verify(Math.abs(shown / data.expected - 1) < 0.01, inDialog("setup_message").text + " " + shown)
         clickInDialog("setup_save")
         tryCompare(inDialog("setupEditor"), "visible", false)
-        fuzzyCompare(balancer.deviceSetup.description(setupName).full_scale, data.expected, 0.01 * data.expected)
+        fuzzyCompare(Measurement.deviceSetup.description(setupName).full_scale, data.expected, 0.01 * data.expected)
     }
 
     // The loop calibration from the dialog: through the rig's own loop (the input is the monitor
@@ -378,8 +378,8 @@ TestCase {
         choose("setup_calibration_reference", "вход 1")
         choose("setup_calibration_measured", "вход 2")
         clickInDialog("setup_calibration_start")
-        tryCompare(balancer.deviceSetup, "calibrating", true)
-        tryCompare(balancer.deviceSetup, "calibrating", false, 40000)
+        tryCompare(Measurement.deviceSetup, "calibrating", true)
+        tryCompare(Measurement.deviceSetup, "calibrating", false, 40000)
         const message = inDialog("setup_calibration_message")
         verify(message.visible && message.text.length > 0)
         compare(inDialog("setup_calibration_plot").visible, data.ok, message.text)
@@ -389,7 +389,7 @@ TestCase {
         }
         clickInDialog("setup_calibration_keep")
         tryCompare(editor, "visible", false)
-        const points = balancer.deviceSetup.description(setupName).input_calibration["1"]
+        const points = Measurement.deviceSetup.description(setupName).input_calibration["1"]
         compare(points.length, 4)
         for (const p of points) {
             verify(Math.abs(p.gain - 1) < 0.005, JSON.stringify(p))

@@ -151,15 +151,15 @@ void tst_hostile_recordings::hostileRecordings()
 
     BalancerBackend backend;
     QSignalSpy errors(&backend, &BalancerBackend::error);
-    RecordingViewer *viewer = backend.recordingViewer();
+    RecordingViewer *viewer = backend.measurement()->recordingViewer();
     QVERIFY(!viewer->open(QUrl::fromLocalFile(file)));
     QVERIFY(!viewer->loaded());
     QCOMPARE(viewer->message(), message);
 
-    BalancingSession *session = backend.sessionList().value(backend.createSession(1));
+    BalancingSession *session = backend.researches()->create(1);
     QVERIFY(session->setValue("step1_recording", file));
     const QJsonObject values = session->valuesObject();
-    backend.measureFromRecording(session, 1);
+    backend.measurement()->measureFromRecording(session, 1);
     QTRY_VERIFY(!session->busy());
     QTest::qWait(50); // nothing more follows
     QCOMPARE(errors.count(), 1);

@@ -141,19 +141,19 @@ void tst_measurement_faults::makeBackend(const QJsonObject &rotor, bool external
         store.setValue("device_use_external_scripts", externalScripts);
     }
     _backend = std::make_unique<BalancerBackend>();
-    _backend->setMeasurementTimeoutForTesting(3000);
+    _backend->measurement()->setTimeoutForTesting(3000);
     _errors = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::error);
 }
 
 void tst_measurement_faults::connectRotor()
 {
-    _backend->connectDevice();
-    QTRY_COMPARE(_backend->deviceState(), 1);
+    _backend->measurement()->connectDevice();
+    QTRY_COMPARE(_backend->measurement()->deviceState(), 1);
 }
 
 BalancingSession *tst_measurement_faults::research(int mode)
 {
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(mode));
+    BalancingSession *session = _backend->researches()->create(mode);
     session->setValue("start_speed", 3000);
     session->setValue("step1_vibration_a0", 7.5); // typed earlier: a failed run must keep it
     return session;
@@ -336,7 +336,7 @@ void tst_measurement_faults::scriptFaults()
     session->measure(3);
     QVERIFY(session->busy() || !errors().isEmpty()); // a script not run fails at once
     QTRY_VERIFY_WITH_TIMEOUT(!session->busy(), 10000);
-    QTRY_COMPARE(_backend->deviceState(), 1);
+    QTRY_COMPARE(_backend->measurement()->deviceState(), 1);
     QTest::qWait(100); // nothing more arrives
     if (message.isEmpty())
         QCOMPARE(errors(), QStringList());
@@ -351,7 +351,7 @@ void tst_measurement_faults::scriptFaults()
     if (!stored.isEmpty())
         QCOMPARE(values.take("job_instrument").toString(), QString("fault-rotor"));
     QCOMPARE(values, expected);
-    QCOMPARE(_backend->deviceState(), 1);
+    QCOMPARE(_backend->measurement()->deviceState(), 1);
     QVERIFY2(clock.elapsed() < 5000, "the fault was not noticed before the time-out");
 
     // Nothing is stuck: the next measurement runs and stores its result.
@@ -374,13 +374,13 @@ void tst_measurement_faults::deviceLostAtRandomMoments()
     for (int round = 0; round < 16; ++round) {
         const double loseAfter = 0.05 + random.generateDouble() * 11.0;
         makeBackend({ { "faults", QJsonObject { { "lose_after", loseAfter } } } }, false);
-        _backend->connectDevice();
-        QTRY_VERIFY(_backend->deviceState() == 1 || !errors().isEmpty());
+        _backend->measurement()->connectDevice();
+        QTRY_VERIFY(_backend->measurement()->deviceState() == 1 || !errors().isEmpty());
         BalancingSession *session = research(1);
         const QVariantMap before = session->values();
         session->measure(1);
         QTRY_VERIFY_WITH_TIMEOUT(!session->busy(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(_backend->deviceState(), 0, 5000); // lost in the end
+        QTRY_COMPARE_WITH_TIMEOUT(_backend->measurement()->deviceState(), 0, 5000); // lost in the end
         QTest::qWait(20);
         const QString what = QString("round %1, lost after %2 s: ").arg(round).arg(loseAfter)
             + errors().join(" | ");
@@ -411,9 +411,9 @@ void tst_measurement_faults::deviceLostAtRandomMoments()
 void tst_measurement_faults::deviceFailsToStart()
 {
     makeBackend({ { "faults", QJsonObject { { "fail_to_start", true } } } });
-    _backend->connectDevice();
+    _backend->measurement()->connectDevice();
     QTest::qWait(100);
-    QCOMPARE(_backend->deviceState(), 0);
+    QCOMPARE(_backend->measurement()->deviceState(), 0);
     BalancingSession *session = research(1);
     const QVariantMap before = session->values();
     session->measure(1);
@@ -466,20 +466,20 @@ void tst_measurement_faults::settingsHoldText()
             store.setValue(it.key(), it.value());
     }
     makeBackend({});
-    _backend->connectDevice();
+    _backend->measurement()->connectDevice();
     QCOMPARE(errors(), QStringList { message });
-    QCOMPARE(_backend->deviceState(), 0);
+    QCOMPARE(_backend->measurement()->deviceState(), 0);
     // The operator's editor refuses the same values; what the store holds stays as it is.
     _errors->clear();
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
         if (it.key().endsWith("_port") || it.key().endsWith("_sens")) {
-            const QVariant before = _backend->setting(it.key());
-            _backend->setSetting(it.key(), it.value().toString() == "5" ? QVariant(5) : it.value());
-            QCOMPARE(_backend->setting(it.key()).toString(), before.toString());
+            const QVariant before = _backend->settings()->value(it.key());
+            _backend->settings()->setValue(it.key(), it.value().toString() == "5" ? QVariant(5) : it.value());
+            QCOMPARE(_backend->settings()->value(it.key()).toString(), before.toString());
         }
     }
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
-        QCOMPARE(_backend->setting(it.key()).toString(), it.value().toString());
+        QCOMPARE(_backend->settings()->value(it.key()).toString(), it.value().toString());
 }
 
 void tst_measurement_faults::rotationAboveTheChain()
@@ -558,7 +558,7 @@ void tst_measurement_faults::externalScriptsShareNothing()
     for (int step : { 3, 5, 3 }) {
         session->measure(step);
         QTRY_VERIFY_WITH_TIMEOUT(!session->busy(), 10000);
-        QTRY_COMPARE(_backend->deviceState(), 1);
+        QTRY_COMPARE(_backend->measurement()->deviceState(), 1);
         QCOMPARE(errors(), QStringList());
         QCOMPARE(session->values().value(QString("step%1_instab_freq").arg(step)).toDouble(), 0.0);
     }

@@ -145,7 +145,7 @@ void tst_open_faults::projectNotARegularFile()
     FifoRelease release({ path });
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(backend.loadSession(QUrl::fromLocalFile(path)), -1);
+    QCOMPARE(backend.researches()->indexOf(backend.researches()->open(QUrl::fromLocalFile(path))), -1);
     QVERIFY2(clock.elapsed() < 2000, "the file was read");
     QVERIFY2(!release.released(), "the interface blocked on the FIFO");
     QCOMPARE(errors.count(), 1);
@@ -162,7 +162,7 @@ void tst_open_faults::projectNestedTooDeep()
         deep = "[" + deep + "]";
     BalancerBackend backend;
     QSignalSpy errors(&backend, &BalancerBackend::error);
-    QCOMPARE(backend.loadSessionText(project(R"({"step1_nested": )" + deep + "}")), -1);
+    QCOMPARE(backend.researches()->indexOf(backend.researches()->openText(project(R"({"step1_nested": )" + deep + "}"))), -1);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(),
         QStringLiteral("Неверный формат проекта: значения вложены глубже 32 уровней."));
@@ -170,15 +170,15 @@ void tst_open_faults::projectNestedTooDeep()
     deep = "1";
     for (int i = 0; i < 30; ++i)
         deep = "[" + deep + "]";
-    const int index = backend.loadSessionText(project(R"({"step1_nested": )" + deep + "}"));
+    const int index = backend.researches()->indexOf(backend.researches()->openText(project(R"({"step1_nested": )" + deep + "}")));
     QCOMPARE(index, 0);
     QTemporaryDir dir;
     const QUrl url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("again.json")));
-    QVERIFY(backend.saveSession(index, url));
+    QVERIFY(backend.researches()->save(backend.researches()->at(index), url));
     // Opened again after closing it (a file already open only brings its tab forward).
     const QJsonObject saved = backend.sessionList().at(0)->valuesObject();
-    QVERIFY(backend.closeSession(0));
-    QCOMPARE(backend.loadSession(url), 0);
+    QVERIFY(backend.researches()->close(backend.researches()->at(0)));
+    QCOMPARE(backend.researches()->indexOf(backend.researches()->open(url)), 0);
     QCOMPARE(backend.sessionList().at(0)->valuesObject(), saved);
 }
 
@@ -188,10 +188,10 @@ void tst_open_faults::readingsFromAFileAreBounded()
     // instead of storing NaN results.
     BalancerBackend backend;
     QSignalSpy errors(&backend, &BalancerBackend::error);
-    const int index = backend.loadSessionText(project(R"({"start_speed": 3000,
+    const int index = backend.researches()->indexOf(backend.researches()->openText(project(R"({"start_speed": 3000,
         "start_radius_weigth": 100, "start_rotor_mass": 100, "step1_vibration_a0": 1e308,
         "step1_phase_a0": 0, "step2_input_mass": 10, "step2_input_angel": 0,
-        "step3_vibration_a1": 12, "step3_phase_a1": 40})"));
+        "step3_vibration_a1": 12, "step3_phase_a1": 40})")));
     QCOMPARE(index, 0);
     BalancingSession *session = backend.sessionList().at(0);
     const QJsonObject before = session->valuesObject();
@@ -256,8 +256,8 @@ void tst_open_faults::hostileDescriptions()
     testsupport::TempSettings::store().setValue("device_name", "hostile-rig");
     BalancerBackend backend;
     QSignalSpy errors(&backend, &BalancerBackend::error);
-    backend.connectDevice();
-    QCOMPARE(backend.deviceState(), 0);
+    backend.measurement()->connectDevice();
+    QCOMPARE(backend.measurement()->deviceState(), 0);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(),
         QStringLiteral("Драйвер отклонил описание прибора «hostile-rig» (built-in driver: %1).")
@@ -313,8 +313,8 @@ void tst_open_faults::connectionFailuresSayWhy()
     testsupport::TempSettings::store().setValue("device_name", driver);
     BalancerBackend backend;
     QSignalSpy errors(&backend, &BalancerBackend::error);
-    backend.connectDevice();
-    QTRY_COMPARE(backend.deviceState(), state);
+    backend.measurement()->connectDevice();
+    QTRY_COMPARE(backend.measurement()->deviceState(), state);
     // The message may follow the state (a libsigrok driver's failure comes from its thread):
     // awaited, then a moment for any message that should not come.
     QTRY_VERIFY(errors.size() >= messages.size());
@@ -364,9 +364,9 @@ void tst_open_faults::logIsRotated()
         velkord::devices::DriverManager::addBuiltinDriver({ { "name", "rig" }, { "kind", "virtual-rotor" } });
         testsupport::TempSettings::store().setValue("device_name", "rig");
         BalancerBackend backend;
-        backend.connectDevice();
-        QTRY_COMPARE(backend.deviceState(), 1);
-        backend.disconnectDevice();
+        backend.measurement()->connectDevice();
+        QTRY_COMPARE(backend.measurement()->deviceState(), 1);
+        backend.measurement()->disconnectDevice();
     }
     QFile rotated(previous);
     QVERIFY(rotated.open(QIODevice::ReadOnly));

@@ -55,11 +55,11 @@ int runChild(const QString &dir, const QString &fault)
     QStringList errors;
     QObject::connect(&backend, &BalancerBackend::error,
         [&errors](const QString &message) { errors.append(message); });
-    backend.setSetting("device_name", "virtual-rotor");
-    backend.connectDevice();
-    if (!QTest::qWaitFor([&backend] { return backend.deviceState() == 1; }, 5000))
+    backend.settings()->setValue("device_name", "virtual-rotor");
+    backend.measurement()->connectDevice();
+    if (!QTest::qWaitFor([&backend] { return backend.measurement()->deviceState() == 1; }, 5000))
         return 3;
-    BalancingSession *session = backend.sessionList().value(backend.createSession(1));
+    BalancingSession *session = backend.researches()->create(1);
     session->setValue("start_speed", 3000);
 
     QJsonObject report;
@@ -79,7 +79,7 @@ int runChild(const QString &dir, const QString &fault)
     report.insert("trialStored",
         session->values().contains("step3_vibration_a1")
             || session->values().contains("step3_recording"));
-    report.insert("deviceReady", backend.deviceState() == 1);
+    report.insert("deviceReady", backend.measurement()->deviceState() == 1);
     velkord::drivers::recording::RecordingReader reader;
     report.insert("firstWhole",
         !firstDigest.isEmpty() && digest(first) == firstDigest
@@ -91,7 +91,7 @@ int runChild(const QString &dir, const QString &fault)
     // The operator turns recording off: the run measures.
     setrlimit(RLIMIT_FSIZE, &fileSize);
     errors.clear();
-    backend.setSetting("recording_enabled", false);
+    backend.settings()->setValue("recording_enabled", false);
     report.insert("withoutRecording",
         measure(session, 3) && errors.isEmpty()
             && session->values().contains("step3_vibration_a1"));

@@ -149,7 +149,7 @@ void tst_recording_ownership::cleanup()
 
 BalancingSession *tst_recording_ownership::research(const QString &title)
 {
-    BalancingSession *session = _backend->sessionList().value(_backend->createSession(1));
+    BalancingSession *session = _backend->researches()->create(1);
     session->setTitle(title);
     session->setValue("start_speed", 3000);
     return session;
@@ -216,7 +216,7 @@ void tst_recording_ownership::saveBesideOthersFiles()
         const QString first = data + "/SINGLE_PHASE_STEP_1_a.wav";
         makeRecording(first);
         QVERIFY(session->setValue("step1_recording", first));
-        QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(dir + "/fan 1.5kW")));
+        QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(dir + "/fan 1.5kW")));
         session = research("fan 1.2kW");
         const QString second = data + "/SINGLE_PHASE_STEP_1_b.wav";
         makeRecording(second);
@@ -231,7 +231,7 @@ void tst_recording_ownership::saveBesideOthersFiles()
         const QString first = data + "/SINGLE_PHASE_STEP_1_a.wav";
         makeRecording(first);
         QVERIFY(session->setValue("step1_recording", first));
-        QVERIFY(_backend->saveSession(0, QUrl::fromLocalFile(project)));
+        QVERIFY(_backend->researches()->save(_backend->researches()->at(0), QUrl::fromLocalFile(project)));
         writeFile(dir + "/job.recordings/interview.wav", "RIFF interview");
         writeFile(dir + "/job.recordings/interview.wav.json", R"({"speaker": "mechanic"})");
         writeFile(dir + "/job.recordings/notes.wav", "RIFF notes");
@@ -277,8 +277,8 @@ void tst_recording_ownership::saveBesideOthersFiles()
                                   QJsonObject { { "step1_recording", "../secret/id_rsa" },
                                       { "step3_recording", good } } } })
                 .toJson());
-        QVERIFY(_backend->closeSession(0));
-        const int index = _backend->loadSession(QUrl::fromLocalFile(project));
+        QVERIFY(_backend->researches()->close(_backend->researches()->at(0)));
+        const int index = _backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(project)));
         QVERIFY(index >= 0);
         session = _backend->sessionList().at(index);
         warned = QDir::cleanPath(dir + "/secret/id_rsa");
@@ -314,12 +314,12 @@ void tst_recording_ownership::saveBesideOthersFiles()
                                       { "step3_recording", data + "/gone/" + name(good) } } } })
                 .toJson());
         makeRecording(dir + "/fan 1.recordings/" + name(good), "SINGLE_PHASE_STEP_3");
-        QVERIFY(_backend->closeSession(0));
-        const int index = _backend->loadSession(QUrl::fromLocalFile(project));
+        QVERIFY(_backend->researches()->close(_backend->researches()->at(0)));
+        const int index = _backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(project)));
         QVERIFY(index >= 0);
         session = _backend->sessionList().at(index);
-        QCOMPARE(_backend->recordingFile(session, 1), old);
-        QCOMPARE(_backend->recordingFile(session, 3), dir + "/fan 1.recordings/" + name(good));
+        QCOMPARE(_backend->measurement()->recordingFile(session, 1), old);
+        QCOMPARE(_backend->measurement()->recordingFile(session, 3), dir + "/fan 1.recordings/" + name(good));
         for (const QString &file : { old, good })
             expected << "+fan 1.5kW.recordings/" + name(file)
                      << "+fan 1.5kW.recordings/" + name(file) + ".json";
@@ -338,7 +338,7 @@ void tst_recording_ownership::saveBesideOthersFiles()
     _errors->clear();
     QMap<QString, QString> before = snapshot(dir);
     const QMap<QString, QString> data0 = snapshot(velkord::backend::RecordingStore::root());
-    QVERIFY(_backend->saveSession(index, QUrl::fromLocalFile(project)));
+    QVERIFY(_backend->researches()->save(_backend->researches()->at(index), QUrl::fromLocalFile(project)));
     QMap<QString, QString> after = snapshot(dir);
     before.remove(projectName);
     after.remove(projectName);
@@ -370,11 +370,11 @@ void tst_recording_ownership::saveBesideOthersFiles()
 
     if (fault == "dotted") {
         // The first project still finds both of its recordings, whole.
-        QVERIFY(_backend->closeSession(0));
-        const int first = _backend->loadSession(QUrl::fromLocalFile(dir + "/fan 1.5kW"));
+        QVERIFY(_backend->researches()->close(_backend->researches()->at(0)));
+        const int first = _backend->researches()->indexOf(_backend->researches()->open(QUrl::fromLocalFile(dir + "/fan 1.5kW")));
         QVERIFY(first >= 0);
         for (int step : { 1, 3 }) {
-            const QString file = _backend->recordingFile(_backend->sessionList().at(first), step);
+            const QString file = _backend->measurement()->recordingFile(_backend->sessionList().at(first), step);
             QVERIFY2(file.startsWith(dir + "/fan 1.5kW.recordings/"), qPrintable(file));
             velkord::drivers::recording::RecordingReader reader;
             QCOMPARE(reader.open(file), velkord::drivers::recording::RecordingError::none);

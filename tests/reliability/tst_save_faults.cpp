@@ -50,12 +50,12 @@ int runChild(const QString &dir, const QString &fault, int count)
     const QString target = dir + QStringLiteral("/project.json");
     const QUrl url = QUrl::fromLocalFile(target);
 
-    backend.createSession(2);
+    backend.researches()->create(2);
     BalancingSession *session = backend.sessionList().at(0);
     session->setTitle(QStringLiteral("Дымосос №2"));
     session->setValue(QStringLiteral("start_speed"), 1480);
     QJsonObject report;
-    report.insert("first", backend.saveSession(0, url));
+    report.insert("first", backend.researches()->save(backend.researches()->at(0), url));
     const QByteArray old = readAll(target);
 
     // About 50 bytes a value: 4000 of them are more than the disk or the file size limit allows.
@@ -103,7 +103,7 @@ int runChild(const QString &dir, const QString &fault, int count)
     const QString second = device           ? dir + QStringLiteral("/device.json")
         : fault == QLatin1String("missing") ? dir + QStringLiteral("/no/such/project.json")
                                             : target;
-    report.insert("second", backend.saveSession(0, QUrl::fromLocalFile(second)));
+    report.insert("second", backend.researches()->save(backend.researches()->at(0), QUrl::fromLocalFile(second)));
     report.insert("errors", QJsonArray::fromStringList(errors));
     report.insert("intact", readAll(target) == old && !old.isEmpty());
     QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -119,10 +119,10 @@ int runChild(const QString &dir, const QString &fault, int count)
     // With room again the research saves whole and opens with every value.
     setrlimit(RLIMIT_FSIZE, &fileSize);
     const QString roomy = settings.path() + QStringLiteral("/copy.json");
-    const bool saved = backend.saveSession(0, QUrl::fromLocalFile(roomy));
+    const bool saved = backend.researches()->save(backend.researches()->at(0), QUrl::fromLocalFile(roomy));
     // Closed first: a project already open would only be shown again.
     const int reopened
-        = saved && backend.closeSession(0) ? backend.loadSession(QUrl::fromLocalFile(roomy)) : -1;
+        = saved && backend.researches()->close(backend.researches()->at(0)) ? backend.researches()->indexOf(backend.researches()->open(QUrl::fromLocalFile(roomy))) : -1;
     report.insert("savedElsewhere",
         reopened >= 0 && backend.sessionList().at(reopened)->valuesObject() == values);
     std::fputs(

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtTest
 import "qrc:/qt/qml/Velkord/PlotGeometry.js" as Geometry
 import "qrc:/qt/qml/Velkord/Toolkit.js" as Toolkit
@@ -17,7 +18,7 @@ TestCase {
     property var window: null
 
     function init() {
-        balancer.setSetting("device_auto_start", false)
+        Settings.setValue("device_auto_start", false)
         const component = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = createTemporaryObject(component, testCase)
@@ -27,9 +28,9 @@ TestCase {
 
     function cleanup() {
         window = null
-        balancer.units.withRotation = false
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        Units.withRotation = false
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
     }
 
     // Clockwise angle of a point about a centre from the top, on the canvas (y down).
@@ -77,7 +78,7 @@ TestCase {
     }
 
     function test_drawings(data) {
-        balancer.units.withRotation = data.withRotation
+        Units.withRotation = data.withRotation
 
         // The four-run method: the trial weight's guide, the construction's circles, F1.
         research(0, { start_speed: 1500, start_radius_weigth: 100, start_rotor_mass: 50,
@@ -95,7 +96,7 @@ TestCase {
             compare(dot.label, label(stored, data.withRotation) + "°")
             compare(guide.heading.text, "Установите пробный груз на отметку " + label(stored, data.withRotation) + "°")
         }
-        const help = Workflow.helpFor(0, view.pages.findIndex(p => p.trialAngle === 120), false, a => balancer.units.shownAngle(a))
+        const help = Workflow.helpFor(0, view.pages.findIndex(p => p.trialAngle === 120), false, a => Units.shownAngle(a))
         verify(help.text.indexOf("на " + label(120, data.withRotation) + "° (А2)") >= 0, help.text)
 
         view.go(view.pages.findIndex(p => !!p.graph && (p.plotKeys || []).indexOf("step5_vibration_a3") >= 0))

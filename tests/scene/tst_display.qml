@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Templates as T
 import QtTest
 import "qrc:/qt/qml/Velkord/Format.js" as Format
@@ -27,15 +28,15 @@ Item {
             if (window)
                 window.destroy()
             window = null
-            if (balancer.deviceState !== 0)
-                balancer.disconnectDevice()
-            while (balancer.sessions.length > 0)
-                verify(balancer.closeSession(0))
-            balancer.setSetting("window_geometry", "")
+            if (Measurement.deviceState !== 0)
+                Measurement.disconnectDevice()
+            while (Researches.count > 0)
+                verify(Researches.close(Researches.at(0)))
+            Settings.setValue("window_geometry", "")
         }
 
         function newSession(mode) {
-            return balancer.sessions[balancer.createSession(mode)]
+            return Researches.create(mode)
         }
 
         function create(file, parent, properties) {
@@ -188,13 +189,13 @@ Item {
             // In the window's units, as the PDF: 4.47 g / 28.349523125 = 0.158 oz at 360 − 63.4°,
             // the permissible 2005.35 g·mm = 70.74 oz·mm.
             try {
-                balancer.units.mass = "oz"
-                balancer.units.withRotation = true
+                Units.mass = "oz"
+                Units.withRotation = true
                 compare(withoutSpread(findName(view.reportSummary, "report_step4_blnc_mass").text), "0,158 унц, угол 296,6")
                 compare(control().find(r => r.caption === "Допустимый остаточный дисбаланс").text, "70,74 унц·мм")
             } finally {
-                balancer.units.mass = "g"
-                balancer.units.withRotation = false
+                Units.mass = "g"
+                Units.withRotation = false
             }
             // The runs as the PDF's table: a row per run under the headers.
             const runs = view.reportSummary.sections.find(s => s.kind === "runs")
@@ -249,9 +250,9 @@ Item {
 
         // A measured run's spectrum appears on its page; a page without one shows none.
         function test_spectrumOnTheMeasuredPage() {
-            const index = balancer.loadSession(Qt.resolvedUrl("data/run_spectrum_project.json"))
+            const index = Researches.indexOf(Researches.open(Qt.resolvedUrl("data/run_spectrum_project.json")))
             verify(index >= 0)
-            const view = create("ResearchView.qml", stage, { session: balancer.sessions[index], width: 1200, height: 900 })
+            const view = create("ResearchView.qml", stage, { session: Researches.at(index), width: 1200, height: 900 })
             verify(view.spectrumPlot.visible)
             compare(view.spectrumPlot.keys, ["step1_spectrum_a", "step1_spectrum_b"])
             compare(view.spectrumPlot.series.length, 2)
@@ -323,16 +324,16 @@ Item {
             w.y = 30
             w.width = 1111
             w.height = 744
-            tryCompare(balancer, "deviceState", 0)
-            tryVerify(() => String(balancer.setting("window_geometry", "")) === "20,30,1111,744,0", 3000,
-                      String(balancer.setting("window_geometry", "")))
+            tryCompare(Measurement, "deviceState", 0)
+            tryVerify(() => String(Settings.value("window_geometry", "")) === "20,30,1111,744,0", 3000,
+                      String(Settings.value("window_geometry", "")))
             w.destroy()
             window = null
             w = mainWindow({ remembersGeometry: true })
             compare([w.x, w.y, w.width, w.height], [20, 30, 1111, 744])
             // A place off every screen (a monitor that has gone) is not taken.
             w.destroy()
-            balancer.setSetting("window_geometry", "50000,50000,1111,744,0")
+            Settings.setValue("window_geometry", "50000,50000,1111,744,0")
             w = mainWindow({ remembersGeometry: true })
             verify(w.x < 50000)
         }
@@ -340,12 +341,12 @@ Item {
         // During a measurement the pop-up shows the speed, the time and the live 1x of both
         // points as the script reports them.
         function test_measurementPopup() {
-            if (balancer.drivers.indexOf("virtual-rotor") < 0)
+            if (Measurement.drivers.indexOf("virtual-rotor") < 0)
                 skip("the virtual-rotor driver description is not installed beside the tests")
             const w = mainWindow({ width: 1440, height: 960 })
-            balancer.setSetting("device_name", "virtual-rotor")
-            balancer.connectDevice()
-            tryCompare(balancer, "deviceState", 1, 5000)
+            Settings.setValue("device_name", "virtual-rotor")
+            Measurement.connectDevice()
+            tryCompare(Measurement, "deviceState", 1, 5000)
             w.createResearch(2)
             const session = w.currentSession
             verify(session.setValue("start_speed", 1500))
@@ -360,7 +361,7 @@ Item {
             verify(popup.pointLines.itemAt(1).text.startsWith("Точка B: 1× "))
             mouseClick(findText(popup.contentItem, "Отменить"))
             tryCompare(popup, "visible", false)
-            compare(balancer.measurementProgress, {})
+            compare(Measurement.progress, {})
         }
     }
 }

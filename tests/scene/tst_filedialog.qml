@@ -37,14 +37,14 @@ TestCase {
     SignalSpy { id: rejectedSpy; signalName: "rejected" }
 
     function initTestCase() {
-        research = balancer.createSession(1)
+        research = Researches.indexOf(Researches.create(1))
         // A few projects to list, saved the way the window saves them.
         for (const name of ["dlg-b.json", "dlg-a.json", "Ротор №1.json"])
-            verify(balancer.saveSession(research, "file://" + folder + "/" + encodeURIComponent(name)))
+            verify(Researches.save(Researches.at(research), "file://" + folder + "/" + encodeURIComponent(name)))
     }
 
     function cleanupTestCase() {
-        balancer.closeSession(research)
+        Researches.close(Researches.at(research))
     }
 
     function cleanup() {
@@ -208,11 +208,11 @@ TestCase {
         compare(acceptedSpy.count, 1)
         const url = dialog.selectedFile
         compare(dialog.localPath(url), folder + "/" + data.file)
-        verify(balancer.saveSession(research, url))
+        verify(Researches.save(Researches.at(research), url))
         // The file is there under exactly that name.
         tryVerify(() => dialog.folderModel.indexOf(dialog.localFileUrl(folder + "/" + data.file)) >= 0, 3000)
         // Opening it again shows the research that was saved there.
-        compare(balancer.loadSession(url), research)
+        compare(Researches.indexOf(Researches.open(url)), research)
     }
 
     function test_saveAcceptsOnEnterAndIgnoresAnEmptyName() {
@@ -393,11 +393,11 @@ TestCase {
         tryCompare(dialog, "visible", false)
         compare(acceptedSpy.count, 1)
         compare(dialog.localPath(dialog.selectedFile), folder + "/Ротор №1.json")
-        const index = balancer.loadSession(dialog.selectedFile)
+        const index = Researches.indexOf(Researches.open(dialog.selectedFile))
         verify(index >= 0)
         // The research that saved the file last is already open there: that one is shown.
         if (index !== research)
-            balancer.closeSession(index)
+            Researches.close(Researches.at(index))
     }
 
     function test_openByDoubleClickAndEnter() {

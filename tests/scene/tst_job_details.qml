@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Templates as T
 import QtTest
 import Velkord
@@ -20,7 +21,7 @@ TestCase {
     }
 
     function init() {
-        balancer.setSetting("device_auto_start", false)
+        Settings.setValue("device_auto_start", false)
         const component = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = createTemporaryObject(component, testCase)
@@ -30,8 +31,8 @@ TestCase {
 
     function cleanup() {
         window = null
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
     }
 
     function openDialog(view) {
@@ -111,7 +112,7 @@ TestCase {
             verify(session.setValue(key, value), key)
         for (let step = 1; step <= 7; ++step)
             session.calculate(step)
-        const verdict = balancer.tools.verdict(session.values, 2)
+        const verdict = Tools.verdict(session.values, 2)
         compare(verdict.available, true)
         compare(verdict.allocatedByGeometry, true)
         fuzzyCompare(verdict.permissibleByPlane[0], 222.817, 0.001)

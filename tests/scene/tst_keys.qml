@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Templates as T
 import QtTest
 
@@ -13,8 +14,8 @@ TestCase {
     property var window: null
 
     function init() {
-        balancer.setSetting("device_auto_start", false)
-        balancer.setSetting("recording_enabled", true)
+        Settings.setValue("device_auto_start", false)
+        Settings.setValue("recording_enabled", true)
         const component = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = createTemporaryObject(component, testCase)
@@ -24,11 +25,11 @@ TestCase {
 
     function cleanup() {
         window = null
-        if (balancer.deviceState !== 0)
-            balancer.disconnectDevice()
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
-        balancer.setSetting("device_name", "")
+        if (Measurement.deviceState !== 0)
+            Measurement.disconnectDevice()
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
+        Settings.setValue("device_name", "")
     }
 
     function findText(item, text) {
@@ -81,11 +82,11 @@ TestCase {
     }
 
     function connectRotor() {
-        if (balancer.drivers.indexOf("virtual-rotor") < 0)
+        if (Measurement.drivers.indexOf("virtual-rotor") < 0)
             return false
-        balancer.setSetting("device_name", "virtual-rotor")
-        balancer.connectDevice()
-        tryCompare(balancer, "deviceState", 1, 10000)
+        Settings.setValue("device_name", "virtual-rotor")
+        Measurement.connectDevice()
+        tryCompare(Measurement, "deviceState", 1, 10000)
         return true
     }
 

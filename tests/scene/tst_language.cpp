@@ -2,6 +2,7 @@
 // .ts file, and the window switched to English (at run time, as the settings dialog does) shows
 // no Cyrillic on any page of the three methods or in its dialogs.
 #include "BalancerBackend.h"
+#include "BalancingSession.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -226,14 +227,16 @@ void tst_language::englishWindowShowsNoCyrillic()
     QObject *window = engine.rootObjects().first();
     QTRY_VERIFY(!withCyrillic(shownTexts(window)).isEmpty()); // Russian first
 
-    backend.setSetting(QStringLiteral("language"), QStringLiteral("en"));
-    QCOMPARE(backend.setting(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    ProgramSettings *settings = backend.settings();
+    ResearchList *researches = backend.researches();
+    settings->setValue(QStringLiteral("language"), QStringLiteral("en"));
+    QCOMPARE(settings->value(QStringLiteral("language")).toString(), QStringLiteral("en"));
 
     // The researches' titles are their data, named in the language of their creation.
     // A research's page is built when its tab is shown (and only the last ones shown stay
     // built): each is shown in turn and read while shown.
     for (int mode = 0; mode < 3; ++mode)
-        QCOMPARE(backend.createSession(mode), mode);
+        QCOMPARE(researches->indexOf(researches->create(mode)), mode);
     QStringList seen;
     int views = 0;
     for (int mode = 0; mode < 3; ++mode) {
@@ -272,10 +275,10 @@ void tst_language::englishWindowShowsNoCyrillic()
     QVERIFY2(commas.isEmpty(), qPrintable(commas.join(QLatin1Char('\n'))));
 
     // And back: the Russian interface is the source texts.
-    backend.setSetting(QStringLiteral("language"), QStringLiteral("ru"));
+    settings->setValue(QStringLiteral("language"), QStringLiteral("ru"));
     QVERIFY(!withCyrillic(shownTexts(window)).isEmpty());
-    while (!backend.sessionList().isEmpty())
-        QVERIFY(backend.closeSession(0));
+    while (researches->count() > 0)
+        QVERIFY(researches->close(researches->at(0)));
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtTest
 import "qrc:/qt/qml/Velkord/Workflow.js" as Workflow
 
@@ -22,9 +23,9 @@ Item {
         readonly property var cyrillic: /[\u0400-\u04FF]/
 
         function cleanup() {
-            balancer.setSetting("language", "ru")
-            while (balancer.sessions.length > 0)
-                verify(balancer.closeSession(0))
+            Settings.setValue("language", "ru")
+            while (Researches.count > 0)
+                verify(Researches.close(Researches.at(0)))
         }
 
         function structure(mode) {
@@ -46,8 +47,8 @@ Item {
 
         function test_workflowInBothLanguages(data) {
             const ru = structure(data.mode)
-            balancer.setSetting("language", "en")
-            compare(balancer.language, "en")
+            Settings.setValue("language", "en")
+            compare(Settings.language, "en")
             const en = structure(data.mode)
             compare(en.steps, ru.steps)
             compare(en.calculation, ru.calculation)
@@ -78,7 +79,7 @@ Item {
         // Types every field of the page the view shows and presses the calculate button, until
         // the report page; the research's values at the end.
         function balance(mode) {
-            const session = balancer.sessions[balancer.createSession(mode)]
+            const session = Researches.create(mode)
             verify(session.setValue("start_speed", 3000))
             verify(session.setValue("start_radius_weigth", 100))
             verify(session.setValue("start_rotor_mass", 50))
@@ -110,7 +111,7 @@ Item {
 
         function test_typedBalancingInEnglish(data) {
             const russian = balance(data.mode)
-            balancer.setSetting("language", "en")
+            Settings.setValue("language", "en")
             const english = balance(data.mode)
             verify(Object.keys(english).length > 10)
             compare(english, russian)

@@ -21,10 +21,10 @@ TestCase {
 
     function cleanup() {
         window = null
-        if (balancer.deviceState !== 0)
-            balancer.disconnectDevice()
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        if (Measurement.deviceState !== 0)
+            Measurement.disconnectDevice()
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
     }
 
     function root() {
@@ -83,13 +83,13 @@ TestCase {
 
     function tabTexts() {
         const texts = []
-        for (let i = 0; i < balancer.sessions.length; ++i)
-            texts.push(balancer.sessions[i].title)
+        for (let i = 0; i < Researches.count; ++i)
+            texts.push(Researches.at(i).title)
         return texts
     }
 
     function currentTab() {
-        const tab = findText(window.contentItem, balancer.sessions[window.selected].title)
+        const tab = findText(window.contentItem, Researches.at(window.selected).title)
         verify(tab)
         return tab
     }
@@ -105,7 +105,7 @@ TestCase {
     function makeThree() {
         for (let i = 0; i < 3; ++i) {
             createFromMenu(1)
-            balancer.sessions[i].title = "ABC"[i]
+            Researches.at(i).title = "ABC"[i]
         }
         compare(window.selected, 2)
     }
@@ -172,12 +172,12 @@ TestCase {
 
     function test_deviceHeader() {
         // No device is connected in the tests: state 0.
-        compare(balancer.deviceState, 0)
+        compare(Measurement.deviceState, 0)
         compare(findName(window.header, "deviceStateText").text, "Прибор отключён")
         compare(String(findName(window.header, "deviceDot").color), String(Theme.deviceOff))
         const connect = findName(window.header, "connectButton")
         compare(connect.text, "Подключить")
-        compare(connect.enabled, balancer.deviceAvailable)
+        verify(connect.enabled) // without a device chosen it says so when clicked
         verify(connect.darkSurface)
         verify(!window.busyPopup.visible)
     }
@@ -206,7 +206,7 @@ TestCase {
     function test_createFromWelcomeCard(data) {
         const button = click(data.text)
         compare(button.height, 82)
-        compare(balancer.sessions.length, 1)
+        compare(Researches.count, 1)
         compare(window.selected, 0)
         compare(window.currentSession.mode, data.mode)
         verify(!findName(window.contentItem, "welcomeCard").visible)
@@ -230,7 +230,7 @@ TestCase {
         compare(menu.y, button.height + 8)
         click(["Одна плоскость без фазы", "Одна плоскость с фазой", "Две плоскости с фазой"][data.mode])
         tryCompare(menu, "visible", false)
-        compare(balancer.sessions.length, 2)
+        compare(Researches.count, 2)
         compare(window.selected, 1)
         compare(window.currentSession.mode, data.mode)
     }
@@ -275,7 +275,7 @@ TestCase {
     function test_closeOnlyResearch() {
         click("2 плоскости\nс фазой")
         confirmClose()
-        compare(balancer.sessions.length, 0)
+        compare(Researches.count, 0)
         compare(window.selected, -1)
         verify(findName(window.contentItem, "welcomeCard").visible)
         verify(!headerButton("Сохранить").enabled)
@@ -316,11 +316,11 @@ TestCase {
         const values = research.values
         saveAs("pump")
         confirmClose()
-        compare(balancer.sessions.length, 0)
+        compare(Researches.count, 0)
 
         click("1 плоскость\nбез фазы")
         openFile("pump.json") // the default suffix was added
-        compare(balancer.sessions.length, 2)
+        compare(Researches.count, 2)
         compare(window.selected, 1)
         const opened = window.currentSession
         compare(opened.title, "Насос 3")
@@ -442,14 +442,14 @@ TestCase {
         tryCompare(settings, "visible", false)
 
         click("Подключить")
-        tryCompare(balancer, "deviceState", 1, 10000)
+        tryCompare(Measurement, "deviceState", 1, 10000)
         compare(findName(window.header, "deviceStateText").text, "Прибор готов")
         compare(String(findName(window.header, "deviceDot").color), String(Theme.deviceReady))
         compare(findName(window.header, "connectButton").text, "Отключить")
     }
 
     function test_busyPopupDuringMeasurement() {
-        if (balancer.drivers.indexOf("virtual-rotor") < 0)
+        if (Measurement.drivers.indexOf("virtual-rotor") < 0)
             skip("the virtual-rotor driver description is not installed beside the tests")
         connectVirtualRotor()
         click("1 плоскость\nс фазой")
@@ -457,7 +457,7 @@ TestCase {
         enter("start_speed", "3000")
         click("Провести измерение")
         tryCompare(window.busyPopup, "opened", true)
-        compare(balancer.deviceState, 2)
+        compare(Measurement.deviceState, 2)
         verify(research.busy)
         compare(findName(window.header, "deviceStateText").text, "Измерение")
         compare(String(findName(window.header, "deviceDot").color), String(Theme.deviceMeasuring))
@@ -466,21 +466,21 @@ TestCase {
         keyClick(Qt.Key_Escape)
         mouseClick(window.contentItem, 10, 10)
         verify(window.busyPopup.visible)
-        compare(balancer.deviceState, 2)
+        compare(Measurement.deviceState, 2)
         mouseClick(findText(window.busyPopup.contentItem, "Отменить"))
         tryCompare(window.busyPopup, "visible", false)
-        compare(balancer.deviceState, 1)
+        compare(Measurement.deviceState, 1)
         verify(!research.busy)
         compare(research.values.step1_vibration_a0, undefined)
         verify(!window.errorDialog.visible) // cancelling is not a failure
 
         click("Отключить")
-        tryCompare(balancer, "deviceState", 0, 5000)
+        tryCompare(Measurement, "deviceState", 0, 5000)
         compare(findName(window.header, "connectButton").text, "Подключить")
     }
 
     function test_measurementFillsTheReadings() {
-        if (balancer.drivers.indexOf("virtual-rotor") < 0)
+        if (Measurement.drivers.indexOf("virtual-rotor") < 0)
             skip("the virtual-rotor driver description is not installed beside the tests")
         connectVirtualRotor()
         click("1 плоскость\nс фазой")
@@ -492,7 +492,7 @@ TestCase {
         tryCompare(window.busyPopup, "opened", true)
         // The pop-up goes by itself when the readings have arrived.
         tryCompare(window.busyPopup, "visible", false, 20000)
-        compare(balancer.deviceState, 1)
+        compare(Measurement.deviceState, 1)
         verify(!window.errorDialog.visible, window.errorDialog.message)
         verify(research.values.step1_vibration_a0 > 0)
         // Shown rounded (3 significant digits, 0.1°), stored at full precision.
@@ -528,7 +528,7 @@ TestCase {
         clickInPopup("Открыть")
         tryCompare(chooser, "visible", false)
         compare(window.selected, 1)
-        compare(balancer.sessions.length, 3)
+        compare(Researches.count, 3)
         const dialog = window.errorDialog
         tryCompare(dialog, "opened", true)
         compare(dialog.title, "Ошибка")

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtTest
 
 // The research view of the multi-plane method against a real research of the backend: its
@@ -46,12 +47,12 @@ Item {
         }
 
         function cleanup() {
-            while (balancer.sessions.length > 0)
-                balancer.closeSession(0)
+            while (Researches.count > 0)
+                Researches.close(Researches.at(0))
         }
 
         function test_layoutBuildsTheSteps() {
-            const session = balancer.sessions[balancer.createSession(3)]
+            const session = Researches.create(3)
             const view = createView(session)
             // 2 × 2 × 1 by default: initial, two weights and two trial runs, solution, control, report.
             compare(view.stepButtons.count, 8)
@@ -73,7 +74,7 @@ Item {
         // Several speeds: a run is measured speed by speed, and measuring one over readings typed
         // for that speed asks first; the other speed's typed readings do not.
         function test_measureOverTypedAsksPerSpeed() {
-            const session = balancer.sessions[balancer.createSession(3)]
+            const session = Researches.create(3)
             verify(session.setValue("start_speeds", 2))
             verify(session.setValue("start_speed", 3000))
             verify(session.setValue("start_speed_2", 2400))
@@ -92,7 +93,7 @@ Item {
         }
 
         function test_solutionPageTablesAndWarning() {
-            const session = balancer.sessions[balancer.createSession(3)]
+            const session = Researches.create(3)
             verify(session.setValue("start_planes", 3))
             verify(session.setValue("start_points", 3))
             for (const key in root.dependentCase)
@@ -130,7 +131,7 @@ Item {
                 step5_vibration_b2: 2.8284271247, step5_phase_b2: 45 })
 
         function test_wellConditionedHasNoWarning() {
-            const session = balancer.sessions[balancer.createSession(3)]
+            const session = Researches.create(3)
             for (const key in wellConditioned)
                 verify(session.setValue(key, wellConditioned[key]), key)
             const view = createView(session)
@@ -149,7 +150,7 @@ Item {
         // that plane's holes (numbered from its first hole in the window's convention) and come
         // from that plane's stock; each plane's drawing carries its own weights.
         function test_holesAndStockPerPlane() {
-            const session = balancer.sessions[balancer.createSession(3)]
+            const session = Researches.create(3)
             for (const key in wellConditioned)
                 verify(session.setValue(key, wellConditioned[key]), key)
             const view = createView(session)

@@ -32,12 +32,12 @@ TestCase {
     }
 
     function init() {
-        session = balancer.sessions[balancer.createSession(1)]
+        session = Researches.create(1)
     }
 
     function cleanup() {
-        while (balancer.sessions.length > 0)
-            balancer.closeSession(0)
+        while (Researches.count > 0)
+            Researches.close(Researches.at(0))
         session = null
     }
 
@@ -83,7 +83,7 @@ TestCase {
     }
 
     function test_captionByMode(data) {
-        const research = balancer.sessions[balancer.createSession(data.mode)]
+        const research = Researches.create(data.mode)
         compare(makeField("step1_vibration_a0", 0, research).caption, data.caption)
     }
 

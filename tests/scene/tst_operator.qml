@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Templates as T
 import QtTest
 
@@ -21,18 +22,18 @@ TestCase {
     }
 
     function init() {
-        balancer.setSetting("device_auto_start", false)
+        Settings.setValue("device_auto_start", false)
         makeWindow()
     }
 
     function cleanup() {
         window = null
-        if (balancer.deviceState !== 0)
-            balancer.disconnectDevice()
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
-        balancer.setSetting("device_auto_start", false)
-        balancer.setSetting("device_name", "")
+        if (Measurement.deviceState !== 0)
+            Measurement.disconnectDevice()
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
+        Settings.setValue("device_auto_start", false)
+        Settings.setValue("device_name", "")
     }
 
     function findText(item, text) {
@@ -106,9 +107,9 @@ TestCase {
 
     // The values kept in a project file, read by opening it.
     function savedValues(name) {
-        const index = balancer.loadSession("file://" + testSettingsPath + "/" + name)
+        const index = Researches.indexOf(Researches.open("file://" + testSettingsPath + "/" + name))
         verify(index >= 0)
-        return balancer.sessions[index].values
+        return Researches.at(index).values
     }
 
     // "Закрыть" asks only while the research holds something a save has not kept: not for a
@@ -118,7 +119,7 @@ TestCase {
         click("1 плоскость\nс фазой")
         click("Закрыть")
         verify(!window.closeDialog.visible)
-        compare(balancer.sessions.length, 0)
+        compare(Researches.count, 0)
 
         click("1 плоскость\nс фазой")
         verify(!unsavedMark(currentTab()))
@@ -139,20 +140,20 @@ TestCase {
         tryCompare(window.closeDialog, "opened", true)
         click("Сохранить", window.closeDialog.footer)
         tryCompare(window.closeDialog, "visible", false)
-        compare(balancer.sessions.length, 0)
+        compare(Researches.count, 0)
 
         // Opened again it holds nothing unsaved, and opened once more it goes to the same tab.
         window.openProject("file://" + testSettingsPath + "/op-close.json")
-        compare(balancer.sessions.length, 1)
+        compare(Researches.count, 1)
         verify(!window.currentSession.modified)
         create(2)
         compare(window.selected, 1)
         window.openProject("file://" + testSettingsPath + "/op-close.json")
-        compare(balancer.sessions.length, 2)
+        compare(Researches.count, 2)
         compare(window.selected, 0)
         click("Закрыть")
         verify(!window.closeDialog.visible)
-        compare(balancer.sessions.length, 1)
+        compare(Researches.count, 1)
     }
 
     // A cancelled save dialog from the close prompt keeps the research open.
@@ -166,13 +167,13 @@ TestCase {
         tryCompare(window.saveDialog, "opened", true)
         keyClick(Qt.Key_Escape)
         tryCompare(window.saveDialog, "visible", false)
-        compare(balancer.sessions.length, 1)
+        compare(Researches.count, 1)
         // Closing later does not save by itself.
         click("Закрыть")
         tryCompare(window.closeDialog, "opened", true)
         click("Отмена", window.closeDialog.footer)
         tryCompare(window.closeDialog, "visible", false)
-        compare(balancer.sessions.length, 1)
+        compare(Researches.count, 1)
     }
 
     // Ending the program lists the unsaved researches: cancel keeps the window, save saves
@@ -190,8 +191,8 @@ TestCase {
         window.close()
         tryCompare(window.quitDialog, "opened", true)
         verify(window.visible)
-        compare(window.quitDialog.names, [balancer.sessions[1].title, balancer.sessions[2].title])
-        verify(findText(window.quitDialog.contentItem, "• " + balancer.sessions[2].title))
+        compare(window.quitDialog.names, [Researches.at(1).title, Researches.at(2).title])
+        verify(findText(window.quitDialog.contentItem, "• " + Researches.at(2).title))
         verify(!findText(window.quitDialog.contentItem, "• " + clean.title))
         click("Отмена", window.quitDialog.footer)
         tryCompare(window.quitDialog, "visible", false)
@@ -206,8 +207,8 @@ TestCase {
         saveThroughDialog("op-quit-1", () => window.selected === 2)
         saveThroughDialog("op-quit-2")
         tryCompare(window, "visible", false)
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
         compare(savedValues("op-quit-1.json").step1_vibration_a0, 4.5)
         compare(savedValues("op-quit-2.json").step1_phase_a0, 330)
     }
@@ -236,7 +237,7 @@ TestCase {
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)
         tryCompare(window.newResearchMenu, "visible", false)
-        compare(balancer.sessions.length, 1)
+        compare(Researches.count, 1)
         compare(window.currentSession.mode, 1)
 
         keyClick(Qt.Key_O, Qt.ControlModifier)
@@ -268,7 +269,7 @@ TestCase {
         compare(reported, window.currentSession)
 
         keyClick(Qt.Key_W, Qt.ControlModifier)
-        compare(balancer.sessions.length, 0)
+        compare(Researches.count, 0)
     }
 
     // Return presses the focused button; the focused tab shows its focus.
@@ -328,15 +329,15 @@ TestCase {
         verify(window.researchView(0) === first)
         compare(first.pageIndex, 4)
         window.selected = 1
-        verify(balancer.closeSession(1))
+        verify(Researches.close(Researches.at(1)))
         verify(window.researchView(0) === first)
         compare(first.pageIndex, 4)
         // Switching tabs by a click keeps the page.
         window.selected = 0
         waitForRendering(window.contentItem) // the tab bar lays its tabs out anew
-        mouseClick(findText(window.contentItem, balancer.sessions[1].title))
+        mouseClick(findText(window.contentItem, Researches.at(1).title))
         compare(window.selected, 1)
-        mouseClick(findText(window.contentItem, balancer.sessions[0].title))
+        mouseClick(findText(window.contentItem, Researches.at(0).title))
         compare(window.selected, 0)
         verify(window.currentView() === first)
         compare(first.pageIndex, 4)
@@ -349,17 +350,17 @@ TestCase {
         window.createResearch(0)
         const shown = window.currentView()
         verify(shown)
-        compare(shown.session, balancer.sessions[0])
+        compare(shown.session, Researches.at(0))
         for (let i = 0; i < 5; ++i)
-            balancer.createSession(2)
-        compare(balancer.sessions.length, 6)
+            Researches.indexOf(Researches.create(2))
+        compare(Researches.count, 6)
         compare(window.selected, 0)
         for (let i = 1; i < 6; ++i)
             compare(window.researchView(i), null, "page " + i + " built unseen")
         window.selected = 3
         const third = window.currentView()
         verify(third)
-        compare(third.session, balancer.sessions[3])
+        compare(third.session, Researches.at(3))
         third.go(2)
         for (const i of [1, 2, 4, 5])
             compare(window.researchView(i), null, "page " + i + " built unseen")
@@ -368,7 +369,7 @@ TestCase {
         verify(window.researchView(3) === third)
         compare(third.pageIndex, 2)
         // Closing a research before it was ever shown leaves the built pages as they were.
-        verify(balancer.closeSession(1))
+        verify(Researches.close(Researches.at(1)))
         verify(window.researchView(0) === shown)
         verify(window.researchView(2) === third)
         compare(window.researchView(1), null)
@@ -427,20 +428,20 @@ TestCase {
     // that fails, the header's status line says so (no dialog over the starting window).
     function test_autoStart() {
         window = null
-        balancer.setSetting("device_auto_start", true)
-        balancer.setSetting("device_name", "no-such-driver")
+        Settings.setValue("device_auto_start", true)
+        Settings.setValue("device_name", "no-such-driver")
         makeWindow()
         const status = findChild(window.header, "deviceStateText")
         tryVerify(() => status.text.indexOf("автозапуск не удался") >= 0, 12000, status.text)
         verify(!window.errorDialog.visible)
-        compare(balancer.deviceState, 0)
+        compare(Measurement.deviceState, 0)
 
-        if (balancer.drivers.indexOf("virtual-rotor") < 0)
+        if (Measurement.drivers.indexOf("virtual-rotor") < 0)
             skip("the virtual-rotor driver description is not installed beside the tests")
         window = null
-        balancer.setSetting("device_name", "virtual-rotor")
+        Settings.setValue("device_name", "virtual-rotor")
         makeWindow()
-        tryCompare(balancer, "deviceState", 1, 10000)
+        tryCompare(Measurement, "deviceState", 1, 10000)
         compare(findChild(window.header, "deviceStateText").text, "Прибор готов")
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtQuick.Templates as T
 import QtTest
 
@@ -13,7 +14,7 @@ TestCase {
     property var window: null
 
     function init() {
-        balancer.setSetting("device_auto_start", false)
+        Settings.setValue("device_auto_start", false)
         const component = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = createTemporaryObject(component, testCase)
@@ -23,9 +24,9 @@ TestCase {
 
     function cleanup() {
         window = null
-        balancer.setSetting("language", "ru")
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        Settings.setValue("language", "ru")
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
     }
 
     // The side panel's choices follow the research through a change of language, both ways.
@@ -42,8 +43,8 @@ TestCase {
         compare(group.currentIndex, 1)
         compare(foundation.currentIndex, 1)
         for (const language of ["en", "ru", "en"]) {
-            balancer.setSetting("language", language)
-            compare(balancer.language, language)
+            Settings.setValue("language", language)
+            compare(Settings.language, language)
             waitForRendering(window.contentItem)
             compare(view.sourceBox.currentIndex, 1, language)
             compare(view.sourceBox.displayText, language === "en" ? "Vibration velocity" : "Виброскорость")
@@ -62,7 +63,7 @@ TestCase {
         verify(box)
         compare(box.model, ["Русский", "English"])
         compare(box.displayText, "Русский")
-        balancer.setSetting("language", "en")
+        Settings.setValue("language", "en")
         waitForRendering(window.contentItem)
         compare(box.displayText, "English")
         compare(box.model, ["Русский", "English"])
@@ -72,7 +73,7 @@ TestCase {
     // The four-run report page: the residual unbalance of the verdict line, never "not
     // determined" beside it. The trial weight's effect per gram from the construction and the
     // control vibration give the residual mass; by the verdict line's rule
-    // (Balancer.tools.verdict) it is judged against the permissible one.
+    // (Tools.verdict) it is judged against the permissible one.
     function test_fourRunReportAgreesWithVerdict() {
         window.createResearch(0)
         const session = window.currentSession
@@ -86,7 +87,7 @@ TestCase {
         view.go(view.pages.findIndex(p => !!p.report && !p.graph))
         waitForRendering(window.contentItem)
         verify(view.verdict.visible, "the verdict line is shown")
-        const judged = balancer.tools.verdict(session.values, 0)
+        const judged = Tools.verdict(session.values, 0)
         verify(judged.available)
         const summary = view.reportSummary
         compare(summary.verdict.state, judged.withinTolerance ? "pass" : "fail")
@@ -148,14 +149,14 @@ TestCase {
         view.go(correction + 1)
         const url = "file://" + testSettingsPath + "/pages-left.json"
         verify(window.saveProject(url))
-        verify(balancer.closeSession(window.selected))
+        verify(Researches.close(Researches.at(window.selected)))
         window.openProject(url)
         view = window.currentView()
         compare(view.pageIndex, correction + 1)
 
         // The same research written without the page: at the first page of step 4.
         const values = JSON.parse(JSON.stringify(window.currentSession.values))
-        verify(balancer.closeSession(window.selected))
+        verify(Researches.close(Researches.at(window.selected)))
         window.createResearch(1)
         const old = window.currentSession
         for (const key of Object.keys(values)) {
@@ -166,7 +167,7 @@ TestCase {
         compare(old.page, -1)
         const oldUrl = "file://" + testSettingsPath + "/pages-old.json"
         verify(window.saveProject(oldUrl))
-        verify(balancer.closeSession(window.selected))
+        verify(Researches.close(Researches.at(window.selected)))
         window.openProject(oldUrl)
         compare(window.currentView().pageIndex, correction)
     }
@@ -200,7 +201,7 @@ TestCase {
         tryCompare(menu, "opened", true)
         compare(menu.count, 8)
         const first = menu.itemAt(0)
-        compare(first.text, balancer.sessions[0].title)
+        compare(first.text, Researches.at(0).title)
         // From the keyboard: the first entry, then the fourth.
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)
@@ -221,7 +222,7 @@ TestCase {
         window.createResearch(1)
         const url = "file://" + testSettingsPath + "/pages-typed.json"
         verify(window.saveProject(url))
-        verify(balancer.closeSession(window.selected))
+        verify(Researches.close(Researches.at(window.selected)))
         const dialog = window.openDialog
         dialog.currentFolder = "file://" + testSettingsPath
         dialog.open()
@@ -234,12 +235,12 @@ TestCase {
             keyClick(c)
         keyClick(Qt.Key_Return)
         tryVerify(() => findChild(dialog.contentItem, "fileNameMessage").text.indexOf("не найден") >= 0)
-        compare(balancer.sessions.length, 0)
+        compare(Researches.count, 0)
         keyClick(Qt.Key_A, Qt.ControlModifier)
         for (const c of "pages-typed.json")
             keyClick(c)
         keyClick(Qt.Key_Return)
-        tryVerify(() => balancer.sessions.length === 1, 3000, "the typed file was not opened")
+        tryVerify(() => Researches.count === 1, 3000, "the typed file was not opened")
         tryCompare(dialog, "visible", false)
     }
 
@@ -271,7 +272,7 @@ TestCase {
         verify(session.calculate(5))
         const view = window.currentView()
         for (const language of ["ru", "en", "ru"]) {
-            balancer.setSetting("language", language)
+            Settings.setValue("language", language)
             const wrong = language === "ru" ? /\d\.\d/ : /\d,\d/
             let numbers = 0
             for (let i = 0; i < view.pages.length; ++i) {
@@ -295,17 +296,17 @@ TestCase {
         window.createResearch(1)
         window.createResearch(1)
         window.createResearch(0)
-        const sessions = balancer.sessions
+        const sessions = [0, 1, 2].map(i => Researches.at(i))
         compare(sessions.map(s => s.title), ["Одна плоскость с фазой №1", "Одна плоскость с фазой №2", "Одна плоскость без фазы №1"])
         sessions[1].title = "Насос 7"
         verify(sessions[2].setValue("start_speed", 1200))
         const modified = sessions.map(s => s.modified)
-        balancer.setSetting("language", "en")
+        Settings.setValue("language", "en")
         compare(sessions.map(s => s.title), ["One plane with phase No. 1", "Насос 7", "One plane without phase No. 1"])
         compare(sessions.map(s => s.modified), modified)
         window.createResearch(1)
-        compare(balancer.sessions[3].title, "One plane with phase No. 2")
-        balancer.setSetting("language", "ru")
-        compare(balancer.sessions.map(s => s.title), ["Одна плоскость с фазой №1", "Насос 7", "Одна плоскость без фазы №1", "Одна плоскость с фазой №2"])
+        compare(Researches.at(3).title, "One plane with phase No. 2")
+        Settings.setValue("language", "ru")
+        compare([0, 1, 2, 3].map(i => Researches.at(i).title), ["Одна плоскость с фазой №1", "Насос 7", "Одна плоскость без фазы №1", "Одна плоскость с фазой №2"])
     }
 }

@@ -31,7 +31,7 @@ Item {
         }
 
         function newSession(mode) {
-            return balancer.sessions[balancer.createSession(mode)]
+            return Researches.create(mode)
         }
 
         function createPlot(file, properties) {
@@ -329,15 +329,15 @@ Item {
             verify(hasLine(plot, "Прибор не передал массив спектра."))
 
             // A list of records under "spectrum", as older files carry it.
-            const legacy = balancer.loadSession(Qt.resolvedUrl("data/spectrum_project.json"))
+            const legacy = Researches.indexOf(Researches.open(Qt.resolvedUrl("data/spectrum_project.json")))
             verify(legacy >= 0)
-            const old = createPlot("SpectrumPlot.qml", { session: balancer.sessions[legacy], keys: ["step7_spectrum_a"] })
+            const old = createPlot("SpectrumPlot.qml", { session: Researches.at(legacy), keys: ["step7_spectrum_a"] })
             compare(old.points.length, 3)
             verify(old.canvas.visible)
 
-            const index = balancer.loadSession(Qt.resolvedUrl("data/run_spectrum_project.json"))
+            const index = Researches.indexOf(Researches.open(Qt.resolvedUrl("data/run_spectrum_project.json")))
             verify(index >= 0)
-            const run = createPlot("SpectrumPlot.qml", { session: balancer.sessions[index], width: 700,
+            const run = createPlot("SpectrumPlot.qml", { session: Researches.at(index), width: 700,
                                                          keys: ["step1_spectrum_a", "step1_spectrum_b"] })
             compare(run.series.length, 2)
             compare(run.rotation, 10)

@@ -22,7 +22,7 @@ Item {
 
     SignalSpy {
         id: errors
-        target: balancer
+        target: Measurement
         signalName: "error"
     }
 
@@ -44,7 +44,7 @@ Item {
         }
 
         function test_pageActions() {
-            const session = balancer.sessions[balancer.createSession(1)]
+            const session = Researches.create(1)
             const view = createView(session)
             verify(!view.remeasureButton.visible)
             verify(!view.signalsButton.visible)
@@ -65,7 +65,7 @@ Item {
             // A page without a measured run offers neither.
             view.go(2)
             verify(!view.remeasureButton.visible)
-            balancer.closeSession(balancer.sessions.length - 1)
+            Researches.close(Researches.at(Researches.count - 1))
         }
 
         function test_timeWindow_data() {
@@ -100,7 +100,7 @@ Item {
         }
 
         function test_settings() {
-            balancer.setSetting("recording_enabled", true)
+            Settings.setValue("recording_enabled", true)
             const dialog = createTemporaryObject(settingsComponent, stage)
             dialog.open()
             tryCompare(dialog, "opened", true)
@@ -108,11 +108,11 @@ Item {
             verify(box.checked)
             box.toggle()
             box.toggled()
-            compare(balancer.setting("recording_enabled"), false)
+            compare(Settings.value("recording_enabled"), false)
             box.toggle()
             box.toggled()
-            compare(balancer.setting("recording_enabled"), true)
-            verify(findName(dialog.contentItem, "recordingsSize").text.indexOf(balancer.recordingsFolder()) > 0)
+            compare(Settings.value("recording_enabled"), true)
+            verify(findName(dialog.contentItem, "recordingsSize").text.indexOf(Measurement.recordingsFolder) > 0)
 
             const days = findName(dialog.contentItem, "recordingDays")
             const cleanup = findName(dialog.contentItem, "cleanupText")

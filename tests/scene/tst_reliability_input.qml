@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtTest
 import "InputTexts.js" as Texts
 import "qrc:/qt/qml/Velkord/TypedNumber.js" as TypedNumber
@@ -38,8 +39,8 @@ TestCase {
 
     function cleanup() {
         window = null
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
     }
 
     function collect(item, accept, found) {
@@ -217,7 +218,7 @@ TestCase {
     // Every numeric field of every page of every method: the few checks that it uses the rule.
     function test_researchFields(data) {
         window.createResearch(data.mode)
-        const session = balancer.sessions[window.selected]
+        const session = Researches.at(window.selected)
         verify(session.setValue("flag_input_dci_values", data.known))
         const view = researchView(session)
         const seen = {}
@@ -242,7 +243,7 @@ TestCase {
     // three takes every text the rule is tested with, through keys and through the clipboard.
     function test_fieldPaths() {
         window.createResearch(1)
-        const session = balancer.sessions[window.selected]
+        const session = Researches.at(window.selected)
         const view = researchView(session)
         const exercised = {}
         for (let page = 0; page < view.pages.length; ++page) {
@@ -294,8 +295,8 @@ TestCase {
     // a sensitivity takes a decimal comma.
     function test_settingsFields(data) {
         for (let i = 0; i < numberSettings.length; ++i)
-            balancer.setSetting(numberSettings[i], data.stored[i])
-        balancer.setSetting("device_id", "ADC-7")
+            Settings.setValue(numberSettings[i], data.stored[i])
+        Settings.setValue("device_id", "ADC-7")
         // The dialog shows what the store held when the window was built.
         cleanup()
         init()
@@ -304,7 +305,7 @@ TestCase {
                      "device_use_external_scripts"].concat(numberSettings)
         const before = {}
         for (const key of all)
-            before[key] = JSON.stringify(balancer.setting(key, "missing"))
+            before[key] = JSON.stringify(Settings.value(key, "missing"))
         for (let n = 0; n < numberSettings.length; ++n) {
             const key = numberSettings[n]
             const field = settingsField(key)
@@ -323,7 +324,7 @@ TestCase {
                 keyClick(Qt.Key_Tab)
                 compare(field.text, text, key + " keeps the typed text")
                 for (const k of all)
-                    compare(JSON.stringify(balancer.setting(k, "missing")), before[k],
+                    compare(JSON.stringify(Settings.value(k, "missing")), before[k],
                             key + " typed " + JSON.stringify(text) + ": " + k)
             }
         }
@@ -332,6 +333,6 @@ TestCase {
         focusField(sensitivity)
         typeKeys("1,25")
         keyClick(Qt.Key_Return)
-        compare(balancer.setting("device_pointA_sens", "missing"), 1.25)
+        compare(Settings.value("device_pointA_sens", "missing"), 1.25)
     }
 }

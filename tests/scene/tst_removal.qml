@@ -28,9 +28,9 @@ TestCase {
 
     function cleanup() {
         window = null
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
-        balancer.units.withRotation = false
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
+        Units.withRotation = false
     }
 
     function findName(item, name) {
@@ -73,7 +73,7 @@ TestCase {
 
     function prepare() {
         window.createResearch(WorkflowTable.SinglePlanePhase)
-        const session = balancer.sessions[window.selected]
+        const session = Researches.at(window.selected)
         const values = { start_speed: 3000, start_rotor_mass: 100, start_radius_weigth: 100,
                          flag_input_dci_values: true, step4_dci: 0.1, step4_dci_phase: 0,
                          step1_vibration_a0: 1, step1_phase_a0: 210 }
@@ -102,7 +102,7 @@ TestCase {
 
     function test_instruction(data) {
         prepare()
-        balancer.units.withRotation = data.withRotation
+        Units.withRotation = data.withRotation
         const guide = currentView().runGuide.guidance.lines.join("\n")
         verify(guide.indexOf("Снимите массу сверлением: 10,00 г на отметке " + data.angle
                              + "°: сверло Ø 10 мм, глубина 15,2 мм по полному диаметру (18,2 мм до вершины).") >= 0, guide)

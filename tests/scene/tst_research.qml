@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtTest
 import "qrc:/qt/qml/Velkord/Workflow.js" as Workflow
 
@@ -37,7 +38,7 @@ Item {
         when: windowShown
 
         function newSession(mode) {
-            return balancer.sessions[balancer.createSession(mode)]
+            return Researches.create(mode)
         }
 
         function createView(session) {
@@ -342,12 +343,12 @@ Item {
             verify(view.forceNoteItems.itemAt(1).font.bold)
             // In ounces the notes name the mass in ounces as soon as the unit changes.
             try {
-                balancer.units.mass = "oz"
+                Units.mass = "oz"
                 verify(view.forceNoteItems.itemAt(1).text.indexOf("Масса пробного груза в плоскости 1, унц: центробежная сила 98,7 Н") > 0,
                        view.forceNoteItems.itemAt(1).text)
                 verify(view.forceNoteItems.itemAt(0).text.indexOf(", г:") < 0, view.forceNoteItems.itemAt(0).text)
             } finally {
-                balancer.units.mass = "g"
+                Units.mass = "g"
             }
         }
 
@@ -467,9 +468,9 @@ Item {
         function test_reportListing() {
             // The report page shows its summary, not a list of keys; a nested spectrum of an
             // older file still reaches the spectrum page.
-            const index = balancer.loadSession(Qt.resolvedUrl("data/spectrum_project.json"))
+            const index = Researches.indexOf(Researches.open(Qt.resolvedUrl("data/spectrum_project.json")))
             verify(index >= 0)
-            const session = balancer.sessions[index]
+            const session = Researches.at(index)
             session.setValue("step1_test_balance", false)
             session.setValue("flag_completed_research", true)
             const view = createView(session)

@@ -26,7 +26,7 @@ TestCase {
 
     function init() {
         for (const key in defaults)
-            balancer.setSetting(key, defaults[key])
+            Settings.setValue(key, defaults[key])
     }
 
     function openDialog(properties) {
@@ -70,7 +70,7 @@ TestCase {
     }
 
     function stored(key) {
-        return balancer.setting(key, "missing")
+        return Settings.value(key, "missing")
     }
 
     function test_layout() {
@@ -129,14 +129,14 @@ TestCase {
         const log = find(dialog.contentItem, "logFile")
         verify(log)
         verify(log.visible)
-        verify(balancer.logFile.endsWith("/log.txt"), balancer.logFile)
-        compare(log.text, "Журнал событий: " + balancer.logFile)
+        verify(Measurement.logFile.endsWith("/log.txt"), Measurement.logFile)
+        compare(log.text, "Журнал событий: " + Measurement.logFile)
     }
 
     function test_showsStoredValues() {
-        balancer.setSetting("device_pointB_port", 5)
-        balancer.setSetting("device_tacho_sens", 0.25)
-        balancer.setSetting("device_use_external_scripts", true)
+        Settings.setValue("device_pointB_port", 5)
+        Settings.setValue("device_tacho_sens", 0.25)
+        Settings.setValue("device_use_external_scripts", true)
         const dialog = openDialog()
         compare(find(dialog.contentItem, "device_id").text, "ADC-7")
         compare(find(dialog.contentItem, "device_pointB_port").text, "5")
@@ -145,14 +145,14 @@ TestCase {
         verify(!find(dialog.contentItem, "device_auto_start").checked)
         verify(find(dialog.contentItem, "device_use_external_scripts").checked)
         // What is shown is the state when the dialog was built, not later store changes.
-        balancer.setSetting("device_pointB_port", 9)
+        Settings.setValue("device_pointB_port", 9)
         compare(find(dialog.contentItem, "device_pointB_port").text, "5")
     }
 
     function test_switchStoredAsText() {
         // The store may give a switch back as text; "false" must not tick the box.
-        balancer.setSetting("device_auto_start", "false")
-        balancer.setSetting("device_use_external_scripts", "true")
+        Settings.setValue("device_auto_start", "false")
+        Settings.setValue("device_use_external_scripts", "true")
         const dialog = openDialog()
         verify(!find(dialog.contentItem, "device_auto_start").checked)
         verify(find(dialog.contentItem, "device_use_external_scripts").checked)
@@ -183,7 +183,7 @@ TestCase {
 
     function test_numberRow(data) {
         if (data.before !== undefined)
-            balancer.setSetting(data.key, data.before)
+            Settings.setValue(data.key, data.before)
         const old = Number(stored(data.key))
         const dialog = openDialog()
         const field = find(dialog.contentItem, data.key)
@@ -238,7 +238,7 @@ TestCase {
 
     SignalSpy {
         id: errorSpy
-        target: balancer
+        target: Settings
         signalName: "error"
     }
 
@@ -263,7 +263,7 @@ TestCase {
     }
 
     function test_sensitivityInItsUnit(data) {
-        verify(balancer.deviceSetup.setChannelSensor("pointA", "accelerometer", "mV/g", 50))
+        verify(Measurement.deviceSetup.setChannelSensor("pointA", "accelerometer", "mV/g", 50))
         const before = Number(stored("device_pointA_sens"))
         const dialog = openDialog()
         compare(find(dialog.contentItem, "device_pointA_sensor").currentText, "Акселерометр")
@@ -347,12 +347,12 @@ TestCase {
     function test_backendDriverList() {
         const dialog = openDialog()
         const combo = find(dialog.contentItem, "device_name")
-        compare(combo.count, balancer.drivers.length)
-        compare(combo.enabled, balancer.drivers.length > 0)
+        compare(combo.count, Measurement.drivers.length)
+        compare(combo.enabled, Measurement.drivers.length > 0)
     }
 
     function test_driverChoice() {
-        balancer.setSetting("device_name", "gone-driver")
+        Settings.setValue("device_name", "gone-driver")
         const dialog = openDialog({ drivers: ["virtual-rotor", "usb-adc"] })
         const combo = find(dialog.contentItem, "device_name")
         verify(combo.enabled)
@@ -386,6 +386,6 @@ TestCase {
         verify(button.enabled)
         const result = find(dialog.contentItem, "scan_result")
         verify(result.text.startsWith("Найдено приборов: "), result.text)
-        verify(balancer.drivers.some(name => name.startsWith("sigrok: ")), balancer.drivers)
+        verify(Measurement.drivers.some(name => name.startsWith("sigrok: ")), Measurement.drivers)
     }
 }

@@ -1,7 +1,8 @@
 import QtQuick
+import Velkord
 import QtTest
 
-// balancer.tools.solveInfluence and placeWeights as a document or script calls them: plain JS
+// Tools.solveInfluence and placeWeights as a document or script calls them: plain JS
 // objects in, plain objects out with the angles in degrees as stored; a refused problem an
 // empty object and the backend's error.
 TestCase {
@@ -11,7 +12,7 @@ TestCase {
 
     SignalSpy {
         id: errors
-        target: balancer
+        target: Tools
         signalName: "error"
     }
 
@@ -19,7 +20,7 @@ TestCase {
     // W1 = −(10∠30°)/1 = 10 g∠210°, W2 = −(4∠0°)/(2∠90°) = 2 g∠90°.
     function test_solve() {
         errors.clear()
-        const r = balancer.tools.solveInfluence({
+        const r = Tools.solveInfluence({
             coefficients: [[ph(1, 0), ph(0, 0)], [ph(0, 0), ph(2, 90)]],
             initial: [ph(10, 30), ph(4, 0)],
             method: "minmax",
@@ -39,7 +40,7 @@ TestCase {
 
     function test_place() {
         errors.clear()
-        const r = balancer.tools.placeWeights({
+        const r = Tools.placeWeights({
             coefficients: [[ph(1, 0), ph(0, 0)], [ph(0, 0), ph(2, 90)]],
             initial: [ph(10, 30), ph(4, 0)],
             holes: [12, 12], stock: [1, 2, 5], maxWeights: 1, objective: "squares"
@@ -53,7 +54,7 @@ TestCase {
 
     function test_refused() {
         errors.clear()
-        const r = balancer.tools.solveInfluence({ coefficients: [[ph(1, 0)]], initial: [ph(1, 0)] })
+        const r = Tools.solveInfluence({ coefficients: [[ph(1, 0)]], initial: [ph(1, 0)] })
         compare(Object.keys(r).length, 0)
         compare(errors.count, 1)
         verify(errors.signalArguments[0][0].indexOf("method") === 0)

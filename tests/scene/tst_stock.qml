@@ -26,8 +26,8 @@ TestCase {
 
     function cleanup() {
         window = null
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
     }
 
     function findName(item, name) {
@@ -59,7 +59,7 @@ TestCase {
 
     function test_closestFromStock() {
         window.createResearch(WorkflowTable.SinglePlanePhase)
-        const session = balancer.sessions[window.selected]
+        const session = Researches.at(window.selected)
         const values = { start_speed: 3000, start_rotor_mass: 100, start_radius_weigth: 100,
                          flag_input_dci_values: true, step4_dci: 0.1, step4_dci_phase: 0,
                          step1_vibration_a0: Math.sqrt(3), step1_phase_a0: 210,

@@ -24,13 +24,13 @@ TestCase {
 
     function cleanup() {
         window = null
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
         // The settings store outlives this file; the next ones expect the research's own units.
-        balancer.units.vibration = "mm/s rms"
-        balancer.units.mass = "g"
-        balancer.units.length = "mm"
-        balancer.units.withRotation = false
+        Units.vibration = "mm/s rms"
+        Units.mass = "g"
+        Units.length = "mm"
+        Units.withRotation = false
     }
 
     function findText(item, text) {
@@ -75,7 +75,7 @@ TestCase {
 
     function research(mode, values) {
         window.createResearch(mode)
-        const session = balancer.sessions[window.selected]
+        const session = Researches.at(window.selected)
         for (const key in values)
             verify(session.setValue(key, values[key]), key)
         return session
@@ -160,7 +160,7 @@ TestCase {
         choose(findName(window.unitsDialog.contentItem, "units_length"), "дюйм")
         mouseClick(findText(window.unitsDialog.footer, "Закрыть"))
         tryCompare(window.unitsDialog, "visible", false)
-        compare([balancer.units.vibration, balancer.units.mass, balancer.units.length], ["in/s rms", "oz", "in"])
+        compare([Units.vibration, Units.mass, Units.length], ["in/s rms", "oz", "in"])
 
         const session = research(data.mode, imperial)
         for (let step = 1; step <= 8; ++step)
@@ -173,7 +173,7 @@ TestCase {
             const fields = numericFields(view)
             verify(fields.length > 0)
             for (const field of fields) {
-                const unit = balancer.units.unitOf(field.fieldKey)
+                const unit = Units.unitOf(field.fieldKey)
                 if (unit.length > 0)
                     verify(field.caption.indexOf(", " + unit) >= 0, "page " + page + ": " + field.caption)
                 verify(field.caption.indexOf(", г") < 0 && field.caption.indexOf(", мм") < 0, field.caption)
@@ -182,12 +182,12 @@ TestCase {
             }
             for (let i = 0; i < view.resultLineItems.count; ++i) {
                 const line = view.resultLineItems.itemAt(i)
-                const unit = balancer.units.unitOf(line.modelData.key)
+                const unit = Units.unitOf(line.modelData.key)
                 if (unit.length > 0)
                     verify(line.text.indexOf(", " + unit) >= 0, "page " + page + ": " + line.text)
             }
             for (const vector of view.polarPlot.visible ? view.polarPlot.vectors : [])
-                verify(vector.label.indexOf(", " + balancer.units.unitOf(vector.key)) >= 0, vector.label)
+                verify(vector.label.indexOf(", " + Units.unitOf(vector.key)) >= 0, vector.label)
         }
         // Shown, never stored: the research keeps its own units.
         compare(JSON.stringify(session.values), before)
@@ -206,7 +206,7 @@ TestCase {
     }
 
     function test_angleConvention() {
-        balancer.units.withRotation = true
+        Units.withRotation = true
         // Four runs: the weight's second place, 120° against the rotation, is 240° with it.
         research(0, imperial)
         let view = currentView()
@@ -228,17 +228,17 @@ TestCase {
         compare(angle.input.text, "30")
         // The trial run's guide says the same: 30° with the rotation, in the chosen mass unit.
         verify(session.setValue("step2_input_mass", 28.349523125))
-        balancer.units.mass = "oz"
+        Units.mass = "oz"
         view.go(view.pages.findIndex(p => p.operation === 3))
         compare(view.page.operation, 3)
         verify(view.runGuidance.lines[0].indexOf("1,000 унц на отметке 30,0°") >= 0, view.runGuidance.lines[0])
-        balancer.units.mass = "g"
+        Units.mass = "g"
         // The plots follow: a phase of 90° against is drawn at 270°.
         verify(session.setValue("step1_vibration_a0", 2))
         verify(session.setValue("step1_phase_a0", 90))
         view.go(1)
         compare(view.polarPlot.vectors[0].phase, 270)
-        balancer.units.withRotation = false
+        Units.withRotation = false
         compare(view.polarPlot.vectors[0].phase, 90)
     }
 
@@ -348,7 +348,7 @@ TestCase {
         }
 
         // With the rotation the same correction is at 315°: places 6 (300°) and 1 (0°).
-        balancer.units.withRotation = true
+        Units.withRotation = true
         compare(kit.resultLines.count, 0)
         scrollTo(kit.computeButton)
         mouseClick(kit.computeButton)
@@ -426,13 +426,13 @@ TestCase {
     }
 
     function test_splitLabelsStandClear(data) {
-        const places = balancer.tools.split(data.mass, data.angle, data.positions, data.first)
+        const places = Tools.split(data.mass, data.angle, data.positions, data.first)
         verify(places.length >= 1)
         // Ounces to 0.001 oz: labels as long as the drawing shows them.
-        balancer.units.mass = data.unit || "g"
+        Units.mass = data.unit || "g"
         const width = 380, height = 340
         const g = Toolkit.rotorGeometry(width, height, data.positions, data.first, places, data.angle,
-                                        !!data.withRotation, balancer.units.unitText(balancer.units.mass),
+                                        !!data.withRotation, Units.unitText(Units.mass),
                                         text => { labelMetrics.text = text; return labelMetrics.advanceWidth })
         compare(g.weights.length, places.length)
         const boxes = g.weights.map(w => {

@@ -28,8 +28,8 @@ TestCase {
 
     function cleanup() {
         window = null
-        while (balancer.sessions.length > 0)
-            verify(balancer.closeSession(0))
+        while (Researches.count > 0)
+            verify(Researches.close(Researches.at(0)))
     }
 
     function findName(item, name) {
@@ -49,7 +49,7 @@ TestCase {
 
     function research(mode, values) {
         window.createResearch(mode)
-        const session = balancer.sessions[window.selected]
+        const session = Researches.at(window.selected)
         for (const key in values)
             verify(session.setValue(key, values[key]), key)
         return session
@@ -175,7 +175,7 @@ TestCase {
     function test_fromStock() {
         const session = onePlane({ tools_positions: 8, tools_first_angle: 10, tools_stock: "20; 10; 10; 5; 2; 1" })
         const panel = currentView().trimLoop
-        const made = balancer.tools.splitFromStock(48, 180, 8, 10, [20, 10, 10, 5, 2, 1], 0, "г")
+        const made = Tools.splitFromStock(48, 180, 8, 10, [20, 10, 10, 5, 2, 1], 0, "г")
         const text = made.places.map(p => "место " + p.position + " (" + p.angle.toFixed(1) + "°) — "
                                      + p.pieces.join(" + ") + " = " + p.mass.toFixed(2) + " г").join("; ")
         compare(text, "место 4 (145.0°) — 10 = 10.00 г; место 5 (190.0°) — 20 + 10 + 5 + 2 + 1 = 38.00 г")

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtTest
 import "qrc:/qt/qml/Velkord/Uncertainty.js" as Uncertainty
 import Velkord
@@ -32,15 +33,15 @@ Item {
         when: windowShown
 
         function cleanup() {
-            balancer.units.mass = "g"
-            balancer.units.withRotation = false
-            while (balancer.sessions.length > 0)
-                verify(balancer.closeSession(0))
+            Units.mass = "g"
+            Units.withRotation = false
+            while (Researches.count > 0)
+                verify(Researches.close(Researches.at(0)))
         }
 
         // The research above with A1's amplitude uncertain by `sigma`, everything else exact.
         function research(sigma) {
-            const session = balancer.sessions[balancer.createSession(1)]
+            const session = Researches.create(1)
             const set = function (key, value) { verify(session.setValue(key, value), key) }
             set("start_speed", 3000)
             set("start_radius_weigth", 100)
@@ -134,8 +135,8 @@ Item {
             // converts, an angle's spread stays a spread (1.1°, never 358.9°).
             verify(session.setValue("step3_phase_a1_u", 0.1))
             verify(session.calculate(4))
-            balancer.units.mass = "oz"
-            balancer.units.withRotation = true
+            Units.mass = "oz"
+            Units.withRotation = true
             waitForRendering(view)
             compare(lineOf(view, "step4_blnc_mass"),
                     view.caption("step4_blnc_mass", false) + ": 3,527 ± 0,035")
@@ -149,7 +150,7 @@ Item {
             waitForRendering(view)
             const fields = view.pageFields
             compare(fields.count, 2)
-            compare(findByName(fields.itemAt(0), "uncertainty").text, "± 0,051 " + balancer.units.unitOf("step3_vibration_a1"))
+            compare(findByName(fields.itemAt(0), "uncertainty").text, "± 0,051 " + Units.unitOf("step3_vibration_a1"))
             // An exact phase (no spread given) shows no "± 0.0°": a zero spread says nothing.
             const phase = findByName(fields.itemAt(1), "uncertainty")
             compare(phase.text, "")
@@ -196,11 +197,11 @@ Item {
 
         // The settings' uncertainty of typed readings: 5 % of 10 mm/s and 3° for a new research.
         function test_typedReadingTakesTheSettings() {
-            balancer.setSetting("typed_uncertainty_percent", 5)
-            balancer.setSetting("typed_uncertainty_degrees", 3)
-            const session = balancer.sessions[balancer.createSession(1)]
-            balancer.setSetting("typed_uncertainty_percent", 2)
-            balancer.setSetting("typed_uncertainty_degrees", 2)
+            Settings.setValue("typed_uncertainty_percent", 5)
+            Settings.setValue("typed_uncertainty_degrees", 3)
+            const session = Researches.create(1)
+            Settings.setValue("typed_uncertainty_percent", 2)
+            Settings.setValue("typed_uncertainty_degrees", 2)
             verify(session.setValue("step1_vibration_a0", 10))
             verify(session.setValue("step1_phase_a0", 40))
             fuzzyCompare(session.values.step1_vibration_a0_u, 0.5, 1e-12)
@@ -209,7 +210,7 @@ Item {
 
         // A project saved before uncertainties: every ± and the forecast stay away.
         function test_unknownShowsNone() {
-            const session = balancer.sessions[balancer.loadSession(Qt.resolvedUrl("data/uncertainty_unknown_project.json"))]
+            const session = Researches.open(Qt.resolvedUrl("data/uncertainty_unknown_project.json"))
             verify(session)
             verify(session.calculate(4))
             verify(Uncertainty.uncertaintyOf(session.values, "step4_blnc_mass") === undefined)

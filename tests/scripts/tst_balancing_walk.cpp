@@ -129,11 +129,11 @@ void tst_balancing_walk::cleanup()
 
 BalancingSession *tst_balancing_walk::startResearch(int mode, int vibrSign)
 {
-    _backend->setSetting(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
-    _backend->connectDevice();
-    if (!QTest::qWaitFor([this]() { return _backend->deviceState() == 1; }, 5000))
+    _backend->settings()->setValue(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
+    _backend->measurement()->connectDevice();
+    if (!QTest::qWaitFor([this]() { return _backend->measurement()->deviceState() == 1; }, 5000))
         return nullptr;
-    const int index = _backend->createSession(mode);
+    const int index = _backend->researches()->indexOf(_backend->researches()->create(mode));
     if (index < 0)
         return nullptr;
     _session = _backend->sessionList().at(index);

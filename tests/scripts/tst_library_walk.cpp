@@ -57,15 +57,15 @@ private:
 
 bool tst_library_walk::connectRotor(BalancerBackend &backend, const QJsonObject &description)
 {
-    backend.disconnectDevice();
+    backend.measurement()->disconnectDevice();
     if (!QTest::qWaitFor(
-            [&backend]() { return backend.deviceState() == velkord::device::Disconnected; }, 5000))
+            [&backend]() { return backend.measurement()->deviceState() == velkord::device::Disconnected; }, 5000))
         return false;
     velkord::devices::DriverManager::clearBuiltinDrivers();
     velkord::devices::DriverManager::addBuiltinDriver(description);
-    backend.setSetting(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
-    backend.connectDevice();
-    return QTest::qWaitFor([&backend]() { return backend.deviceState() == velkord::device::Ready; }, 5000);
+    backend.settings()->setValue(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
+    backend.measurement()->connectDevice();
+    return QTest::qWaitFor([&backend]() { return backend.measurement()->deviceState() == velkord::device::Ready; }, 5000);
 }
 
 void tst_library_walk::twoVisits()
@@ -112,7 +112,7 @@ void tst_library_walk::twoVisits()
     QVERIFY(walksteps::calculate(s, errors, 7));
     QVERIFY2(value("step7_disblnc_residual_summ") < value("start_acceptable_residual_imbalance"),
         qPrintable(QString::number(value("step7_disblnc_residual_summ"))));
-    QVERIFY(backend.saveSession(index, QUrl::fromLocalFile(dir.filePath("first.json"))));
+    QVERIFY(backend.researches()->save(backend.researches()->at(index), QUrl::fromLocalFile(dir.filePath("first.json"))));
     QCOMPARE(library->coefficients(machine).size(), 4);
 
     // Second visit: another unbalance (the rotor was cleaned and a blade repaired in place),
@@ -140,7 +140,7 @@ void tst_library_walk::twoVisits()
         residual, permissible, value("step1_vibration_a0"), value("step7_vibration_a_result"),
         value("step1_vibration_b0"), value("step7_vibration_b_result"));
     QVERIFY2(residual < permissible, qPrintable(QString::number(residual)));
-    QVERIFY(backend.saveSession(index, QUrl::fromLocalFile(dir.filePath("second.json"))));
+    QVERIFY(backend.researches()->save(backend.researches()->at(index), QUrl::fromLocalFile(dir.filePath("second.json"))));
 
     // The history shows both.
     const QVariantList jobs = library->jobs(machine);

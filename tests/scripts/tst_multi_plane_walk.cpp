@@ -122,13 +122,13 @@ BalancingSession *tst_multi_plane_walk::startResearch(double rpm, bool trialLeft
     velkord::devices::DriverManager::addBuiltinDriver(rotorDescription(rpm));
     _backend = std::make_unique<BalancerBackend>();
     _errors = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::error);
-    _backend->setSetting(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
-    _backend->setSetting(QStringLiteral("device_pointC_port"), 3);
-    _backend->setSetting(QStringLiteral("device_pointD_port"), 4);
-    _backend->connectDevice();
-    if (!QTest::qWaitFor([this]() { return _backend->deviceState() == 1; }, 5000))
+    _backend->settings()->setValue(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
+    _backend->settings()->setValue(QStringLiteral("device_pointC_port"), 3);
+    _backend->settings()->setValue(QStringLiteral("device_pointD_port"), 4);
+    _backend->measurement()->connectDevice();
+    if (!QTest::qWaitFor([this]() { return _backend->measurement()->deviceState() == 1; }, 5000))
         return nullptr;
-    const int index = _backend->createSession(3);
+    const int index = _backend->researches()->indexOf(_backend->researches()->create(3));
     if (index < 0)
         return nullptr;
     _session = _backend->sessionList().at(index);
@@ -172,7 +172,7 @@ void tst_multi_plane_walk::threePlanesFourPoints()
         const double d = value("step1_vibration_d0");
         QVERIFY(type("step1_vibration_d0", 0.5));
         const int before = _errors->count();
-        QVERIFY(_backend->measureFromRecording(_session, 1));
+        QVERIFY(_backend->measurement()->measureFromRecording(_session, 1));
         QVERIFY(QTest::qWaitFor([this] { return !_session->busy(); }, 20000));
         QCOMPARE(_errors->count(), before);
         QVERIFY2(std::abs(value("step1_vibration_d0") - d) < 0.01 * d,
@@ -248,11 +248,11 @@ void tst_multi_plane_walk::pointWithoutInputIsRefusedByName()
     velkord::devices::DriverManager::addBuiltinDriver(rotorDescription(3000));
     _backend = std::make_unique<BalancerBackend>();
     _errors = std::make_unique<QSignalSpy>(_backend.get(), &BalancerBackend::error);
-    _backend->setSetting(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
-    _backend->setSetting(QStringLiteral("device_pointC_port"), 3);
-    _backend->connectDevice();
-    QVERIFY(QTest::qWaitFor([this]() { return _backend->deviceState() == 1; }, 5000));
-    _session = _backend->sessionList().at(_backend->createSession(3));
+    _backend->settings()->setValue(QStringLiteral("device_name"), QStringLiteral("virtual-rotor"));
+    _backend->settings()->setValue(QStringLiteral("device_pointC_port"), 3);
+    _backend->measurement()->connectDevice();
+    QVERIFY(QTest::qWaitFor([this]() { return _backend->measurement()->deviceState() == 1; }, 5000));
+    _session = _backend->researches()->create(3);
     QVERIFY(type("start_speed", 3000));
     QVERIFY(type("start_points", 4));
     QVERIFY(type("start_planes", 3));
@@ -300,7 +300,7 @@ void tst_multi_plane_walk::twoSpeeds()
     // leaves the other speed's alone.
     const double a = value("step1_vibration_a0"), a2 = value("step1_vibration_a0_s2");
     QVERIFY(type("step1_vibration_a0_s2", 0.5));
-    QVERIFY(_backend->measureFromRecording(_session, 1));
+    QVERIFY(_backend->measurement()->measureFromRecording(_session, 1));
     QVERIFY(QTest::qWaitFor([this] { return !_session->busy(); }, 20000));
     QCOMPARE(_errors->count(), 0);
     QVERIFY2(std::abs(value("step1_vibration_a0_s2") - a2) < 0.01 * a2, qPrintable(QString::number(value("step1_vibration_a0_s2"))));

@@ -158,20 +158,20 @@ BalancingSession *tst_sound_balancing::startResearch(
 {
     _rig = rig;
     const double sensitivity = vibrSign == 1 ? kAccelerationSensitivity : kVelocitySensitivity;
-    _backend->setSetting(
+    _backend->settings()->setValue(
         QStringLiteral("device_name"), setup.isEmpty() ? QStringLiteral("card-") + rig : setup);
-    _backend->setSetting(QStringLiteral("device_tacho_port"), 0);
-    _backend->setSetting(QStringLiteral("device_tacho_sens"), 1);
-    _backend->setSetting(QStringLiteral("device_pointA_port"), 1);
-    _backend->setSetting(QStringLiteral("device_pointA_sens"), sensitivity);
-    _backend->setSetting(QStringLiteral("device_pointB_port"), pointB);
-    _backend->setSetting(QStringLiteral("device_pointB_sens"), sensitivity);
-    _backend->connectDevice();
-    if (!QTest::qWaitFor([this]() { return _backend->deviceState() == 1; }, 10000)) {
+    _backend->settings()->setValue(QStringLiteral("device_tacho_port"), 0);
+    _backend->settings()->setValue(QStringLiteral("device_tacho_sens"), 1);
+    _backend->settings()->setValue(QStringLiteral("device_pointA_port"), 1);
+    _backend->settings()->setValue(QStringLiteral("device_pointA_sens"), sensitivity);
+    _backend->settings()->setValue(QStringLiteral("device_pointB_port"), pointB);
+    _backend->settings()->setValue(QStringLiteral("device_pointB_sens"), sensitivity);
+    _backend->measurement()->connectDevice();
+    if (!QTest::qWaitFor([this]() { return _backend->measurement()->deviceState() == 1; }, 10000)) {
         qWarning() << "the sound card did not connect:" << *_errors;
         return nullptr;
     }
-    const int index = _backend->createSession(mode);
+    const int index = _backend->researches()->indexOf(_backend->researches()->create(mode));
     if (index < 0)
         return nullptr;
     _session = _backend->sessionList().at(index);
@@ -225,7 +225,7 @@ bool tst_sound_balancing::measure(int operation)
 
 bool tst_sound_balancing::waitForMarks(bool lit, int readings)
 {
-    velkord::device::LiveInput *live = _backend->liveInput();
+    velkord::device::LiveInput *live = _backend->measurement()->liveInput();
     const double rpm = _session ? _session->valuesObject().value("start_speed").toDouble() : 0.0;
     int inRow = 0;
     const QMetaObject::Connection c
@@ -266,7 +266,7 @@ void tst_sound_balancing::onePlaneOnStereoInput()
     {
         namespace recording = velkord::drivers::recording;
         recording::RecordingReader reader;
-        QCOMPARE(reader.open(_backend->recordingFile(_session, 1)), recording::RecordingError::none);
+        QCOMPARE(reader.open(_backend->measurement()->recordingFile(_session, 1)), recording::RecordingError::none);
         QCOMPARE(reader.info().roles, (QStringList { "tacho", "pointA", "pointB", "tacho_marks" }));
         QCOMPARE(reader.info().rawUnit, QStringLiteral("V"));
         const QVector<float> raw = reader.channel(0), marks = reader.channel(3);
@@ -276,8 +276,8 @@ void tst_sound_balancing::onePlaneOnStereoInput()
             marks.cbegin(), marks.cend(), [](float v) { return v >= 0.0f && v <= 5.0f; }));
         QVERIFY(*std::max_element(marks.cbegin(), marks.cend()) == 5.0f);
         const double amplitude = value("step1_vibration_a0"), phase = value("step1_phase_a0");
-        QVERIFY(_backend->measureFromRecording(_session, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(!_backend->replaying(), 30000);
+        QVERIFY(_backend->measurement()->measureFromRecording(_session, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!_backend->measurement()->replaying(), 30000);
         QVERIFY2(std::abs(value("step1_vibration_a0") - amplitude) <= 1e-4 * amplitude
                 && std::abs(value("step1_phase_a0") - phase) <= 0.01,
             qPrintable(QStringLiteral("%1 ∠ %2 measured again as %3 ∠ %4")
@@ -388,7 +388,7 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
     QVERIFY(waitForMarks(true, 5)); // the rotor's signal, not the silence before it
     // A second of the run's samples (the live input publishes at most ten times a second of the
     // device's time), then the input goes: mid-run however loaded the machine is.
-    QSignalSpy live(_backend->liveInput(), &velkord::device::LiveInput::updated);
+    QSignalSpy live(_backend->measurement()->liveInput(), &velkord::device::LiveInput::updated);
     _session->measure(1);
     QVERIFY(_session->busy());
     QTRY_VERIFY_WITH_TIMEOUT(live.size() >= 10, 10000);
@@ -396,7 +396,7 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
     QVERIFY(_server.removeSource(_rig));
     QTRY_VERIFY_WITH_TIMEOUT(!_session->busy(), 4000);
     QCOMPARE(_session->values(), before);
-    QCOMPARE(_backend->deviceState(), 0);
+    QCOMPARE(_backend->measurement()->deviceState(), 0);
     QStringList messages;
     for (const QList<QVariant> &e : *_errors)
         messages << e.first().toString();
@@ -426,8 +426,8 @@ void tst_sound_balancing::inputUnpluggedDuringMeasurement()
         },
         5000));
     _errors->clear();
-    _backend->connectDevice();
-    QTRY_COMPARE_WITH_TIMEOUT(_backend->deviceState(), 1, 10000);
+    _backend->measurement()->connectDevice();
+    QTRY_COMPARE_WITH_TIMEOUT(_backend->measurement()->deviceState(), 1, 10000);
     QVERIFY(measure(1));
     QVERIFY(value("step1_vibration_a0") > 1.0);
 }
@@ -456,7 +456,7 @@ void tst_sound_balancing::calibrationSavedWhileConnected()
     const auto lagDifference = [](double later, double earlier) {
         return std::remainder(later - earlier, 360.0);
     };
-    DeviceSetup *setups = _backend->deviceSetup();
+    DeviceSetup *setups = _backend->measurement()->deviceSetup();
     QCOMPARE(setups->save(uncalibrated, true), QStringLiteral("saved"));
     QVERIFY(startResearch(1, 0, QStringLiteral("rig2"), 1, name));
     QVERIFY(measure(1));
@@ -468,7 +468,7 @@ void tst_sound_balancing::calibrationSavedWhileConnected()
     QTRY_VERIFY_WITH_TIMEOUT(
         _backend->connectionNotice().contains(QStringLiteral("действуют сохранённые настройки")),
         10000);
-    QCOMPARE(_backend->deviceState(), 1);
+    QCOMPARE(_backend->measurement()->deviceState(), 1);
     QVERIFY(measure(1));
     QVERIFY2(std::abs(value("step1_vibration_a0") / amplitude - 1.25) < 0.01,
         qPrintable(QString::number(value("step1_vibration_a0") / amplitude)));

@@ -1,4 +1,5 @@
 import QtQuick
+import Velkord
 import QtTest
 
 // Mode 1 measured and calculated through the window, as the operator does it: connect, press
@@ -83,16 +84,19 @@ TestCase {
         // The size the window takes on a large screen (the offscreen one is small).
         window = createTemporaryObject(component, testCase, { width: 1440, height: 960 })
         waitForRendering(window.contentItem)
-        const errors = signalSpy.createObject(testCase, { target: balancer, signalName: "error" })
+        // Any part's message (a research's come through Researches).
+        const spies = [Researches, Measurement, Reports, Settings, Units, Tools, Library].map(
+                part => signalSpy.createObject(testCase, { target: part, signalName: "error" }))
+        const errors = { get count() { return spies.reduce((n, spy) => n + spy.count, 0) } }
 
-        balancer.setSetting("device_name", "virtual-rotor")
+        Settings.setValue("device_name", "virtual-rotor")
         click("Подключить")
-        tryCompare(balancer, "deviceState", 1, 5000)
+        tryCompare(Measurement, "deviceState", 1, 5000)
 
         click("+  Новое исследование")
         click("Одна плоскость с фазой")
-        compare(balancer.sessions.length, 1)
-        const session = balancer.sessions[0]
+        compare(Researches.count, 1)
+        const session = Researches.at(0)
         verify(session.setValue("start_speed", 3000))
         verify(session.setValue("start_rotor_mass", 100))
         verify(session.setValue("start_radius_weigth", 100))
@@ -132,8 +136,8 @@ TestCase {
         compare(verdict.text, "Остаточный дисбаланс " + value(session, "step5_disblnc_residual").toFixed(1).replace(".", ",")
                 + " г·мм при допустимом 2005,4 г·мм (G 6,3): в допуске, снижение на " + reduction.toFixed(0) + " %")
 
-        balancer.disconnectDevice()
-        verify(balancer.closeSession(0))
+        Measurement.disconnectDevice()
+        verify(Researches.close(Researches.at(0)))
     }
 
     Component {

@@ -1,10 +1,11 @@
 // The backend's side of recordings: every measured run records the channels it received,
 // saving a project copies its recordings beside it, and a step can be measured again from its
 // recording without the device.
-#include "BalancerBackend.h"
+#include "Measurement.h"
 
 #include "BalancingSession.h"
-#include "RecordingViewer.h"
+#include "ProgramSettings.h"
+#include "ResearchList.h"
 #include "RunRecorder.h"
 #include "ScriptSource.h"
 #include "WorkflowTable.h"
@@ -15,38 +16,38 @@
 
 using velkord::device::ReplayError;
 
-void BalancerBackend::setUpRecordings()
+void Measurement::setUpRecordings()
 {
     _recorder = new velkord::device::RunRecorder(this);
     connect(_recorder, &velkord::device::RunRecorder::failed, this,
-        &BalancerBackend::onRecordingFailed);
-    _replay = new velkord::device::RecordingRun(&_settings, this);
+        &Measurement::onRecordingFailed);
+    _replay = new velkord::device::RecordingRun(_settings->store(), this);
     connect(_replay, &velkord::device::RecordingRun::progressChanged, this,
-        &BalancerBackend::replayChanged);
+        &Measurement::replayChanged);
     connect(_replay, &velkord::device::RecordingRun::finished, this,
-        &BalancerBackend::onReplayFinished);
+        &Measurement::onReplayFinished);
     connect(
-        _replay, &velkord::device::RecordingRun::failed, this, &BalancerBackend::onReplayFailed);
+        _replay, &velkord::device::RecordingRun::failed, this, &Measurement::onReplayFailed);
     connect(_replay, &velkord::device::RecordingRun::refused, this,
-        &BalancerBackend::onReplayRefused);
+        &Measurement::onReplayRefused);
     _viewer = new RecordingViewer(this);
 }
 
 static QString recordingFailure(const QString &reason)
 {
-    return BalancerBackend::tr("Не удалось записать сигналы измерения: %1. Освободите место на "
+    return Measurement::tr("Не удалось записать сигналы измерения: %1. Освободите место на "
                                "диске или отключите запись сигналов в настройках.")
         .arg(reason);
 }
 
-bool BalancerBackend::beginRecording(
+bool Measurement::beginRecording(
     BalancingSession *session, int operation, const QJsonObject &options)
 {
-    if (!_settings.value(QStringLiteral("recording_enabled"), true).toBool())
+    if (!_settings->value(QStringLiteral("recording_enabled"), true).toBool())
         return true;
     const QString label = velkord::device::runLabel(session->mode(), operation);
     QString reason;
-    const QString file = _recordings.newFile(session, label, &reason);
+    const QString file = _researches->recordings().newFile(session, label, &reason);
     if (!file.isEmpty()
         && _recorder->begin(
             _controller->device(), file, label, options, &reason))
@@ -56,7 +57,7 @@ bool BalancerBackend::beginRecording(
     return false;
 }
 
-bool BalancerBackend::finishRecording(int operation, QJsonObject *result)
+bool Measurement::finishRecording(int operation, QJsonObject *result)
 {
     if (!_recorder->active())
         return true;
@@ -78,7 +79,7 @@ bool BalancerBackend::finishRecording(int operation, QJsonObject *result)
     return true;
 }
 
-void BalancerBackend::onRecordingFailed(const QString &reason)
+void Measurement::onRecordingFailed(const QString &reason)
 {
     if (!_measuringSession)
         return;
@@ -87,30 +88,18 @@ void BalancerBackend::onRecordingFailed(const QString &reason)
     emit error(recordingFailure(reason));
 }
 
-QStringList BalancerBackend::exportRecordings(
-    int index, const QString &projectFile, QJsonObject *project)
+QString Measurement::recordingFile(BalancingSession *session, int operation) const
 {
-    QJsonObject values = project->value(QStringLiteral("research_data")).toObject();
-    const QStringList problems
-        = _recordings.exportForProject(_sessions.at(index), projectFile, &values);
-    project->insert(QStringLiteral("research_data"), values);
-    return problems;
-}
-
-QString BalancerBackend::recordingFile(QObject *object, int operation) const
-{
-    auto *session = qobject_cast<BalancingSession *>(object);
     if (!session)
         return QString();
     const QJsonValue value
         = session->valuesObject().value(velkord::backend::RecordingStore::valueKey(operation));
-    return value.isString() ? _recordings.resolve(session, value.toString()) : QString();
+    return value.isString() ? _researches->recordings().resolve(session, value.toString()) : QString();
 }
 
-bool BalancerBackend::measureFromRecording(QObject *object, int operation)
+bool Measurement::measureFromRecording(BalancingSession *session, int operation)
 {
-    auto *session = qobject_cast<BalancingSession *>(object);
-    if (!session || !_sessions.contains(session) || session->busy())
+    if (!_researches->contains(session) || session->busy())
         return false;
     if (_measuringSession || _replaySession) {
         emit error(tr("Дождитесь завершения текущего измерения."));
@@ -149,7 +138,7 @@ bool BalancerBackend::measureFromRecording(QObject *object, int operation)
     return true;
 }
 
-void BalancerBackend::endReplay()
+void Measurement::endReplay()
 {
     _replay->cancel();
     if (!_replaySession)
@@ -159,7 +148,7 @@ void BalancerBackend::endReplay()
     emit replayChanged();
 }
 
-void BalancerBackend::onReplayFinished(const QJsonObject &result)
+void Measurement::onReplayFinished(const QJsonObject &result)
 {
     BalancingSession *session = _replaySession;
     endReplay();
@@ -175,7 +164,7 @@ void BalancerBackend::onReplayFinished(const QJsonObject &result)
     session->mergeResearchData(result);
 }
 
-void BalancerBackend::onReplayFailed(ReplayError reason, const QString &detail)
+void Measurement::onReplayFailed(ReplayError reason, const QString &detail)
 {
     const QString file = _replay->file();
     endReplay();
@@ -185,7 +174,7 @@ void BalancerBackend::onReplayFailed(ReplayError reason, const QString &detail)
     emit error(message);
 }
 
-QString BalancerBackend::replayMessage(ReplayError reason, const QString &file) const
+QString Measurement::replayMessage(ReplayError reason, const QString &file) const
 {
     const QString name = QFileInfo(file).fileName();
     switch (reason) {
@@ -218,35 +207,30 @@ QString BalancerBackend::replayMessage(ReplayError reason, const QString &file) 
     return QString();
 }
 
-double BalancerBackend::replayProgress() const
+double Measurement::replayProgress() const
 {
     return _replaySession ? _replay->progress() : 0.0;
 }
 
-RecordingViewer *BalancerBackend::recordingViewer() const
-{
-    return _viewer;
-}
-
-QString BalancerBackend::recordingsFolder() const
+QString Measurement::recordingsFolder() const
 {
     return velkord::backend::RecordingStore::root();
 }
 
-double BalancerBackend::recordingsSize() const
+double Measurement::recordingsSize() const
 {
     return double(velkord::backend::RecordingStore::size());
 }
 
-int BalancerBackend::deleteRecordingsOlderThan(int days)
+int Measurement::deleteRecordingsOlderThan(int days)
 {
     // Recordings the open researches name stay, whatever their age.
     QSet<QString> keep;
-    for (BalancingSession *session : qAsConst(_sessions)) {
+    for (BalancingSession *session : _researches->list()) {
         const QJsonObject values = session->valuesObject();
         for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
             if (it.key().endsWith(QStringLiteral("_recording")) && it.value().isString())
-                keep.insert(QFileInfo(_recordings.resolve(session, it.value().toString()))
+                keep.insert(QFileInfo(_researches->recordings().resolve(session, it.value().toString()))
                                 .absoluteFilePath());
         }
     }

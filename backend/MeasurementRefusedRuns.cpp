@@ -1,6 +1,6 @@
 // The backend's side of a run the run checks refused: its reading is held, not stored, until the
 // operator drops it or keeps it as doubtful. Nothing is stored without that choice.
-#include "BalancerBackend.h"
+#include "Measurement.h"
 
 #include "BalancingSession.h"
 #include "RunVerdict.h"
@@ -9,7 +9,7 @@
 #include <QJsonArray>
 #include <cmath>
 
-void BalancerBackend::onRunRefused(
+void Measurement::onRunRefused(
     int operation, const QJsonObject &result, const QVariantList &causes)
 {
     BalancingSession *session = _measuringSession;
@@ -25,7 +25,7 @@ void BalancerBackend::onRunRefused(
     holdRefused(session, operation, held, causes, false);
 }
 
-void BalancerBackend::onReplayRefused(const QJsonObject &result, const QVariantList &causes)
+void Measurement::onReplayRefused(const QJsonObject &result, const QVariantList &causes)
 {
     BalancingSession *session = _replaySession;
     const int operation = _replayOperation;
@@ -34,7 +34,7 @@ void BalancerBackend::onReplayRefused(const QJsonObject &result, const QVariantL
         holdRefused(session, operation, result, causes, true);
 }
 
-void BalancerBackend::holdRefused(BalancingSession *session, int operation,
+void Measurement::holdRefused(BalancingSession *session, int operation,
     const QJsonObject &result, const QVariantList &causes, bool replayed)
 {
     _refused = RefusedRun { session, operation, result, causes, replayed };
@@ -47,7 +47,7 @@ void BalancerBackend::holdRefused(BalancingSession *session, int operation,
     emit error(tr("Измерение не сохранено: %1").arg(lines.join(QLatin1Char(' '))));
 }
 
-QVariantMap BalancerBackend::refusedRun() const
+QVariantMap Measurement::refusedRun() const
 {
     if (!_refused.session)
         return {};
@@ -58,7 +58,7 @@ QVariantMap BalancerBackend::refusedRun() const
         { QStringLiteral("causes"), _refused.causes } };
 }
 
-bool BalancerBackend::keepRefusedRun()
+bool Measurement::keepRefusedRun()
 {
     BalancingSession *session = _refused.session;
     if (!session || session->busy())
@@ -85,7 +85,7 @@ bool BalancerBackend::keepRefusedRun()
     return ok;
 }
 
-void BalancerBackend::dropRefusedRun()
+void Measurement::dropRefusedRun()
 {
     if (!_refused.session && _refused.causes.isEmpty())
         return;

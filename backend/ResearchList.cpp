@@ -1,12 +1,11 @@
-// Project files: one research as an indented UTF-8 JSON document, saved atomically.
-#include "BalancerBackend.h"
-#include "MachineLibrary.h"
+// The open researches and their project files.
+#include "ResearchList.h"
 
 #include "BalancingSession.h"
 #include "OutputFile.h"
+#include "ProgramSettings.h"
 #include "ValueRules.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -19,11 +18,165 @@ namespace {
 // than this is not a project, and reading it whole could exhaust the memory.
 constexpr qint64 kMaxProjectBytes = 64 * 1024 * 1024;
 
+QString filePath(const QUrl &url)
+{
+    const QFileInfo info(url.toLocalFile());
+    return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+}
+
 } // namespace
 
-bool BalancerBackend::saveSession(int index, const QUrl &url)
+ResearchList::ResearchList(ProgramSettings *settings, QObject *parent)
+    : QAbstractListModel(parent)
+    , _settings(settings)
 {
-    if (index < 0 || index >= _sessions.size() || !url.isLocalFile())
+}
+
+ResearchList::~ResearchList() = default;
+
+int ResearchList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ResearchList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= _sessions.size() || role != SessionRole)
+        return {};
+    return QVariant::fromValue(_sessions.at(index.row()));
+}
+
+QHash<int, QByteArray> ResearchList::roleNames() const
+{
+    return { { SessionRole, "session" } };
+}
+
+bool ResearchList::contains(const BalancingSession *session) const
+{
+    return session && _sessions.contains(session);
+}
+
+BalancingSession *ResearchList::at(int index) const
+{
+    return index >= 0 && index < _sessions.size() ? _sessions.at(index) : nullptr;
+}
+
+int ResearchList::indexOf(BalancingSession *session) const
+{
+    return session ? int(_sessions.indexOf(session)) : -1;
+}
+
+void ResearchList::add(BalancingSession *session)
+{
+    connect(session, &BalancingSession::error, this, &ResearchList::error);
+    // The uncertainty a typed reading is given (the settings may change the 2 % and 2°).
+    velkord::session::TypedUncertainty typed;
+    typed.amplitudePercent = _settings
+                                 ->value(QStringLiteral("typed_uncertainty_percent"),
+                                     typed.amplitudePercent)
+                                 .toDouble();
+    typed.phaseDegrees
+        = _settings->value(QStringLiteral("typed_uncertainty_degrees"), typed.phaseDegrees)
+              .toDouble();
+    session->setTypedUncertainty(typed);
+    const int row = count();
+    beginInsertRows(QModelIndex(), row, row);
+    _sessions.append(session);
+    endInsertRows();
+    emit added(session);
+    emit countChanged();
+}
+
+// A new research is named by its method and the first number no open research of that
+// method uses, so that two of them can be told apart.
+QString ResearchList::numberedTitle(int mode, int number)
+{
+    return tr("%1 №%2").arg(BalancingSession::methodNames().value(mode)).arg(number);
+}
+
+QString ResearchList::newTitle(int mode) const
+{
+    for (int number = 1;; ++number) {
+        const QString title = numberedTitle(mode, number);
+        bool used = false;
+        for (const BalancingSession *s : _sessions)
+            used = used || s->title() == title;
+        if (!used)
+            return title;
+    }
+}
+
+void ResearchList::rememberGivenTitles()
+{
+    _given.clear();
+    for (BalancingSession *s : std::as_const(_sessions)) {
+        for (int number = 1; !s->fileUrl().isValid() && number <= _sessions.size(); ++number) {
+            if (s->title() == numberedTitle(s->mode(), number)) {
+                _given.append({ s, number });
+                break;
+            }
+        }
+    }
+}
+
+// The names the program gave, never changed nor saved in a file, follow the language.
+void ResearchList::retitle()
+{
+    for (const auto &[session, number] : std::as_const(_given)) {
+        if (!_sessions.contains(session))
+            continue;
+        const bool modified = session->modified();
+        session->setTitle(numberedTitle(session->mode(), number));
+        if (!modified)
+            session->markSaved(QUrl()); // a new name is no change the operator made
+    }
+    _given.clear();
+}
+
+BalancingSession *ResearchList::openedFrom(const QUrl &url) const
+{
+    if (!url.isLocalFile())
+        return nullptr;
+    const QString path = filePath(url);
+    for (BalancingSession *session : _sessions) {
+        if (session->fileUrl().isLocalFile() && filePath(session->fileUrl()) == path)
+            return session;
+    }
+    return nullptr;
+}
+
+BalancingSession *ResearchList::create(int mode)
+{
+    if (mode < 0 || mode > 3)
+        return nullptr;
+    auto *session = new BalancingSession(mode, this);
+    session->setTitle(newTitle(mode));
+    session->markSaved(QUrl());
+    add(session);
+    return session;
+}
+
+bool ResearchList::close(BalancingSession *session)
+{
+    const int row = indexOf(session);
+    if (row < 0)
+        return false;
+    if (session->busy()) {
+        emit error(tr("Остановите измерение перед закрытием."));
+        return false;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    _sessions.removeAt(row);
+    endRemoveRows();
+    _recordings.forget(session);
+    emit countChanged();
+    session->deleteLater();
+    return true;
+}
+
+bool ResearchList::save(BalancingSession *session, const QUrl &url)
+{
+    if (!contains(session) || !url.isLocalFile())
         return false;
     const QString path = url.toLocalFile();
     const auto fail = [this, &path](QString reason) {
@@ -40,8 +193,10 @@ bool BalancerBackend::saveSession(int index, const QUrl &url)
     if (target.exists() && !target.isFile())
         return fail(tr("это не обычный файл"));
     // The recordings go first: a project saved without them would name files it does not have.
-    QJsonObject project = _sessions.at(index)->projectObject();
-    const QStringList uncopied = exportRecordings(index, path, &project);
+    QJsonObject project = session->projectObject();
+    QJsonObject values = project.value(QStringLiteral("research_data")).toObject();
+    const QStringList uncopied = _recordings.exportForProject(session, path, &values);
+    project.insert(QStringLiteral("research_data"), values);
     const QByteArray text = QJsonDocument(project).toJson(QJsonDocument::Indented);
     // The recordings the file named before this save: those no longer named may go after it.
     const QSet<QString> namedBefore = velkord::backend::RecordingStore::namedByProjectFile(path);
@@ -51,24 +206,21 @@ bool BalancerBackend::saveSession(int index, const QUrl &url)
         return false;
     }
     // Only now that the project names its recordings: those of replaced runs go.
-    velkord::backend::RecordingStore::pruneProjectFolder(
-        path, namedBefore, project.value(QStringLiteral("research_data")).toObject());
-    _sessions.at(index)->markSaved(url);
-    _recordings.setProjectFile(_sessions.at(index), path);
+    velkord::backend::RecordingStore::pruneProjectFolder(path, namedBefore, values);
+    session->markSaved(url);
+    _recordings.setProjectFile(session, path);
     // A recording that could not be copied costs no typed work: the project names it as before.
     if (!uncopied.isEmpty())
         emit error(tr("Проект сохранён, но записи сигналов не скопированы рядом с ним:\n%1")
                        .arg(uncopied.join(QLatin1Char('\n'))));
-    // The library indexes the saved research; its failure is its own message, not the save's.
-    _library->indexResearch(_sessions.at(index), path);
+    emit saved(session, path);
     return true;
 }
 
-int BalancerBackend::loadSession(const QUrl &url)
+BalancingSession *ResearchList::open(const QUrl &url)
 {
     // A project already open is shown, not opened a second time.
-    const int open = indexOfFile(url);
-    if (open >= 0)
+    if (BalancingSession *open = openedFrom(url))
         return open;
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
     const QFileInfo info(path);
@@ -78,32 +230,32 @@ int BalancerBackend::loadSession(const QUrl &url)
     // pipe would be read without end or block the interface.
     if (url.isLocalFile() && info.exists() && !info.isFile()) {
         emit error(tr("Не удалось открыть проект: это не обычный файл."));
-        return -1;
+        return nullptr;
     }
     if (info.size() > kMaxProjectBytes) {
         emit error(tooLarge);
-        return -1;
+        return nullptr;
     }
     QFile file(path);
     if (!url.isLocalFile() || !file.open(QIODevice::ReadOnly)) {
         emit error(tr("Не удалось открыть проект."));
-        return -1;
+        return nullptr;
     }
     const QByteArray text = file.read(kMaxProjectBytes + 1);
     file.close();
     if (text.size() > kMaxProjectBytes) {
         emit error(tooLarge);
-        return -1;
+        return nullptr;
     }
-    const int index = loadSessionText(text);
-    if (index >= 0) {
-        _sessions.at(index)->markSaved(url);
-        _recordings.setProjectFile(_sessions.at(index), file.fileName());
+    BalancingSession *session = openText(text);
+    if (session) {
+        session->markSaved(url);
+        _recordings.setProjectFile(session, file.fileName());
     }
-    return index;
+    return session;
 }
 
-int BalancerBackend::loadSessionText(const QByteArray &text)
+BalancingSession *ResearchList::openText(const QByteArray &text)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
@@ -113,7 +265,7 @@ int BalancerBackend::loadSessionText(const QByteArray &text)
     if (parseError.error != QJsonParseError::NoError || mode < 0
         || !project.value(QStringLiteral("research_data")).isObject()) {
         emit error(tr("Неверный формат проекта."));
-        return -1;
+        return nullptr;
     }
     // What the project file could not have been saved with (a result nested too deep) is
     // refused whole, as are values a reader of the project could not rely on.
@@ -121,7 +273,7 @@ int BalancerBackend::loadSessionText(const QByteArray &text)
         > velkord::session::kMaxNesting + 1) {
         emit error(tr("Неверный формат проекта: значения вложены глубже %1 уровней.")
                        .arg(velkord::session::kMaxNesting));
-        return -1;
+        return nullptr;
     }
     // An uncertainty a calculation could not rely on (not a number, negative, beyond the cap)
     // is left out: unknown, as in a project saved before there were any. The rest opens.
@@ -147,11 +299,11 @@ int BalancerBackend::loadSessionText(const QByteArray &text)
     session->mergeResearchData(project);
     session->markSaved(QUrl());
     // Shown once it holds its values, so that its view opens where its calculation got to.
-    addSession(session);
+    add(session);
     if (!dropped.isEmpty())
         emit error(tr("Неопределённости %1 в файле проекта не конечные числа от 0 до %2: они не "
                       "учтены (неизвестны).")
                        .arg(dropped.join(QStringLiteral(", ")),
                            QString::number(velkord::session::kMaxMagnitude)));
-    return int(_sessions.size()) - 1;
+    return session;
 }
