@@ -215,12 +215,16 @@ Rectangle {
                 Layout.alignment: Qt.AlignTop
                 spacing: Theme.spacing
 
+                // Every tool's fields are built once and the chosen tool's shown: a Repeater in a
+                // layout whose model changes as its page is first laid out has Qt 6.4's layout
+                // read a field it has just freed (a tool chosen in that turn crashed the program).
                 Repeater {
                     id: toolFields
-                    model: kit.currentTool.fields
+                    model: kit.tools.reduce((keys, t) => keys.concat(t.fields.filter(k => keys.indexOf(k) < 0)), [])
                     NumericField {
                         required property string modelData
                         Layout.fillWidth: true
+                        visible: kit.currentTool.fields.indexOf(modelData) >= 0
                         session: kit.session
                         fieldKey: modelData
                     }

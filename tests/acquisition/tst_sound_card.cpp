@@ -95,6 +95,8 @@ private slots:
     void detector_data();
     void detector();
     void calibrationTable();
+    void calibrationSkipsBrokenPeriods_data();
+    void calibrationSkipsBrokenPeriods();
 
     void accuracy_data();
     void accuracy();
@@ -388,6 +390,81 @@ void tst_sound_card::calibrationTable()
         const QJsonObject o = QJsonDocument::fromJson(bad).object();
         QVERIFY2(!drivers::soundcard::parse(o, &c, &error), bad);
     }
+}
+
+// The loop's recording as a loaded machine can deliver it, in every channel at once and inside
+// a period that the measurement at 5 Hz averages: samples lost (an input overrun), silence
+// inserted (an output underrun), or both, so that the period keeps its length with part of it
+// blank. The loop itself is exact (gain 1, no lead), so every point must read 1 and 0°. Averaged
+// in, one of the four periods with 100 of its 9600 samples lost read 0.14 % low, with 100 samples
+// of silence 0.39 % low. With too few sound periods the point is dropped and said, not stored
+// wrong.
+void tst_sound_card::calibrationSkipsBrokenPeriods_data()
+{
+    QTest::addColumn<QVector<int>>("at"); // 5 Hz periods (0-based from the first mark) hit
+    QTest::addColumn<int>("samples"); // lost (< 0), inserted (> 0) or blanked (0: 100) in each
+    QTest::addColumn<bool>("measured5Hz");
+    QTest::newRow("undisturbed") << QVector<int> {} << 0 << true;
+    QTest::newRow("100 samples lost") << QVector<int> { 3 } << -100 << true;
+    QTest::newRow("100 samples of silence") << QVector<int> { 3 } << 100 << true;
+    QTest::newRow("100 samples blanked, length kept") << QVector<int> { 3 } << 0 << true;
+    QTest::newRow("every averaged period hit") << QVector<int> { 2, 3, 4, 5 } << -100 << false;
+}
+
+void tst_sound_card::calibrationSkipsBrokenPeriods()
+{
+    QFETCH(QVector<int>, at);
+    QFETCH(int, samples);
+    QFETCH(bool, measured5Hz);
+    using Calibration = drivers::soundcard::SoundCardCalibration;
+    const double fs = 48000.0, level = 0.5;
+    // The stimulus as played: each tone from its maximum, a mark pulse on every maximum (as the
+    // device conditions them: 13 samples of its mark amplitude), after a little silence.
+    std::vector<double> marks(1000, 0.0), tone(1000, 0.0);
+    std::vector<long long> cuts; // where the 5 Hz periods are hit, in the recording
+    for (double hz : { 5.0, 1000.0 }) {
+        const double period = fs / hz;
+        const auto n = static_cast<long long>(std::max(0.6, 8.0 / hz) * fs);
+        const auto first = static_cast<long long>(marks.size());
+        for (long long k = 0; k < n; ++k) {
+            const double cycles = static_cast<double>(k) / period;
+            tone.push_back(level * std::cos(2.0 * kPi * cycles));
+            const double fromMax = std::abs(cycles - std::round(cycles)) * period;
+            marks.push_back(fromMax <= 6.0 ? drivers::soundcard::SoundCardDevice::kMarkAmplitude : 0.0);
+        }
+        if (hz == 5.0)
+            for (int p : at) // period p runs from mark p to mark p + 1
+                cuts.push_back(first + static_cast<long long>((p + 0.5) * period));
+    }
+    marks.resize(marks.size() + 2000, 0.0);
+    tone.resize(tone.size() + 2000, 0.0);
+    std::sort(cuts.rbegin(), cuts.rend()); // from the end, so the earlier positions hold
+    for (long long c : cuts) {
+        for (std::vector<double> *v : { &marks, &tone }) {
+            if (samples == 0) // lost on one side of the loop, padded on the other
+                std::fill(v->begin() + c, v->begin() + c + 100, 0.0);
+            else if (samples < 0)
+                v->erase(v->begin() + c, v->begin() + c - samples);
+            else
+                v->insert(v->begin() + c, static_cast<std::size_t>(samples), 0.0);
+        }
+    }
+    drivers::soundcard::SoundCardConfig config;
+    Calibration::Settings settings;
+    settings.frequencies = { 5, 1000 };
+    settings.level = level;
+    const Calibration::Result r = Calibration::analyse(config, settings, marks, { tone });
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    const auto &points = r.inputs.first().points;
+    QCOMPARE(points.size(), measured5Hz ? 2 : 1);
+    for (const auto &p : points) {
+        QVERIFY2(std::abs(p.gain - 1.0) < 1e-4,
+            qPrintable(QStringLiteral("%1 Hz: gain %2").arg(p.frequency).arg(p.gain, 0, 'f', 6)));
+        QVERIFY2(std::abs(p.phase) < 0.01,
+            qPrintable(QStringLiteral("%1 Hz: lead %2").arg(p.frequency).arg(p.phase)));
+    }
+    // A point left out is said beside the measurement.
+    QCOMPARE(r.warnings.size(), measured5Hz ? 0 : 1);
 }
 
 // The 1x vibration of rendered rotor signals, through the sound server, against the rendered

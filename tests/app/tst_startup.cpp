@@ -16,6 +16,8 @@ private slots:
     void builtInDocumentLoads();
     void oldStyleDocumentRuns();
     void freshAccountHoldsDefaults();
+    void toolChosenAsThePageIsFirstShown_data();
+    void toolChosenAsThePageIsFirstShown();
 
 private:
     struct Run
@@ -195,6 +197,68 @@ void tst_startup::freshAccountHoldsDefaults()
     QVERIFY(!store.contains("device_name"));
     // The controller publishes the installed drivers at every start.
     QVERIFY(store.value("device_drivers").toString().split(',').contains("virtual-rotor"));
+}
+
+// A document opens the window, shows a research's correction page for the first time and
+// chooses a tool of the correction toolkit in the same turn of the event loop: the tool's fields
+// are rebuilt while the new page lays itself out. The window draws a few frames and shows the
+// tool's own fields. (Qt 6.4's grid layout read a field the toolkit had just freed there and the
+// program crashed; seen only in the program itself, not under the QML test runner.)
+void tst_startup::toolChosenAsThePageIsFirstShown_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("fields");
+    QTest::newRow("stock") << "stock" << "tools_first_angle,tools_hole_max_mass,tools_positions";
+    QTest::newRow("two angles") << "angles" << "tools_angle_1,tools_angle_2";
+}
+
+void tst_startup::toolChosenAsThePageIsFirstShown()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, fields);
+    static const char *doc = R"(import QtQuick
+Item {
+    property var window: null
+    property int frames: 0
+    function fieldsOf(item, found) {
+        if (item.fieldKey !== undefined && item.input !== undefined && item.visible)
+            found.push(item.fieldKey)
+        for (let i = 0; i < item.children.length; ++i)
+            fieldsOf(item.children[i], found)
+        return found
+    }
+    Connections {
+        target: window
+        function onFrameSwapped() {
+            if (++frames !== 5)
+                return
+            const kit = window.researchView(window.selected).toolkit
+            console.log("FIELDS " + fieldsOf(kit, []).sort().join(","))
+            Qt.exit(0)
+        }
+    }
+    Component.onCompleted: {
+        const w = Qt.createComponent("qrc:/qt/qml/Velkord/Main.qml").createObject(null, { width: 1440, height: 960 })
+        w.createResearch(1)
+        const s = w.currentSession
+        const v = { start_speed: 3000, start_radius_weigth: 100, start_rotor_mass: 100,
+                    step1_vibration_a0: 10, step1_phase_a0: 0, step2_input_mass: 10,
+                    step2_input_angel: 0, step3_vibration_a1: 10, step3_phase_a1: 90 }
+        for (const k in v)
+            s.setValue(k, v[k])
+        for (let step = 1; step <= 4; ++step)
+            s.calculate(step)
+        const view = w.researchView(w.selected)
+        view.go(6)
+        view.toolkit.tool = "%1"
+        window = w
+    }
+}
+)";
+    writeDoc("tool.qml", QString::fromLatin1(doc).arg(tool));
+    const Run r = run({ "tool.qml" }, _dir->path());
+    QVERIFY2(r.exitCode == 0, qPrintable(QString::number(r.exitCode) + "\n" + r.output.right(2000)));
+    QVERIFY2(r.output.contains("FIELDS " + fields), qPrintable(r.output.right(2000)));
 }
 
 QTEST_GUILESS_MAIN(tst_startup)

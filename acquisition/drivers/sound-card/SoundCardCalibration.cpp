@@ -29,6 +29,13 @@ constexpr double kLeadSeconds = 3.0;
 constexpr double kClipped = 0.99; // of the input's full scale
 constexpr double kWeakLevel = 0.05; // recorded / played: a loop this weak is said
 constexpr double kNoTone = 0.003; // below this the tone did not come back
+// A tone's period between two marks may differ from the played one by this much and be whole.
+constexpr double kPeriodSamples = 1.0; // the marks' timing, with room
+constexpr double kClockPpm = 500e-6; // output and input on two clocks
+// A tone's period whose reading departs from its neighbours' median by more than this many of
+// their median departures, and by more than this share, is disturbed.
+constexpr double kOutlierSpread = 4.0;
+constexpr double kOutlierShare = 0.001;
 
 double toneSeconds(double hz)
 {
@@ -378,8 +385,12 @@ SoundCardCalibration::Result SoundCardCalibration::analyse(const SoundCardConfig
         Input input;
         input.port = settings.ports.at(static_cast<int>(i));
         // Each period between two marks, assigned to the tone whose period it has.
-        std::vector<std::vector<std::complex<double>>> periods(
-            static_cast<std::size_t>(frequencies.size()));
+        struct Period
+        {
+            std::complex<double> value;
+            bool whole; // no samples lost or gained in it
+        };
+        std::vector<std::vector<Period>> periods(static_cast<std::size_t>(frequencies.size()));
         for (std::size_t m = 1; m < centres.size(); ++m) {
             const double m0 = centres[m - 1], m1 = centres[m];
             const double hz = fs / (m1 - m0);
@@ -398,21 +409,57 @@ SoundCardCalibration::Result SoundCardCalibration::analyse(const SoundCardConfig
             for (std::size_t k = a; k < b; ++k)
                 c += signal[k]
                     * std::polar(1.0, -2.0 * kPi * (static_cast<double>(k) - m0) / (m1 - m0));
-            periods[static_cast<std::size_t>(tone)].push_back(2.0 * c / (m1 - m0));
+            // The output and the input run on one clock, or on two within a few hundred ppm, and
+            // the marks are timed to a fraction of a sample. A period longer or shorter than that
+            // lost or gained samples in the loop (an overrun or underrun of a loaded machine or
+            // sound server): its tone is cut and its reading off by up to the cut's share.
+            const double nominal = fs / frequencies.at(tone);
+            const bool whole = std::abs((m1 - m0) - nominal) <= kPeriodSamples + kClockPpm * nominal;
+            periods[static_cast<std::size_t>(tone)].push_back({ 2.0 * c / (m1 - m0), whole });
         }
         QStringList missing;
         for (int t = 0; t < frequencies.size(); ++t) {
             const auto &list = periods[static_cast<std::size_t>(t)];
-            if (list.size() < 4) {
+            // The middle half of its periods: clear of the changes of tone; of those, the whole.
+            const std::size_t skip = list.size() / 4;
+            std::vector<std::complex<double>> whole;
+            for (std::size_t k = skip; list.size() >= 4 && k < list.size() - skip; ++k) {
+                if (list[k].whole)
+                    whole.push_back(list[k].value);
+            }
+            // A stall that loses samples on one side of the loop and pads as many on the other
+            // keeps a period's length and blanks part of its tone: a period far from the others'
+            // median (beyond their own scatter and 0.1 %) is left out too.
+            std::vector<std::complex<double>> kept;
+            if (!whole.empty()) {
+                const auto median = [](std::vector<double> v) {
+                    std::sort(v.begin(), v.end());
+                    const std::size_t h = v.size() / 2;
+                    return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+                };
+                std::vector<double> re, im;
+                for (const auto &c : whole) {
+                    re.push_back(c.real());
+                    im.push_back(c.imag());
+                }
+                const std::complex<double> centre(median(re), median(im));
+                std::vector<double> off;
+                for (const auto &c : whole)
+                    off.push_back(std::abs(c - centre));
+                const double limit = std::max(kOutlierSpread * median(off), kOutlierShare * std::abs(centre));
+                for (const auto &c : whole) {
+                    if (std::abs(c - centre) <= limit)
+                        kept.push_back(c);
+                }
+            }
+            if (kept.size() < 2) {
                 missing << QString::number(frequencies.at(t));
                 continue;
             }
-            // The middle half of its periods: clear of the changes of tone.
-            const std::size_t skip = list.size() / 4;
             std::complex<double> sum;
-            for (std::size_t k = skip; k < list.size() - skip; ++k)
-                sum += list[k];
-            sum /= static_cast<double>(list.size() - 2 * skip);
+            for (const auto &c : kept)
+                sum += c;
+            sum /= static_cast<double>(kept.size());
             input.points.append({ frequencies.at(t), std::abs(sum), std::arg(sum) * 180.0 / kPi });
         }
         if (input.points.isEmpty()) {
