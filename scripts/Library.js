@@ -241,6 +241,12 @@ function peakFrequency(spectrum, harmonic) {
         return 0;
     around.sort(function (a, b) { return a - b; });
     var median = around[Math.floor(around.length / 2)];
+    // The frequency sits between the peak line and its larger neighbour by their ratio, so noise
+    // of the level around it on that neighbour moves it by about df · median / peak: told only
+    // where that stays within 0.25 % of the speed (a weak 1x at low speed, such as a balanced
+    // rotor's, tells none rather than a speed a line's fraction off).
+    if (!(lines[k] > 0) || df * median / lines[k] > 0.0025 * harmonic.freq)
+        return 0;
     return lines[k] >= 4 * median ? harmonic.freq : 0;
 }
 

@@ -4,6 +4,9 @@
 // reaches the threshold `start_rms` (scripts/README.md). Each boundary is met exactly and missed
 // by a hundredth, so a factor moved by 0.01 either way, or ">=" turned into ">", fails a row.
 // The rule runs as the built-in bundle defines it, and no step defines one of its own.
+// Beside it, the library's rule for the speed of a run without a tachometer (`peakFrequency`):
+// told only where the 1x stands far enough above the lines around it that their noise cannot
+// move the interpolated frequency by more than a quarter of a percent.
 #include <QDirIterator>
 #include <QFile>
 #include <QJSEngine>
@@ -17,6 +20,8 @@ private slots:
     void initTestCase();
     void boundaries_data();
     void boundaries();
+    void speedWithoutTachometer_data();
+    void speedWithoutTachometer();
 
 private:
     QString _library;
@@ -84,6 +89,48 @@ void tst_balancing_rule::boundaries()
                                 .call({ QJSValue(f1), QJSValue(rms), QJSValue(threshold) });
     QVERIFY2(result.isBool(), qPrintable(result.toString()));
     QCOMPARE(result.toBool(), expected);
+}
+
+void tst_balancing_rule::speedWithoutTachometer_data()
+{
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<double>("peak");
+    QTest::addColumn<bool>("told");
+
+    // Lines of 0.5 Hz over a floor of 1. The frequency sits between the peak line and its larger
+    // neighbour by their ratio, d = b / (a + b) lines for a rectangular window: a neighbour at the
+    // floor moves an on-line 1x by 0.5 / (1 + peak) Hz. At 10 Hz a peak of 5 is 0.083 Hz off
+    // (0.8 %, 595 rpm read for 600), above the quarter percent (0.025 Hz): the speed goes untold;
+    // a peak of 25 moves it 0.019 Hz. At 50 Hz the quarter percent is 0.125 Hz.
+    QTest::newRow("10 Hz, peak 5 times the floor") << 10.0 << 5.0 << false;
+    QTest::newRow("10 Hz, peak 25 times the floor") << 10.0 << 25.0 << true;
+    QTest::newRow("50 Hz, peak 5 times the floor") << 50.0 << 5.0 << true;
+    QTest::newRow("50 Hz, peak 3 times the floor") << 50.0 << 3.0 << false;
+}
+
+void tst_balancing_rule::speedWithoutTachometer()
+{
+    QFETCH(double, hz);
+    QFETCH(double, peak);
+    QFETCH(bool, told);
+    QJSEngine engine;
+    const QJSValue defined = engine.evaluate(_library, QStringLiteral("Library.js"));
+    QVERIFY2(!defined.isError(), qPrintable(defined.toString()));
+    const double df = 0.5;
+    QJSValue lines = engine.newArray(240);
+    for (int i = 0; i < 240; ++i)
+        lines.setProperty(quint32(i), i == int(hz / df) ? peak : 1.0);
+    QJSValue spectrum = engine.newObject();
+    spectrum.setProperty(QStringLiteral("resolution"), df);
+    spectrum.setProperty(QStringLiteral("data"), lines);
+    QJSValue harmonic = engine.newObject();
+    harmonic.setProperty(QStringLiteral("found"), true);
+    harmonic.setProperty(QStringLiteral("freq"), hz);
+    const QJSValue result = engine.globalObject()
+                                .property(QStringLiteral("peakFrequency"))
+                                .call({ spectrum, harmonic });
+    QVERIFY2(result.isNumber(), qPrintable(result.toString()));
+    QCOMPARE(result.toNumber(), told ? hz : 0.0);
 }
 
 QTEST_GUILESS_MAIN(tst_balancing_rule)
