@@ -33,6 +33,8 @@ DesignDialog {
     readonly property alias fileNameField: nameField
     readonly property alias filterBox: filterBox
     readonly property alias overwriteDialog: overwriteDialog
+    // Every entry of the current folder (for tests: whether its listing has been read).
+    readonly property alias listing: entries
 
     // The glob patterns of a filter such as "Проекты (*.json)": the words inside its last
     // brackets, or the whole text when it has none.
@@ -118,7 +120,11 @@ DesignDialog {
     function _leaveMissingFolder(missing) {
         if (currentPath !== missing)
             return
-        currentFolder = String(entries.lastRead).length > 0 ? entries.lastRead : startFolder()
+        const before = localPath(_folderBefore)
+        const back = before.length > 0 && before !== missing && before !== _leftMissing ? _folderBefore
+                   : String(entries.lastRead).length > 0 ? entries.lastRead : startFolder()
+        _leftMissing = missing
+        currentFolder = back
         nameMessage.text = qsTr("Папка «%1» не найдена.").arg(missing)
     }
 
@@ -253,7 +259,16 @@ DesignDialog {
     topPadding: Theme.spacingSmall
 
     // The model reports its new folder only once reading has begun, so this marks it at once.
-    onCurrentFolderChanged: entries.fresh = false
+    onCurrentFolderChanged: {
+        entries.fresh = false
+        _folderBefore = _folderNow
+        _folderNow = currentFolder
+    }
+    // The folder shown before the current one: where a folder that is not there leads back to,
+    // even when that one's listing has not arrived yet (the last folder read could be older).
+    property url _folderNow
+    property url _folderBefore
+    property string _leftMissing
     onAboutToShow: {
         nameMessage.text = ""
         fileList.currentIndex = -1

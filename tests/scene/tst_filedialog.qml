@@ -339,6 +339,18 @@ TestCase {
         compare(dialog.localPath(dialog.selectedFile), folder + "/dlg-elsewhere.json")
     }
 
+    function test_missingFolderLeadsBackToTheOneBefore() {
+        show(saveComponent)
+        dialog.enterFolder(folder + "/Velkor")
+        tryVerify(() => dialog.listing.fresh && dialog.listing.lastRead.toString().endsWith("/Velkor"), 5000)
+        // The folder above, and in the same turn (before its listing arrives) one that is not
+        // there: the dialog goes back to the folder above, not to the last one it had read.
+        dialog.enterFolder(folder)
+        dialog.enterFolder(folder + "/no-such-folder")
+        tryVerify(() => findName(dialog.contentItem, "fileNameMessage").visible, 3000)
+        tryCompare(dialog, "currentPath", folder)
+    }
+
     function test_saveDoubleClickTakesTheName() {
         show(saveComponent)
         mouseDoubleClickSequence(entry("dlg-b.json"))
